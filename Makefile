@@ -1,0 +1,62 @@
+# Tavrel's front door. `make run` and `make test` install what they need, configure and build.
+#
+#   make run      start Tavrel in data/, where FFT > load finds the shipped data files
+#   make test     every test, in a normal build and in an AddressSanitizer and
+#                 UndefinedBehaviorSanitizer build (with a short fuzzing run of the reader)
+#   make bench    the Google Benchmark programs (never part of make test)
+#   make package  a Debian package of the normal build
+#   make clean    remove the build folders
+
+JOBS ?= $(shell nproc)
+BUILD := build
+SANBUILD := build-san
+BENCHBUILD := build-bench
+CTEST_ENV := QT_QPA_PLATFORM=offscreen
+CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
+
+.PHONY: all deps build build-san run test test-normal test-san bench package install clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+$(SANBUILD)/CMakeCache.txt: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DTAVREL_WERROR=ON \
+	  -DTAVREL_SANITIZE=ON -DTAVREL_FUZZ=ON
+
+build-san: deps $(SANBUILD)/CMakeCache.txt
+	cmake --build $(SANBUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-tavrel $(BUILD)
+
+test: test-normal test-san
+
+test-normal: build
+	cd $(BUILD) && $(CTEST_ENV) $(CTEST)
+
+test-san: build-san
+	cd $(SANBUILD) && $(CTEST_ENV) ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(CTEST)
+
+bench: deps
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF -DTAVREL_BENCH=ON
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	cmake --build $(BENCHBUILD) --target run-benchmarks
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)

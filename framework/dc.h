@@ -1,0 +1,83 @@
+#pragma once
+// Device contexts and pens. A CDC draws texts and lines in integer device units, x to the
+// right and y downward from the top-left corner of the surface: pixels on screen, dots on
+// paper. Lines are drawn without anti-aliasing; a text's top-left corner is at the point
+// given, in the context's font (a fixed-pitch Japanese font, 16 units high). The context
+// keeps a current position for MoveTo/LineTo and a selected pen.
+//
+// A CDC made with the default constructor has no surface: it keeps its state and draws
+// nothing. The framework makes contexts over windows, printers and files; a recording
+// context (CRecordingDC) keeps every call for whoever wants to see what a paint did.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/cstring.h"
+#include "framework/object.h"
+
+class CGdiObject : public CObject {
+    DECLARE_DYNAMIC(CGdiObject)
+public:
+    // Releases the object's drawing resource; FALSE when it held none.
+    BOOL DeleteObject();
+    // TRUE while a resource is held (after a successful Create..., before DeleteObject).
+    BOOL IsCreated() const { return m_bCreated; }
+
+protected:
+    BOOL m_bCreated{FALSE};
+};
+
+class CPen : public CGdiObject {
+    DECLARE_DYNAMIC(CPen)
+public:
+    CPen() = default;
+    CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
+
+    // Makes the pen; FALSE when it already holds one or the width is negative.
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+
+    int m_nStyle{PS_SOLID};
+    int m_nWidth{1};
+    COLORREF m_crColor{0};
+};
+
+struct CPoint : POINT {
+    CPoint() = default;
+    CPoint(int px, int py) : POINT{px, py} {}
+};
+
+// The surface a context draws on; the framework's own.
+struct CDCSurface;
+
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
+public:
+    CDC();
+    ~CDC() override;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    virtual BOOL TextOut(int x, int y, const CString& str);
+    // Moves the current position; returns the position before the move.
+    virtual CPoint MoveTo(int x, int y);
+    // Draws from the current position to (x, y) in the selected pen and moves there.
+    virtual BOOL LineTo(int x, int y);
+    // Selects the pen (a null pen is ignored) and returns the one it replaces; while no pen of
+    // the caller's is selected that is the context's stock black pen.
+    virtual CPen* SelectObject(CPen* pPen);
+
+    CPen* GetCurrentPen() const { return m_pPen; }
+    CPoint GetCurrentPosition() const { return m_ptCurrent; }
+    BOOL IsPrinting() const { return m_bPrinting; }
+    // The size of the surface in device units (0 by 0 without one).
+    CPoint GetDeviceSize() const;
+
+    CDCSurface* m_pSurface{nullptr};  // the framework's: what this context draws on
+    BOOL m_bPrinting{FALSE};
+
+protected:
+    CPen m_stockPen{PS_SOLID, 1, 0};
+    CPen* m_pPen{&m_stockPen};
+    CPoint m_ptCurrent{0, 0};
+};

@@ -1,0 +1,73 @@
+#pragma once
+// CDocument and CArchive. A document has a title, a path and a list of views; opening and
+// saving go through Serialize with an archive over the file. Commands that the view does not
+// handle come to its document next.
+
+#include <cstdio>
+#include <vector>
+
+#include "framework/cmdtarget.h"
+#include "framework/cstring.h"
+
+class CView;
+class CDocTemplate;
+
+// A stream of a document's file, for loading or for storing.
+class CArchive {
+public:
+    enum Mode { load = 1, store = 0 };
+    CArchive(std::FILE* pFile, UINT nMode) : m_pFile(pFile), m_nMode(nMode) {}
+
+    BOOL IsStoring() const { return (m_nMode & load) == 0 ? TRUE : FALSE; }
+    BOOL IsLoading() const { return (m_nMode & load) != 0 ? TRUE : FALSE; }
+    std::FILE* GetFile() const { return m_pFile; }
+
+private:
+    std::FILE* m_pFile;
+    UINT m_nMode;
+};
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const char* lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    virtual void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE);
+
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    const std::vector<CView*>& GetViews() const { return m_viewList; }
+    void UpdateAllViews(CView* pSender, long lHint = 0, CObject* pHint = nullptr);
+
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    virtual BOOL OnNewDocument();
+    virtual BOOL OnOpenDocument(const char* lpszPathName);
+    virtual BOOL OnSaveDocument(const char* lpszPathName);
+    virtual void OnCloseDocument();
+    virtual void DeleteContents();
+    virtual BOOL SaveModified();
+    virtual void Serialize(CArchive& ar);
+
+    // The framework's Save and Save As.
+    void OnFileSave();
+    void OnFileSaveAs();
+    BOOL DoSave(const char* lpszPathName, BOOL bReplace = TRUE);
+
+    CDocTemplate* m_pDocTemplate{nullptr};
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+    BOOL m_bModified{FALSE};
+    std::vector<CView*> m_viewList;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,104 @@
+#include <QPaintEvent>
+
+#include "framework/doc.h"
+#include "framework/native.h"
+#include "framework/view.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+const AFX_MSGMAP_ENTRY CView::messageEntries[] = {afx::EndOfMessageMap()};
+constinit const AFX_MSGMAP CView::messageMap{&CWnd::messageMap, CView::messageEntries};
+const AFX_MSGMAP* CView::GetMessageMap() const { return &messageMap; }
+
+namespace {
+// The view's native window: erases to the palette's base colour and lets the view draw.
+class ViewWidget final : public QWidget {
+public:
+    ViewWidget(CView* pView, QWidget* parent) : QWidget(parent), m_pView(pView)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        CView* pView = m_hView();
+        if (pView == nullptr)
+            return;
+        CDC dc;
+        CDCSurface surface;
+        afx::AttachPainter(dc, surface, &painter, size());
+        pView->OnPrepareDC(&dc, nullptr);
+        pView->OnDraw(&dc);
+        dc.m_pSurface = nullptr;
+    }
+
+private:
+    CView* m_hView() const
+    {
+        // The view object may already be gone while Qt still paints the widget.
+        const CWnd* owner = m_pView;
+        return owner != nullptr && owner->m_hWnd != nullptr && owner->m_hWnd->widget == this ? m_pView : nullptr;
+    }
+    CView* m_pView;
+};
+} // namespace
+
+CView::CView() = default;
+
+CView::~CView()
+{
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+
+BOOL CView::Create(CWnd* pParentWnd, UINT /*nID*/)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    CREATESTRUCT cs;
+    cs.style = WS_CHILD | WS_VISIBLE;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    QWidget* parent = afx::WidgetOf(pParentWnd);
+    auto* w = new ViewWidget(this, parent);
+    afx::AttachWidget(this, w);
+    if (SendCreate(&cs) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
+        return TRUE;
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo);
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // One page unless the view set a page count.
+    if (pInfo != nullptr && pInfo->GetMaxPage() == static_cast<UINT>(-1))
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
+}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, long, CObject*) { Invalidate(TRUE); }

@@ -1,0 +1,113 @@
+#include <QApplication>
+
+#include "framework/native.h"
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd()
+{
+    if (m_hWnd != nullptr) {
+        // The object goes first: the native window must no longer call back into it.
+        QWidget* w = m_hWnd->widget.data();
+        m_hWnd->owner = nullptr;
+        delete m_hWnd;
+        m_hWnd = nullptr;
+        if (w != nullptr) {
+            w->disconnect();
+            delete w;
+        }
+    }
+}
+
+void afx::AttachWidget(CWnd* pWnd, QWidget* w)
+{
+    auto* h = new HWND__;
+    h->widget = w;
+    h->owner = pWnd;
+    pWnd->m_hWnd = h;
+    QObject::connect(w, &QObject::destroyed, [h] {
+        // The native window has gone (closed, or deleted with its parent).
+        if (h->owner != nullptr) {
+            CWnd* owner = h->owner;
+            owner->m_hWnd = nullptr;
+            h->owner = nullptr;
+            delete h;
+            owner->PostNcDestroy();
+        }
+    });
+}
+
+BOOL CWnd::InvalidateRect(LPCRECT lpRect, BOOL /*bErase: every paint erases first*/)
+{
+    QWidget* w = afx::WidgetOf(this);
+    if (w == nullptr)
+        return FALSE;
+    if (lpRect == nullptr)
+        w->update();
+    else
+        w->update(QRect(QPoint(lpRect->left, lpRect->top), QPoint(lpRect->right - 1, lpRect->bottom - 1)));
+    return TRUE;
+}
+
+void CWnd::UpdateWindow()
+{
+    if (QWidget* w = afx::WidgetOf(this))
+        w->repaint();
+}
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+    QWidget* w = afx::WidgetOf(this);
+    if (w == nullptr)
+        return FALSE;
+    const BOOL wasVisible = w->isVisible() ? TRUE : FALSE;
+    w->setVisible(nCmdShow != SW_HIDE);
+    return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    QWidget* w = afx::WidgetOf(this);
+    return w != nullptr && w->isVisible() ? TRUE : FALSE;
+}
+
+void CWnd::SetWindowText(const char* lpszString)
+{
+    if (QWidget* w = afx::WidgetOf(this))
+        w->setWindowTitle(QString::fromUtf8(lpszString != nullptr ? lpszString : ""));
+}
+
+CString CWnd::GetWindowText() const
+{
+    QWidget* w = afx::WidgetOf(this);
+    return w != nullptr ? afx::FromQString(w->windowTitle()) : CString();
+}
+
+RECT CWnd::GetClientRect() const
+{
+    QWidget* w = afx::WidgetOf(this);
+    if (w == nullptr)
+        return {};
+    return RECT{0, 0, w->width(), w->height()};
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+BOOL CWnd::DestroyWindow()
+{
+    QWidget* w = afx::WidgetOf(this);
+    if (w == nullptr)
+        return FALSE;
+    delete w;  // the destroyed signal detaches this object
+    return TRUE;
+}
+
+int CWnd::SendCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(GetMessageMap(), WM_CREATE, CN_COMMAND, 0);
+    if (pEntry == nullptr || pEntry->pfnCreate == nullptr)
+        return 0;
+    return (this->*pEntry->pfnCreate)(lpCreateStruct);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The program's own resource and command numbers. The framework's standard numbers
+// (ID_FILE_NEW and the rest) come from framework/ids.h.
+
+#include "framework/ids.h"
+
+inline constexpr UINT IDD_ABOUTBOX = 100;
+inline constexpr UINT IDP_OLE_INIT_FAILED = 100;
+inline constexpr UINT IDR_MAINFRAME = 128;
+
+// The analysis commands; 32775 is not used.
+inline constexpr UINT ID_FFT_LOAD_INPUTS = 32773;
+inline constexpr UINT ID_FFT_EXECUTE = 32774;
+inline constexpr UINT ID_VIEW_SCALE_X10 = 32776;

@@ -1,0 +1,317 @@
+#include "view/tavrelview.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/tavreldoc.h"
+#include "framework/crt.h"
+#include "framework/msgbox.h"
+#include "res/resource.h"
+
+IMPLEMENT_DYNCREATE(CTavrelView, CView)
+
+const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
+    afx::OnCommand(ID_FILE_PRINT, &CView::OnFilePrint),
+    afx::OnCommand(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint),
+    afx::OnCommand(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview),
+    afx::OnCommand(ID_FFT_LOAD_INPUTS, &CTavrelView::OnFftLoadInputs),
+    afx::OnCommand(ID_FFT_EXECUTE, &CTavrelView::OnFftExecute),
+    afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
+    afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
+    afx::EndOfMessageMap(),
+};
+constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
+const AFX_MSGMAP* CTavrelView::GetMessageMap() const { return &messageMap; }
+
+// The buffers start as zeros (their initialisers), so a run or a plot before the first
+// load works on defined values.
+CTavrelView::CTavrelView() : CView(), m_dSamplingRate(97700.0), m_bLoaded(FALSE), m_bTransformed(FALSE), m_bScaleX10(FALSE)
+{
+}
+
+CTavrelView::~CTavrelView() = default;
+
+BOOL CTavrelView::PreCreateWindow(CREATESTRUCT& cs) { return CView::PreCreateWindow(cs); }
+
+void CTavrelView::AssertValid() const { CView::AssertValid(); }
+
+void CTavrelView::Dump(CDumpContext& dc) const { CView::Dump(dc); }
+
+CTavrelDoc* CTavrelView::GetDocument() const
+{
+    ASSERT(m_pDocument == nullptr || m_pDocument->IsKindOf(RUNTIME_CLASS(CTavrelDoc)));
+    return static_cast<CTavrelDoc*>(m_pDocument);
+}
+
+// ---------------------------------------------------------------------------------------
+// The analysis commands
+
+void CTavrelView::OnFftLoadInputs()
+{
+    ReadDataFile("FloatingIn.txt", m_dInput);
+    ReadDataFile("FloatingTri.txt", m_dTrig);
+    m_bLoaded = TRUE;
+    m_bTransformed = FALSE;
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnFftExecute()
+{
+    ComputeFft(m_dInput, m_dTrig, m_dReal, m_dImag, m_dPower);
+    m_bTransformed = TRUE;
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnViewScaleX10()
+{
+    m_bScaleX10 = m_bScaleX10 ? FALSE : TRUE;
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleX10); }
+
+// ---------------------------------------------------------------------------------------
+// The data file reader
+
+void CTavrelView::ReadDataFile(CString strFileName, double* pData)
+{
+    int count = 0;
+    std::FILE* ifp = nullptr;
+    fopen_s(&ifp, strFileName, "r");
+    if (ifp == nullptr) {
+        CString tmpstr = strFileName + "が見つかりません。";
+        AfxMessageBox(tmpstr, MB_ICONWARNING);
+        return;
+    }
+    for (;;) {
+        float doubleline = 0.0f;
+        const int fields = std::fscanf(ifp, "%f", &doubleline);
+        if (fields == EOF)
+            break;
+        if (fields != 1) {
+            // Not a number: every later read would stop at the same text, so the reading
+            // ends here, and the user learns where, since the plot alone would not say.
+            char position[16];
+            std::snprintf(position, sizeof position, "%d", count + 1);
+            CString tmpstr = strFileName + " の " + position + " 番目の値を数値として読み取れません。" +
+                             "ファイルのそれより後は読み込んでいません。";
+            AfxMessageBox(tmpstr, MB_ICONWARNING);
+            break;
+        }
+        pData[count] = static_cast<double>(doubleline);
+        ++count;
+        if (count == FFT_SIZE)
+            break;
+    }
+    std::fclose(ifp);
+}
+
+// ---------------------------------------------------------------------------------------
+// The FFT. This file is compiled without contraction of multiplications and additions into
+// fused operations, so every product and sum below is rounded on its own.
+
+void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
+{
+    constexpr int N = FFT_SIZE;
+    constexpr int half = N / 2;
+    int stages = 0;
+    for (int n = N; n > 1; n /= 2)
+        ++stages;
+
+    double fReal[N];
+    double fImag[N];
+    double tri[N];
+    for (int n = 0; n < N; ++n) {
+        fReal[n] = pInput[n];
+        fImag[n] = 0.0;
+    }
+    for (int n = 0; n < N; ++n)
+        tri[n] = pTrig[n];
+
+    // Bit-reversal permutation; each pair is swapped once, when i is the smaller index.
+    int j = 0;
+    for (int i = 0; i < N - 1; ++i) {
+        if (i < j) {
+            const double tr = fReal[i];
+            fReal[i] = fReal[j];
+            fReal[j] = tr;
+            const double ti = fImag[i];
+            fImag[i] = fImag[j];
+            fImag[j] = ti;
+        }
+        int k = half;
+        while (k <= j) {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+
+    for (int s = 1; s <= stages; ++s) {
+        const int m = static_cast<int>(std::pow(2.0, s));
+        const int h = m / 2;
+        for (int r = 0; r < h; ++r) {
+            const int p = (N / m) * r;
+            const double wr = tri[p];
+            const double wi = tri[p + half];
+            for (int k = r; k < N; k += m) {
+                const double tr = fReal[k + h] * wr - fImag[k + h] * wi;
+                const double ti = fReal[k + h] * wi + fImag[k + h] * wr;
+                const double sumReal = fReal[k] + tr;
+                fReal[k + h] = fReal[k] - tr;
+                fReal[k] = sumReal;
+                const double sumImag = fImag[k] + ti;
+                fImag[k + h] = fImag[k] - ti;
+                fImag[k] = sumImag;
+            }
+        }
+    }
+
+    for (int n = 0; n < N; ++n) {
+        pReal[n] = fReal[n];
+        pImag[n] = fImag[n];
+        pPower[n] = fReal[n] * fReal[n] + fImag[n] * fImag[n];
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The graph plotter
+
+namespace {
+constexpr int kBoxWidth = 1024;
+constexpr int kHalfHeight = 80;
+constexpr COLORREF kGridColor = 0x00C8C8C8;
+constexpr COLORREF kBlue = 0x00FF0000;
+constexpr COLORREF kRed = 0x000000FF;
+constexpr COLORREF kGreen = 0x0000FF00;
+} // namespace
+
+int GraphOffset(double v, int nScale)
+{
+    if (nScale <= 0)
+        return 0;
+    double q = (-80.0 * v) / static_cast<double>(nScale);
+    if (std::isnan(q))
+        return 0;
+    // Limiting before the conversion keeps every quotient convertible; for quotients inside
+    // the 32-bit range it gives what truncating first and limiting after gives.
+    if (q > kHalfHeight)
+        q = kHalfHeight;
+    if (q < -kHalfHeight)
+        q = -kHalfHeight;
+    return static_cast<int>(q);
+}
+
+void CTavrelView::DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10)
+{
+    const int nPoints = bScaleX10 ? 102 : FFT_SIZE;
+    char tmpchar[12];
+
+    std::snprintf(tmpchar, sizeof tmpchar, "%7d", nScale);
+    pDC->TextOut(nLeft - 55, nMidY - 88, CString(tmpchar));
+    std::snprintf(tmpchar, sizeof tmpchar, "%6lld", -static_cast<long long>(nScale));
+    pDC->TextOut(nLeft - 55, nMidY + 72, CString(tmpchar));
+    pDC->TextOut(nLeft - 20, nMidY - 8, CString("0"));
+
+    for (int i = 0; i <= 8; ++i) {
+        if (bFreqAxis) {
+            double freq = i * m_dSamplingRate;
+            freq = freq / 8;
+            if (bScaleX10)
+                freq = freq / 10;
+            // Halves round away from zero, as the labels have always read (12213, not 12212).
+            std::snprintf(tmpchar, sizeof tmpchar, "%7.0f", std::round(freq));
+        } else {
+            const int index = (nPoints * i) / 8;
+            std::snprintf(tmpchar, sizeof tmpchar, "%7.5f", index / m_dSamplingRate);
+        }
+        pDC->TextOut(nLeft + kBoxWidth * i / 8 - 30, nMidY + 88, CString(tmpchar));
+    }
+    pDC->TextOut(nLeft + 1054, nMidY + 88, CString(bFreqAxis ? "[Hz]" : "[s]"));
+
+    myPen.CreatePen(PS_SOLID, 1, kGridColor);
+    CPen* pOldPen = pDC->SelectObject(&myPen);
+    pDC->MoveTo(nLeft, nMidY);
+    pDC->LineTo(nLeft + kBoxWidth, nMidY);
+    pDC->MoveTo(nLeft, nMidY - kHalfHeight);
+    pDC->LineTo(nLeft + kBoxWidth, nMidY - kHalfHeight);
+    pDC->MoveTo(nLeft, nMidY + kHalfHeight);
+    pDC->LineTo(nLeft + kBoxWidth, nMidY + kHalfHeight);
+    pDC->MoveTo(nLeft, nMidY - kHalfHeight);
+    pDC->LineTo(nLeft, nMidY + kHalfHeight);
+    for (int i = 1; i <= 7; ++i) {
+        pDC->MoveTo(nLeft + kBoxWidth * i / 8, nMidY - kHalfHeight);
+        pDC->LineTo(nLeft + kBoxWidth * i / 8, nMidY + kHalfHeight);
+    }
+    pDC->MoveTo(nLeft + kBoxWidth, nMidY - kHalfHeight);
+    pDC->LineTo(nLeft + kBoxWidth, nMidY + kHalfHeight);
+    pDC->SelectObject(pOldPen);
+    myPen.DeleteObject();
+}
+
+void CTavrelView::DrawSeries(CDC* pDC, CPen& myPen, int nWidth, COLORREF crColor, int nLeft, int nMidY, int nScale,
+                             const double* pData, int nPoints, int nStep)
+{
+    myPen.CreatePen(PS_SOLID, nWidth, crColor);
+    CPen* pOldPen = pDC->SelectObject(&myPen);
+    for (int d = 0; d <= nPoints - 2; ++d) {
+        pDC->MoveTo(nLeft + d * nStep, nMidY + GraphOffset(pData[d], nScale));
+        pDC->LineTo(nLeft + (d + 1) * nStep, nMidY + GraphOffset(pData[d + 1], nScale));
+    }
+    pDC->SelectObject(pOldPen);
+    myPen.DeleteObject();
+}
+
+void CTavrelView::DrawGraph(CDC* pDC, int nLeft, int nMidY, int nScale, double* pData, BOOL bFreqAxis, BOOL bScaleX10)
+{
+    const int nPoints = bScaleX10 ? 102 : FFT_SIZE;
+    const int nStep = bScaleX10 ? 10 : 1;
+    CPen myPen;
+    DrawAxes(pDC, myPen, nLeft, nMidY, nScale, bFreqAxis, bScaleX10);
+    DrawSeries(pDC, myPen, 1, kBlue, nLeft, nMidY, nScale, pData, nPoints, nStep);
+}
+
+void CTavrelView::DrawComplexGraph(CDC* pDC, int nLeft, int nMidY, int nScale, double* pReal, double* pImag,
+                                   BOOL bFreqAxis, BOOL bScaleX10)
+{
+    const int nPoints = bScaleX10 ? 102 : FFT_SIZE;
+    const int nStep = bScaleX10 ? 10 : 1;
+    CPen myPen;
+    DrawAxes(pDC, myPen, nLeft, nMidY, nScale, bFreqAxis, bScaleX10);
+    DrawSeries(pDC, myPen, 2, kRed, nLeft, nMidY, nScale, pReal, nPoints, nStep);
+    DrawSeries(pDC, myPen, 1, kGreen, nLeft, nMidY, nScale, pImag, nPoints, nStep);
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting and printing
+
+void CTavrelView::OnDraw(CDC* pDC)
+{
+    CTavrelDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+
+    if (!m_bLoaded) {
+        pDC->TextOut(50, 50, CString("Tavrel.exe"));
+        pDC->TextOut(50, 80, CString("FFTを浮動小数点で行う"));
+        pDC->TextOut(50, 110, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 140, CString("作成: Tavrel 開発チーム"));
+    } else if (!m_bTransformed) {
+        pDC->TextOut(50, 10, CString("メニューのFFT→FFTの実行でスペクトルを得る"));
+        pDC->TextOut(100, 35, CString("入力波形(6000Hzサイン波＠97700Hzサンプリング"));
+        DrawGraph(pDC, 80, 140, 1, m_dInput, FALSE, m_bScaleX10);
+        pDC->TextOut(100, 285, CString("三角関数(左半分がコサイン、右半分がサイン)"));
+        DrawGraph(pDC, 80, 390, 1, m_dTrig, FALSE, m_bScaleX10);
+    } else {
+        pDC->TextOut(100, 15, CString("スペクトル(赤が実数、緑が虚数)"));
+        DrawComplexGraph(pDC, 80, 120, 1000, m_dReal, m_dImag, TRUE, m_bScaleX10);
+        pDC->TextOut(100, 265, CString("パワースペクトル(実数の2乗＋虚数の2乗)"));
+        DrawGraph(pDC, 80, 370, 500000, m_dPower, TRUE, m_bScaleX10);
+    }
+}
+
+BOOL CTavrelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CTavrelView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CTavrelView::OnEndPrinting(CDC*, CPrintInfo*) {}

@@ -1,0 +1,104 @@
+#pragma once
+// CTavrelView: the centre of the program. The view owns all analysis data (the sampling
+// rate, five sample buffers and three flags), carries out the three analysis commands (load
+// the input waveform and the trig table, run the FFT, toggle the tenfold horizontal scale),
+// and paints one of three screens from its flags: the start screen, the input screen and the
+// spectrum screen. The same painting serves the window, the printed page and print preview.
+//
+// It does not store anything in the document, and nothing outside this class writes its
+// members; the buffers live inside the view object for the whole run.
+
+#include "framework/view.h"
+
+class CTavrelDoc;
+
+// The transform length and the length of every sample buffer.
+inline constexpr int FFT_SIZE = 1024;
+
+class CTavrelView : public CView {
+    DECLARE_DYNCREATE(CTavrelView)
+public:
+    CTavrelView();
+    ~CTavrelView() override;
+
+    CTavrelDoc* GetDocument() const;
+
+    void AssertValid() const override;
+    void Dump(CDumpContext& dc) const override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Paints the screen that the flags select: the start screen while nothing has been
+    // loaded, the input screen after a load, the spectrum screen after a load and an FFT.
+    // Draws nothing when the view has no document.
+    void OnDraw(CDC* pDC) override;
+    // Hands the print dialog to the framework; FALSE when the user cancels it.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+    // Reads up to FFT_SIZE numbers from the text file strFileName (relative names are
+    // looked up in the current directory) into pData[0], pData[1], ... in file order.
+    // Numbers are separated by any white space and read in single precision ("%f"), then
+    // widened exactly to double. Positions that the file does not reach keep their values.
+    // A file that cannot be opened shows a warning box "<name>が見つかりません。" and leaves
+    // the buffer untouched; a text that is not a number ends the reading there, with a
+    // warning that names the file and the number's position (counting from 1).
+    void ReadDataFile(CString strFileName, double* pData);
+
+    // The 1024-point discrete Fourier transform of pInput with a positive exponent and no
+    // 1/N factor, by an iterative radix-2 decimation-in-time FFT in double precision:
+    //   X[k] = sum over n of pInput[n] * w^(nk), w = pTrig[p] + i*pTrig[512 + p],
+    // where pTrig holds cos(2*pi*j/1024) at j and sin(2*pi*j/1024) at 512 + j (j = 0..511).
+    // With that table the result is the complex conjugate of the usual forward transform of a
+    // real input; a table with -sin in its right half gives the usual forward transform.
+    // Output k belongs to the frequency k * 97700 / 1024 Hz. pReal and pImag receive the real
+    // and imaginary parts, pPower the power |X[k]|^2 (real squared plus imaginary squared, no
+    // scaling). The inputs are copied first and never changed, so an output may share storage
+    // with an input, and the same inputs always give the same outputs, bit for bit: every
+    // product and sum is rounded on its own, in a fixed order. No sine or cosine is evaluated.
+    void ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower);
+
+    // Draws pData as a blue line graph in a box 1024 wide and 160 high, from nLeft to
+    // nLeft + 1024 and from nMidY - 80 to nMidY + 80, with a grey frame and grid, the scale
+    // labels nScale and -nScale at the top and bottom edges, a zero label and nine labelled
+    // ticks on a frequency axis in Hz (bFreqAxis) or a time axis in seconds. A value of nScale
+    // reaches the top edge, -nScale the bottom; values beyond are drawn on the edge of their
+    // own side. bScaleX10 draws the first 102 samples ten units apart instead of all 1024 one
+    // unit apart. The pen selected in pDC before the call is selected again afterwards.
+    void DrawGraph(CDC* pDC, int nLeft, int nMidY, int nScale, double* pData, BOOL bFreqAxis, BOOL bScaleX10);
+    // The same box with two series: pReal in red (2 units wide), then pImag in green over it.
+    void DrawComplexGraph(CDC* pDC, int nLeft, int nMidY, int nScale, double* pReal, double* pImag, BOOL bFreqAxis,
+                          BOOL bScaleX10);
+
+    // The analysis commands: FFT > load, FFT > run, View > scale x10, and the check mark.
+    void OnFftLoadInputs();
+    void OnFftExecute();
+    void OnViewScaleX10();
+    void OnUpdateViewScaleX10(CCmdUI* pCmdUI);
+
+    double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
+    double m_dInput[FFT_SIZE]{};     // input waveform, sample n at index n ("FloatingIn.txt")
+    double m_dTrig[FFT_SIZE]{};      // trig table: cosine in 0..511, sine in 512..1023 ("FloatingTri.txt")
+    double m_dPower[FFT_SIZE]{};     // power spectrum: real part squared plus imaginary part squared
+    double m_dReal[FFT_SIZE]{};      // real parts of the spectrum, bin k at index k
+    double m_dImag[FFT_SIZE]{};      // imaginary parts of the spectrum, bin k at index k
+    BOOL m_bLoaded;                  // the load command has run at least once
+    BOOL m_bTransformed;             // the FFT has run since the last load (or since start)
+    BOOL m_bScaleX10;                // the tenfold horizontal scale is on
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // One series of a plot: the points of pData in the pen of the given width and colour.
+    void DrawSeries(CDC* pDC, CPen& myPen, int nWidth, COLORREF crColor, int nLeft, int nMidY, int nScale,
+                    const double* pData, int nPoints, int nStep);
+    // The labels, frame and grid that both plotters share.
+    void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
+};
+
+// The vertical offset of a value in a plot of scale nScale: (-80 * v) / nScale truncated
+// toward zero and limited to -80..80 (positive values go up, so they have negative
+// offsets). A quotient beyond the box, even beyond the 32-bit range, lands on the edge of
+// its own side; a value that is not a number, and any value when nScale is not positive,
+// lands on the zero line.
+int GraphOffset(double v, int nScale);
