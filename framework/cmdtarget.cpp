@@ -37,12 +37,16 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINF
 BOOL CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, int nCode, CCmdUI* pCmdUI)
 {
     switch (pEntry->sig) {
-    case AfxSig::command:
+    case AfxSig::command: {
+        const CurrentCommand current(nID);
         (this->*pEntry->pfnCommand)();
         return TRUE;
-    case AfxSig::commandRange:
+    }
+    case AfxSig::commandRange: {
+        const CurrentCommand current(nID);
         (this->*pEntry->pfnRange)(nID);
         return TRUE;
+    }
     case AfxSig::update:
         if (nCode != CN_UPDATE_COMMAND_UI || pCmdUI == nullptr)
             return FALSE;

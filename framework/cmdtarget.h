@@ -111,6 +111,10 @@ public:
     virtual const AFX_MSGMAP* GetMessageMap() const;
     static const AFX_MSGMAP messageMap;
 
+    // The command number whose handler is running now (0 outside a handler), so that one
+    // handler can serve several commands, as printing serves Print and print-without-dialog.
+    static UINT GetCurrentCommandId();
+
     // The first entry for the message, code and command number in the map or its bases.
     static const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, int nCode, UINT nID);
 
