@@ -4,7 +4,22 @@ IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
 const AFX_MSGMAP_ENTRY rootEntries[] = {afx::EndOfMessageMap()};
-}
+UINT g_nCurrentCommandId = 0;
+
+// Keeps the number of the command being carried out for the handler's duration.
+class CurrentCommand {
+public:
+    explicit CurrentCommand(UINT nID) : m_nSaved(g_nCurrentCommandId) { g_nCurrentCommandId = nID; }
+    ~CurrentCommand() { g_nCurrentCommandId = m_nSaved; }
+    CurrentCommand(const CurrentCommand&) = delete;
+    CurrentCommand& operator=(const CurrentCommand&) = delete;
+
+private:
+    UINT m_nSaved;
+};
+} // namespace
+
+UINT CCmdTarget::GetCurrentCommandId() { return g_nCurrentCommandId; }
 
 constinit const AFX_MSGMAP CCmdTarget::messageMap{nullptr, rootEntries};
 
