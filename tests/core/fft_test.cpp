@@ -1,0 +1,272 @@
+// The transform against truths found another way: known transforms, a direct sum in long
+// double, and the guarantees the run command relies on (inputs untouched, identical repeats,
+// outputs that may share storage with the inputs).
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/core/coretest.h"
+#include "view/tavrelview.h"
+
+namespace {
+
+constexpr int N = FFT_SIZE;
+using Buffer = std::vector<double>;
+
+struct Spectrum {
+    Buffer re = Buffer(N);
+    Buffer im = Buffer(N);
+    Buffer pw = Buffer(N);
+};
+
+enum class Table { Sine, MinusSine, Shipped };
+
+// The trig table of the data file's layout, computed in double precision; MinusSine holds
+// -sin in the right half, the table of the usual forward transform.
+Buffer DoubleTable(double sign)
+{
+    Buffer t(N);
+    for (int j = 0; j < N / 2; ++j) {
+        const double angle = 2.0 * std::numbers::pi * j / N;
+        t[static_cast<std::size_t>(j)] = std::cos(angle);
+        t[static_cast<std::size_t>(N / 2 + j)] = sign * std::sin(angle);
+    }
+    return t;
+}
+
+Buffer ShippedFile(const char* name)
+{
+    Buffer b(N);
+    const coretest::BoxRecorder recorder;
+    CTavrelView view;
+    view.ReadDataFile((coretest::SourceDir() / "data" / name).string().c_str(), b.data());
+    EXPECT_TRUE(recorder.boxes().empty()) << "data/" << name << " could not be read";
+    return b;
+}
+
+Buffer TableOf(Table t)
+{
+    switch (t) {
+    case Table::Sine: return DoubleTable(1.0);
+    case Table::MinusSine: return DoubleTable(-1.0);
+    case Table::Shipped: return ShippedFile("FloatingTri.txt");
+    }
+    return {};
+}
+
+Spectrum Transform(Buffer input, Buffer trig)
+{
+    Spectrum s;
+    CTavrelView view;
+    view.ComputeFft(input.data(), trig.data(), s.re.data(), s.im.data(), s.pw.data());
+    return s;
+}
+
+Buffer Signal(double (*f)(int))
+{
+    Buffer x(N);
+    for (int n = 0; n < N; ++n)
+        x[static_cast<std::size_t>(n)] = f(n);
+    return x;
+}
+
+Buffer RandomSignal(unsigned seed)
+{
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> dist(-1.0, 1.0);
+    Buffer x(N);
+    for (double& v : x)
+        v = dist(gen);
+    return x;
+}
+
+double Bin8Sine(int n) { return std::sin(2.0 * std::numbers::pi * 8 * n / N); }
+double Bin8Cosine(int n) { return std::cos(2.0 * std::numbers::pi * 8 * n / N); }
+
+// ---------------------------------------------------------------------------------------
+// Known transforms
+
+struct Expected {
+    double re;
+    double im;
+};
+
+struct KnownCase {
+    const char* name;
+    Table table;
+    Buffer (*input)();
+    Expected (*expected)(int k); // every output, when the transform is known exactly
+    int peak;                    // else the bin of the largest power in the lower half,
+    double peakMin, peakMax;     // and the range of that power
+};
+
+// Names the row in test listings.
+void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
+
+
+std::vector<KnownCase> KnownCases()
+{
+    return {
+        {"Zeros", Table::Sine, [] { return Buffer(N); }, [](int) { return Expected{0, 0}; }, 0, 0, 0},
+        {"Constant", Table::Sine, [] { return Buffer(N, 1.0); },
+         [](int k) { return Expected{k == 0 ? 1024.0 : 0.0, 0}; }, 0, 0, 0},
+        {"Impulse", Table::Sine, [] { return Signal([](int n) { return n == 0 ? 1.0 : 0.0; }); },
+         [](int) { return Expected{1, 0}; }, 0, 0, 0},
+        {"SineAtBin8", Table::Sine, [] { return Signal(Bin8Sine); },
+         [](int k) { return Expected{0, k == 8 ? 512.0 : k == N - 8 ? -512.0 : 0.0}; }, 0, 0, 0},
+        {"SineAtBin8MinusSineTable", Table::MinusSine, [] { return Signal(Bin8Sine); },
+         [](int k) { return Expected{0, k == 8 ? -512.0 : k == N - 8 ? 512.0 : 0.0}; }, 0, 0, 0},
+        {"CosineAtBin8", Table::Sine, [] { return Signal(Bin8Cosine); },
+         [](int k) { return Expected{k == 8 || k == N - 8 ? 512.0 : 0.0, 0}; }, 0, 0, 0},
+        // 6000 Hz lies 62.89 steps of 97700/1024 Hz up: the peak is at 63 (and 1024 - 63).
+        {"Shipped6000HzSine", Table::Sine, [] { return ShippedFile("FloatingIn.txt"); }, nullptr, 63, 2.4e5, 2.6e5},
+        {"Shipped6000HzSineShippedTable", Table::Shipped, [] { return ShippedFile("FloatingIn.txt"); }, nullptr, 63,
+         2.4e5, 2.6e5},
+    };
+}
+
+class CoreFftKnown : public ::testing::TestWithParam<KnownCase> {};
+
+TEST_P(CoreFftKnown, MatchesTheKnownTransform)
+{
+    const KnownCase& c = GetParam();
+    const Spectrum s = Transform(c.input(), TableOf(c.table));
+
+    for (int k = 0; k < N; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        // The power is the plain sum of the two squares.
+        ASSERT_EQ(s.pw[i], s.re[i] * s.re[i] + s.im[i] * s.im[i]) << "bin " << k;
+        // A real input gives a mirrored spectrum.
+        const auto mirror = static_cast<std::size_t>((N - k) % N);
+        ASSERT_NEAR(s.re[i], s.re[mirror], 1e-9) << "bin " << k;
+        ASSERT_NEAR(s.im[i], -s.im[mirror], 1e-9) << "bin " << k;
+        if (c.expected != nullptr) {
+            const Expected e = c.expected(k);
+            ASSERT_NEAR(s.re[i], e.re, 1e-9) << "bin " << k;
+            ASSERT_NEAR(s.im[i], e.im, 1e-9) << "bin " << k;
+            ASSERT_NEAR(s.pw[i], e.re * e.re + e.im * e.im, 1e-6) << "bin " << k;
+        }
+    }
+    EXPECT_NEAR(s.im[0], 0.0, 1e-9);
+    EXPECT_NEAR(s.im[N / 2], 0.0, 1e-9);
+
+    if (c.expected == nullptr) {
+        const auto lower = std::max_element(s.pw.begin() + 1, s.pw.begin() + N / 2);
+        const auto upper = std::max_element(s.pw.begin() + N / 2, s.pw.end());
+        EXPECT_EQ(lower - s.pw.begin(), c.peak);
+        EXPECT_EQ(upper - s.pw.begin(), N - c.peak);
+        EXPECT_GE(*lower, c.peakMin);
+        EXPECT_LE(*lower, c.peakMax);
+        // Leakage: the sine lies between two bins, so both neighbours carry much of it.
+        EXPECT_GT(s.pw[static_cast<std::size_t>(c.peak - 1)], 1e3);
+        EXPECT_GT(s.pw[static_cast<std::size_t>(c.peak + 1)], 1e3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CoreFftKnown, ::testing::ValuesIn(KnownCases()),
+                         [](const ::testing::TestParamInfo<KnownCase>& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Against a direct sum in long double
+
+// X[k] = sum of x[n] e^(sign 2 pi i n k / N), each angle reduced exactly before its cosine.
+void DirectDft(const Buffer& x, int sign, std::vector<long double>& re, std::vector<long double>& im)
+{
+    re.assign(N, 0.0L);
+    im.assign(N, 0.0L);
+    const long double step = 2.0L * std::numbers::pi_v<long double> / N;
+    for (int k = 0; k < N; ++k) {
+        for (int n = 0; n < N; ++n) {
+            const long double angle = step * static_cast<long double>((n * k) % N);
+            re[static_cast<std::size_t>(k)] += x[static_cast<std::size_t>(n)] * std::cos(angle);
+            im[static_cast<std::size_t>(k)] += sign * x[static_cast<std::size_t>(n)] * std::sin(angle);
+        }
+    }
+}
+
+TEST(CoreFftDirect, AgreesWithTheDirectSumForEitherTable)
+{
+    const Buffer x = RandomSignal(20261222);
+    // The table with +sin gives the positive exponent; with -sin the usual forward transform.
+    for (const auto& [table, sign] : {std::pair{Table::Sine, +1}, std::pair{Table::MinusSine, -1}}) {
+        SCOPED_TRACE(sign > 0 ? "+sin table" : "-sin table");
+        std::vector<long double> re;
+        std::vector<long double> im;
+        DirectDft(x, sign, re, im);
+        const Spectrum s = Transform(x, TableOf(table));
+        long double worst = 0;
+        for (std::size_t k = 0; k < N; ++k) {
+            worst = std::max(worst, std::fabs(s.re[k] - re[k]));
+            worst = std::max(worst, std::fabs(s.im[k] - im[k]));
+            const long double power = re[k] * re[k] + im[k] * im[k];
+            ASSERT_LE(std::fabs(s.pw[k] - power), 1e-11L * (1 + power)) << "bin " << k;
+        }
+        // Ten stages of rounding on sums of size ~20: the error is a few units of 1e-14 (2.3e-14
+        // measured); a wrong twiddle, sign or order would be off by far more.
+        EXPECT_LE(worst, 1e-13L);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// What the run command relies on
+
+TEST(CoreFftContract, InputsUnchangedAndRepeatsIdenticalBitForBit)
+{
+    const Buffer x = RandomSignal(7);
+    const Buffer t = TableOf(Table::Sine);
+    Buffer input = x;
+    Buffer trig = t;
+    CTavrelView view;
+    Spectrum first;
+    Spectrum second;
+    view.ComputeFft(input.data(), trig.data(), first.re.data(), first.im.data(), first.pw.data());
+    EXPECT_EQ(std::memcmp(input.data(), x.data(), N * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(trig.data(), t.data(), N * sizeof(double)), 0);
+    // Stale contents in the outputs must not matter either.
+    std::fill(second.re.begin(), second.re.end(), 99.0);
+    view.ComputeFft(input.data(), trig.data(), second.re.data(), second.im.data(), second.pw.data());
+    EXPECT_EQ(std::memcmp(first.re.data(), second.re.data(), N * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(first.im.data(), second.im.data(), N * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(first.pw.data(), second.pw.data(), N * sizeof(double)), 0);
+}
+
+TEST(CoreFftContract, OutputsMayShareStorageWithTheInputs)
+{
+    const Buffer x = RandomSignal(11);
+    const Buffer t = TableOf(Table::Sine);
+    const Spectrum want = Transform(x, t);
+
+    enum class Alias { RealOverInput, ImagOverTable, PowerOverInputRealOverTable };
+    for (const Alias alias : {Alias::RealOverInput, Alias::ImagOverTable, Alias::PowerOverInputRealOverTable}) {
+        SCOPED_TRACE(static_cast<int>(alias));
+        Buffer input = x;
+        Buffer trig = t;
+        Spectrum s;
+        double* re = s.re.data();
+        double* im = s.im.data();
+        double* pw = s.pw.data();
+        switch (alias) {
+        case Alias::RealOverInput: re = input.data(); break;
+        case Alias::ImagOverTable: im = trig.data(); break;
+        case Alias::PowerOverInputRealOverTable:
+            pw = input.data();
+            re = trig.data();
+            break;
+        }
+        CTavrelView view;
+        view.ComputeFft(input.data(), trig.data(), re, im, pw);
+        EXPECT_EQ(std::memcmp(re, want.re.data(), N * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(im, want.im.data(), N * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(pw, want.pw.data(), N * sizeof(double)), 0);
+    }
+}
+
+} // namespace
