@@ -1,17 +1,41 @@
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMetaObject>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "framework/msgbox.h"
 #include "framework/native.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
+namespace {
+std::vector<CGdiObserver*>& Observers()
+{
+    static std::vector<CGdiObserver*> observers;
+    return observers;
+}
+} // namespace
+
+void afx::AddGdiObserver(CGdiObserver* pObserver) { Observers().push_back(pObserver); }
+
+void afx::RemoveGdiObserver(CGdiObserver* pObserver)
+{
+    auto& list = Observers();
+    list.erase(std::remove(list.begin(), list.end(), pObserver), list.end());
+}
+
 BOOL CGdiObject::DeleteObject()
 {
     if (!m_bCreated)
         return FALSE;
     m_bCreated = FALSE;
+    for (CGdiObserver* o : Observers())
+        o->OnObjectDeleted(this);
     return TRUE;
 }
 
@@ -23,6 +47,8 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     m_nWidth = nWidth;
     m_crColor = crColor;
     m_bCreated = TRUE;
+    for (CGdiObserver* o : Observers())
+        o->OnPenCreated(this);
     return TRUE;
 }
 
@@ -44,15 +70,23 @@ void ApplyPen(QPainter* painter, const CPen* pPen)
     pen.setJoinStyle(Qt::RoundJoin);
     painter->setPen(pen);
 }
+
+bool Drawable(const CDCSurface* s) { return s != nullptr && s->painter != nullptr; }
 } // namespace
 
 BOOL CDC::TextOut(int x, int y, const CString& str)
 {
-    if (m_pSurface == nullptr || m_pSurface->painter == nullptr)
-        return m_pSurface == nullptr ? TRUE : FALSE;
+    if (m_pSurface == nullptr)
+        return TRUE;
+    if (m_pSurface->painter == nullptr)
+        return FALSE;
     QPainter* p = m_pSurface->painter;
     const QString text = afx::ToQString(str);
-    const QFontMetrics fm(p->font(), p->device());
+    // The surface keeps its font's metrics: the font never changes while it is attached, and
+    // measuring afresh for every text would cost more than drawing it.
+    if (!m_pSurface->metrics)
+        m_pSurface->metrics.emplace(p->font(), p->device());
+    const QFontMetrics& fm = *m_pSurface->metrics;
     // Text is drawn in an opaque cell of the background colour, as a device context draws
     // by default; the cell's top-left corner is the point given.
     const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
@@ -73,7 +107,7 @@ CPoint CDC::MoveTo(int x, int y)
 
 BOOL CDC::LineTo(int x, int y)
 {
-    if (m_pSurface != nullptr && m_pSurface->painter != nullptr)
+    if (Drawable(m_pSurface))
         m_pSurface->painter->drawLine(QPoint(m_ptCurrent.x, m_ptCurrent.y), QPoint(x, y));
     m_ptCurrent = CPoint(x, y);
     return TRUE;
@@ -85,7 +119,7 @@ CPen* CDC::SelectObject(CPen* pPen)
         return nullptr;
     CPen* old = m_pPen;
     m_pPen = pPen;
-    if (m_pSurface != nullptr && m_pSurface->painter != nullptr)
+    if (Drawable(m_pSurface))
         ApplyPen(m_pSurface->painter, pPen);
     return old;
 }
@@ -97,11 +131,55 @@ CPoint CDC::GetDeviceSize() const
     return CPoint(m_pSurface->size.width(), m_pSurface->size.height());
 }
 
+namespace {
+// Said once per run when no installed font can show Japanese texts, so that the user learns
+// why the texts show empty boxes, and what to install.
+void WarnNoJapaneseFont()
+{
+    static bool warned = false;
+    if (warned)
+        return;
+    warned = true;
+    const char* text = "日本語を表示できるフォントが見つかりません。画面と印刷の日本語の文字は正しく表示されません。"
+                       "IPAゴシック (Debian のパッケージ fonts-ipafont-gothic) をインストールしてください。";
+    // A window's paint must not open a box in the middle of painting: with a screen the box
+    // waits for the event loop. Without one (tools, tests) it goes out at once.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { AfxMessageBox(text, MB_ICONWARNING); },
+                                  Qt::QueuedConnection);
+    else
+        AfxMessageBox(text, MB_ICONWARNING);
+}
+
+// The family of the default font: IPAGothic, else another fixed-pitch Japanese family, else
+// any Japanese family. Empty when there is none.
+QString JapaneseFamily()
+{
+    const QStringList all = QFontDatabase::families();
+    for (const char* preferred : {"IPAGothic", "IPAゴシック"}) {
+        const QString name = QString::fromUtf8(preferred);
+        if (all.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    for (const QString& name : japanese) {
+        if (QFontDatabase::isFixedPitch(name))
+            return name;
+    }
+    return japanese.isEmpty() ? QString() : japanese.front();
+}
+} // namespace
+
 QFont afx::DefaultDCFont()
 {
-    QFont font(QStringLiteral("IPAGothic"));
+    static const QString family = JapaneseFamily();
+    if (family.isEmpty())
+        WarnNoJapaneseFont();
+    QFont font(family.isEmpty() ? QStringLiteral("monospace") : family);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
+    // 16 device units on every surface: Qt keeps a pixel size in the surface's own units,
+    // on screen, image, printer, PDF and SVG alike.
     font.setPixelSize(16);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
@@ -111,6 +189,7 @@ void afx::AttachPainter(CDC& dc, CDCSurface& surface, QPainter* painter, QSize s
 {
     surface.painter = painter;
     surface.size = size;
+    surface.metrics.reset();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setFont(DefaultDCFont());

@@ -2,12 +2,15 @@
 // Device contexts and pens. A CDC draws texts and lines in integer device units, x to the
 // right and y downward from the top-left corner of the surface: pixels on screen, dots on
 // paper. Lines are drawn without anti-aliasing; a text's top-left corner is at the point
-// given, in the context's font (a fixed-pitch Japanese font, 16 units high). The context
-// keeps a current position for MoveTo/LineTo and a selected pen.
+// given, in the context's font (a fixed-pitch Japanese font, 16 units high, on every kind of
+// surface), in black on an opaque cell of the background colour (white). The context keeps a
+// current position for MoveTo/LineTo and a selected pen.
 //
 // A CDC made with the default constructor has no surface: it keeps its state and draws
-// nothing. The framework makes contexts over windows, printers and files; a recording
-// context (CRecordingDC) keeps every call for whoever wants to see what a paint did.
+// nothing. The framework makes contexts over windows and printers; CImageDC and CFileDC
+// (framework/filedc.h) draw into an image or a picture file, and a recording context
+// (CRecordingDC, framework/recordingdc.h) keeps every call for whoever wants to see what a
+// paint did.
 
 #include <memory>
 #include <string>
@@ -34,7 +37,8 @@ public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
 
-    // Makes the pen; FALSE when it already holds one or the width is negative.
+    // Makes the pen; FALSE when it already holds one or the width is negative. Only solid
+    // pens exist here: every style draws solid lines. A width of 0 draws one unit wide.
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
 
     int m_nStyle{PS_SOLID};
@@ -42,9 +46,24 @@ public:
     COLORREF m_crColor{0};
 };
 
+// Learns of every pen made and every drawing object deleted on this thread, so that a
+// recording context can show a paint's pens from creation to deletion. Observers are
+// added and removed by the recording context itself.
+class CGdiObserver {
+public:
+    virtual ~CGdiObserver() = default;
+    virtual void OnPenCreated(const CPen* pPen) = 0;
+    virtual void OnObjectDeleted(const CGdiObject* pObject) = 0;
+};
+namespace afx {
+void AddGdiObserver(CGdiObserver* pObserver);
+void RemoveGdiObserver(CGdiObserver* pObserver);
+} // namespace afx
+
 struct CPoint : POINT {
     CPoint() = default;
     CPoint(int px, int py) : POINT{px, py} {}
+    friend bool operator==(const CPoint& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
 };
 
 // The surface a context draws on; the framework's own.
@@ -58,13 +77,14 @@ public:
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
+    // Draws str with its top-left corner at (x, y). FALSE only when the surface cannot draw.
     virtual BOOL TextOut(int x, int y, const CString& str);
     // Moves the current position; returns the position before the move.
     virtual CPoint MoveTo(int x, int y);
     // Draws from the current position to (x, y) in the selected pen and moves there.
     virtual BOOL LineTo(int x, int y);
-    // Selects the pen (a null pen is ignored) and returns the one it replaces; while no pen of
-    // the caller's is selected that is the context's stock black pen.
+    // Selects the pen (a null pen is ignored and gives null) and returns the one it replaces;
+    // while no pen of the caller's is selected that is the context's stock black pen.
     virtual CPen* SelectObject(CPen* pPen);
 
     CPen* GetCurrentPen() const { return m_pPen; }

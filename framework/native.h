@@ -3,9 +3,12 @@
 // by framework sources: this is where Qt meets the framework's handles.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 #include "framework/dc.h"
 #include "framework/wnd.h"
@@ -21,6 +24,7 @@ struct HWND__ {
 struct CDCSurface {
     QPainter* painter{nullptr};
     QSize size;
+    std::optional<QFontMetrics> metrics;  // the painter's font measured on it, kept by TextOut
 };
 
 namespace afx {

@@ -1,0 +1,11 @@
+#pragma once
+// The framework's own access to the shared printer settings behind framework/printing.h.
+// Included only by framework sources and by tests that drive the print dialogs.
+
+class QPrinter;
+
+namespace afx {
+// The one printer object of the run, made on first use (a QApplication must exist) and
+// deleted when the application object goes.
+QPrinter* SharedPrinter();
+} // namespace afx
