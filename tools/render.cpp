@@ -1,0 +1,203 @@
+// tavrel-render: Tavrel's screens without a window. It drives a real view through its
+// commands, in the order of its command line, as the menu would, and then draws the screen
+// that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
+// also writes the view's five buffers as CSV and the paint's drawing calls as text.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/tavreldoc.h"
+#include "framework/filedc.h"
+#include "framework/headless.h"
+#include "framework/msgbox.h"
+#include "framework/recordingdc.h"
+#include "res/resource.h"
+#include "view/tavrelview.h"
+
+namespace {
+constexpr const char* kName = "tavrel-render";
+// The view's picture, about 1170 by 500 units, with a little room to the right.
+constexpr int kWidth = 1200;
+constexpr int kHeight = 500;
+
+constexpr int kExitOk = 0;
+constexpr int kExitWarning = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitWriteFailed = 3;
+
+const char* const kHelp =
+    "Usage: tavrel-render [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "\n"
+    "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
+    "as the menu does, then draws the screen that results.\n"
+    "\n"
+    "Commands (each may be given any number of times, in any order):\n"
+    "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
+    "                  and FloatingTri.txt from the current directory\n"
+    "  --fft           FFT > run FFT\n"
+    "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
+    "\n"
+    "Outputs, written after the last command:\n"
+    "  -o, --output FILE  the screen, 1200 by 500 units on white, as PNG, SVG or PDF\n"
+    "                     by the file name's extension (.png, .svg, .pdf)\n"
+    "  --csv FILE         the view's buffers, one row per index, with the header\n"
+    "                     index,input,trig,real,imag,power; every value reads back exactly\n"
+    "  --calls FILE       the paint's drawing calls, one a line\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
+    "to standard error.\n"
+    "\n"
+    "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
+    "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
+    "\n"
+    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n";
+
+struct Options {
+    std::vector<UINT> commands;
+    std::string picture;
+    std::string csv;
+    std::string calls;
+};
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, message.c_str(), kName);
+    return kExitUsage;
+}
+
+// Reads the command line into options; returns -1 to go on, else the exit status.
+int ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string* target = nullptr;
+        std::string value;
+        bool hasValue = false;
+        const std::size_t eq = arg.find('=');
+        const std::string key = arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
+        if (key != arg) {
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return kExitOk;
+        } else if (arg == "--load") {
+            options.commands.push_back(ID_FFT_LOAD_INPUTS);
+            continue;
+        } else if (arg == "--fft") {
+            options.commands.push_back(ID_FFT_EXECUTE);
+            continue;
+        } else if (arg == "--scale") {
+            options.commands.push_back(ID_VIEW_SCALE_X10);
+            continue;
+        } else if (key == "-o" || key == "--output") {
+            target = &options.picture;
+        } else if (key == "--csv") {
+            target = &options.csv;
+        } else if (key == "--calls") {
+            target = &options.calls;
+        } else {
+            return UsageError("unknown option '" + arg + "'");
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc)
+                return UsageError("'" + key + "' needs a file name");
+            value = argv[++i];
+        }
+        if (value.empty())
+            return UsageError("'" + key + "' needs a file name");
+        *target = value;
+    }
+    if (options.picture.empty() && options.csv.empty() && options.calls.empty())
+        return UsageError("nothing to write: give -o FILE, --csv FILE or --calls FILE");
+    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
+        return UsageError("cannot tell the kind of picture from '" + options.picture +
+                          "': end its name in .png, .svg or .pdf");
+    return -1;
+}
+
+bool WriteFailed(const std::string& path, const char* what)
+{
+    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), errno != 0 ? ": " : "",
+                 errno != 0 ? std::strerror(errno) : "");
+    return false;
+}
+
+bool WriteText(const std::string& path, const std::string& text, const char* what)
+{
+    errno = 0;
+    std::FILE* fp = std::fopen(path.c_str(), "w");
+    if (fp == nullptr)
+        return WriteFailed(path, what);
+    const bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    if (std::fclose(fp) != 0 || !written)
+        return WriteFailed(path, what);
+    return true;
+}
+
+// Every value with 17 significant digits, which always read back as the same double.
+std::string BuffersAsCsv(const CTavrelView& view)
+{
+    std::string out = "index,input,trig,real,imag,power\n";
+    char row[160];
+    for (int k = 0; k < FFT_SIZE; ++k) {
+        std::snprintf(row, sizeof row, "%d,%.17g,%.17g,%.17g,%.17g,%.17g\n", k, view.m_dInput[k], view.m_dTrig[k],
+                      view.m_dReal[k], view.m_dImag[k], view.m_dPower[k]);
+        out += row;
+    }
+    return out;
+}
+
+bool WritePicture(CTavrelView& view, const std::string& path)
+{
+    CFileDC dc;
+    errno = 0;
+    if (!dc.Create(path.c_str(), kWidth, kHeight))
+        return WriteFailed(path, "the picture");
+    view.OnPrepareDC(&dc, nullptr);
+    view.OnDraw(&dc);
+    if (!dc.Close())
+        return WriteFailed(path, "the picture");
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (const int status = ParseArguments(argc, argv, options); status >= 0)
+        return status;
+
+    CHeadlessSession session(kName);
+    bool warned = false;
+    AfxSetMessageSink([&warned](const CString& text, UINT) {
+        std::fprintf(stderr, "%s: %s\n", kName, text.GetString());
+        warned = true;
+        return IDOK;
+    });
+
+    CTavrelDoc doc;
+    CTavrelView view;
+    doc.AddView(&view);
+    for (const UINT nID : options.commands)
+        view.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+
+    bool ok = true;
+    if (!options.picture.empty())
+        ok = WritePicture(view, options.picture) && ok;
+    if (!options.csv.empty())
+        ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
+    if (!options.calls.empty()) {
+        CRecordingDC dc;
+        view.OnDraw(&dc);
+        ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
+    }
+    AfxSetMessageSink({});
+    if (!ok)
+        return kExitWriteFailed;
+    return warned ? kExitWarning : kExitOk;
+}
