@@ -100,6 +100,15 @@ private:
     AfxMessageSink m_old;
 };
 
+// How many files the process has open, to see that a reader closes what it opens.
+inline int OpenDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
 // The repository's folder, from the test environment, for the shipped data files.
 inline std::filesystem::path SourceDir()
 {

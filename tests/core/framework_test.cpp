@@ -218,6 +218,7 @@ TEST_F(CoreFramework, OpeningRefusesADirectoryAndAMissingFile)
         errno_t result;
     };
     const Row rows[] = {{dir / "data.txt", 0}, {dir.path().string(), EISDIR}, {dir / "absent.txt", ENOENT}};
+    const int openBefore = coretest::OpenDescriptors();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         std::FILE* ifp = reinterpret_cast<std::FILE*>(1);
@@ -230,6 +231,7 @@ TEST_F(CoreFramework, OpeningRefusesADirectoryAndAMissingFile)
             std::fclose(ifp);
         }
     }
+    EXPECT_EQ(coretest::OpenDescriptors(), openBefore) << "a refused file is not left open";
 }
 
 // A named pipe that nobody writes to reads as an empty file: the reader neither hangs nor

@@ -108,7 +108,9 @@ TEST_P(CoreReader, FillsTheBufferAndWarnsAsTheUserExpects)
 
     CTavrelView view;
     const coretest::BoxRecorder recorder;
+    const int openBefore = coretest::OpenDescriptors();
     view.ReadDataFile(path.c_str(), buffer.data());
+    EXPECT_EQ(coretest::OpenDescriptors(), openBefore) << "the file is closed on every path";
 
     std::vector<Box> expectedBoxes;
     if (c.kind != Kind::Text)
