@@ -1,0 +1,177 @@
+// The speed of the analysis core on the shipped data: the transform beside FFTW's 1024-point
+// complex transform doing the same job (the conjugate of FFTW's forward transform, which is
+// our positive-exponent transform of a real input, and the power), and the data file reader.
+// Run from data/, where the shipped files are; after the runs the ratio of the two transforms
+// is printed.
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "framework/msgbox.h"
+#include "view/tavrelview.h"
+
+namespace {
+
+// The view whose buffers hold the shipped data; nothing else of it is used.
+std::unique_ptr<CTavrelView> g_view;
+int g_boxes = 0;
+
+void BM_ComputeFft(benchmark::State& state)
+{
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        v.ComputeFft(v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeFft);
+
+// FFTW's plan and arrays for the same transform.
+struct Fftw {
+    Fftw()
+        : in(fftw_alloc_complex(FFT_SIZE)), out(fftw_alloc_complex(FFT_SIZE)),
+          plan(fftw_plan_dft_1d(FFT_SIZE, in, out, FFTW_FORWARD, FFTW_MEASURE))
+    {
+    }
+    ~Fftw()
+    {
+        fftw_destroy_plan(plan);
+        fftw_free(in);
+        fftw_free(out);
+    }
+    Fftw(const Fftw&) = delete;
+    Fftw& operator=(const Fftw&) = delete;
+
+    // The whole job of ComputeFft: take the real input, transform, and write the real and
+    // imaginary parts of the positive-exponent transform (the conjugate) and the power.
+    void Run(const double* x, double* re, double* im, double* pw)
+    {
+        for (int n = 0; n < FFT_SIZE; ++n) {
+            in[n][0] = x[n];
+            in[n][1] = 0.0;
+        }
+        fftw_execute(plan);
+        for (int n = 0; n < FFT_SIZE; ++n) {
+            re[n] = out[n][0];
+            im[n] = -out[n][1];
+            pw[n] = re[n] * re[n] + im[n] * im[n];
+        }
+    }
+
+    fftw_complex* in;
+    fftw_complex* out;
+    fftw_plan plan;
+};
+
+std::unique_ptr<Fftw> g_fftw;
+
+void BM_FftwSameJob(benchmark::State& state)
+{
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        g_fftw->Run(v.m_dInput, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FftwSameJob);
+
+void BM_ReadDataFile(benchmark::State& state, const char* name)
+{
+    std::vector<double> buffer(FFT_SIZE);
+    for (auto _ : state) {
+        g_view->ReadDataFile(name, buffer.data());
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    if (g_boxes != 0)
+        state.SkipWithError("the data file could not be read");
+    state.SetItemsProcessed(state.iterations() * FFT_SIZE);
+}
+BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingIn, "FloatingIn.txt");
+BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingTri, "FloatingTri.txt");
+
+// The console's report, keeping each benchmark's real time per iteration for the ratio.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const
+    {
+        const auto it = m_times.find(name);
+        return it != m_times.end() ? it->second : 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    AfxSetMessageSink([](const CString& text, UINT) {
+        std::fprintf(stderr, "%s\n", text.GetString());
+        ++g_boxes;
+        return IDOK;
+    });
+    g_view = std::make_unique<CTavrelView>();
+    g_view->ReadDataFile("FloatingIn.txt", g_view->m_dInput);
+    g_view->ReadDataFile("FloatingTri.txt", g_view->m_dTrig);
+    if (g_boxes != 0) {
+        std::fprintf(stderr, "Run the benchmarks in data/, where the shipped data files are.\n");
+        return 1;
+    }
+    g_fftw = std::make_unique<Fftw>();
+
+    // Both sides must do the same job: compare their results once before timing them.
+    CTavrelView& v = *g_view;
+    v.ComputeFft(v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+    std::vector<double> re(FFT_SIZE);
+    std::vector<double> im(FFT_SIZE);
+    std::vector<double> pw(FFT_SIZE);
+    g_fftw->Run(v.m_dInput, re.data(), im.data(), pw.data());
+    double worst = 0.0;
+    double worstPower = 0.0;
+    for (int k = 0; k < FFT_SIZE; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        worst = std::max({worst, std::fabs(re[i] - v.m_dReal[k]), std::fabs(im[i] - v.m_dImag[k])});
+        worstPower = std::max(worstPower, std::fabs(pw[i] - v.m_dPower[k]) / (1.0 + pw[i]));
+    }
+    // The shipped table holds single-precision values, FFTW's twiddles are exact to double.
+    std::printf("ComputeFft against FFTW: largest difference %.3g in real and imaginary parts, %.3g relative in "
+                "power\n",
+                worst, worstPower);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.Time("BM_ComputeFft");
+    const double fftw = reporter.Time("BM_FftwSameJob");
+    if (ours > 0 && fftw > 0)
+        std::printf("ComputeFft takes %.2f times as long as FFTW for the same job (%.0f ns against %.0f ns)\n",
+                    ours / fftw, ours, fftw);
+    benchmark::Shutdown();
+    g_fftw.reset();
+    fftw_cleanup();
+    return 0;
+}
