@@ -5,6 +5,7 @@
 // is printed.
 
 #include <fftw3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -103,24 +104,36 @@ void BM_ReadDataFile(benchmark::State& state, const char* name)
 BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingIn, "FloatingIn.txt");
 BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingTri, "FloatingTri.txt");
 
-// The console's report, keeping each benchmark's real time per iteration for the ratio.
+// The console's report, keeping each benchmark's real time per iteration for the ratio: the
+// median when the runs are repeated (--benchmark_repetitions), else the one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, as the library's own console report does.
+    RecordingReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double Time(const std::string& name) const
     {
+        if (const auto it = m_medians.find(name); it != m_medians.end())
+            return it->second;
         const auto it = m_times.find(name);
         return it != m_times.end() ? it->second : 0.0;
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_medians;
 };
 
 } // namespace
