@@ -1,0 +1,699 @@
+// Tavrel in a real window: the built program runs under Xvfb as a person would start it, in a
+// folder holding the two data files; the tests drive it with the mouse and the keyboard
+// through xdotool and judge what is on the X screen from screenshots of the root window.
+//
+// Each test starts its own Tavrel. The X server is started once per test program, on a free
+// display that it picks itself (-displayfd). If Xvfb cannot start at all, the tests skip.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// Sanitizer builds under a full `make test` start slowly: the deadlines are generous, and
+// every wait polls and returns as soon as its condition holds.
+constexpr auto kStartTimeout = 90s;
+constexpr auto kTimeout = 30s;
+
+// The window size the tests work in: large enough for the whole spectrum screen.
+constexpr int kWindowW = 1280;
+constexpr int kWindowH = 720;
+
+struct Rect {
+    int x{}, y{}, w{}, h{};
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rect& r)
+{
+    return os << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+}
+
+// ---------------------------------------------------------------------------------------
+// Processes
+
+// The current environment with some variables replaced or added ("NAME=value") or taken
+// out ("NAME").
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& o : overrides)
+            replaced = replaced || o.substr(0, o.find('=')) == name;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const std::string& o : overrides)
+        if (o.find('=') != std::string::npos)
+            env.push_back(o);
+    return env;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& v)
+{
+    std::vector<char*> out;
+    for (std::string& s : v)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Starts a program found on PATH (or by its path). Its standard output goes to `outFd` if
+// given, else with its standard error to `logFile` (or nowhere). Returns -1 on failure.
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int outFd = -1,
+            const std::string& logFile = "/dev/null", const std::string& workDir = {}, int closeFd = -1)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (closeFd >= 0)
+        posix_spawn_file_actions_addclose(&actions, closeFd);
+    // The working folder is changed by a tiny shell step, which posix_spawn cannot do
+    // itself in glibc 2.36 without the non-portable addchdir.
+    if (!workDir.empty()) {
+        std::vector<std::string> wrapped{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", workDir};
+        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+        argv = wrapped;
+    }
+    std::vector<char*> cargv = CStrings(argv);
+    std::vector<char*> cenv = CStrings(env);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Runs a program to its end and returns its standard output; `ok` tells whether it exited
+// with status 0.
+std::string Capture(const std::vector<std::string>& argv, bool* ok = nullptr)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    const pid_t pid = Spawn(argv, EnvironmentWith({}), fds[1]);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid;
+    if (ok)
+        *ok = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+bool RunTool(const std::vector<std::string>& argv)
+{
+    bool ok = false;
+    Capture(argv, &ok);
+    return ok;
+}
+
+bool Alive(pid_t pid)
+{
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + 10s;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The X server, shared by the tests of this program
+
+class XServer : public ::testing::Environment {
+public:
+    static XServer* instance;
+
+    void SetUp() override
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            m_why = "no pipe for -displayfd";
+            return;
+        }
+        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        m_log = (fs::temp_directory_path() / ("tavrel-xvfb-" + std::to_string(getpid()) + ".log")).string();
+        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
+                       "tcp", "-noreset"},
+                      EnvironmentWith({}), -1, m_log, {}, fds[0]);
+        close(fds[1]);
+        if (m_pid < 0) {
+            close(fds[0]);
+            m_why = "Xvfb cannot be started (is the xvfb package installed?)";
+            return;
+        }
+        // Xvfb writes its display number to the pipe once it accepts connections.
+        std::string number;
+        const auto deadline = Clock::now() + 30s;
+        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) > 0) {
+                char buf[32];
+                const ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                number.append(buf, static_cast<std::size_t>(n));
+            }
+            if (!Alive(m_pid))
+                break;
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) {
+            Stop(m_pid);
+            m_pid = -1;
+            m_why = "Xvfb did not start; its log is " + m_log;
+            return;
+        }
+        m_display = ":" + number.substr(0, number.find('\n'));
+        setenv("DISPLAY", m_display.c_str(), 1);
+        // The screenshots come through Qt on this X server.
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "tavrel-window-tests";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        Stop(m_pid);
+        m_pid = -1;
+    }
+
+    bool ok() const { return m_app != nullptr; }
+    const std::string& why() const { return m_why; }
+    const std::string& display() const { return m_display; }
+
+private:
+    pid_t m_pid{-1};
+    std::string m_display;
+    std::string m_why;
+    std::string m_log;
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
+XServer* XServer::instance = static_cast<XServer*>(::testing::AddGlobalTestEnvironment(new XServer));
+
+QImage Screenshot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// ---------------------------------------------------------------------------------------
+// Looking at the screen
+
+bool IsWhite(QRgb c) { return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 255; }
+// Text and its anti-aliased edges; not the coloured traces.
+bool IsDark(QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; }
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool IsGreen(QRgb c) { return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80; }
+bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
+bool IsYellow(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80; }
+
+int Count(const QImage& img, const Rect& r, bool (*pred)(QRgb))
+{
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(img.height(), r.bottom()); ++y)
+        for (int x = std::max(0, r.x); x < std::min(img.width(), r.right()); ++x)
+            n += pred(img.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The bounding box of the pixels in r that match pred; w == 0 if there are none.
+Rect Bounds(const QImage& img, const Rect& r, bool (*pred)(QRgb))
+{
+    int x0 = r.right(), y0 = r.bottom(), x1 = r.x - 1, y1 = r.y - 1;
+    for (int y = std::max(0, r.y); y < std::min(img.height(), r.bottom()); ++y) {
+        for (int x = std::max(0, r.x); x < std::min(img.width(), r.right()); ++x) {
+            if (pred(img.pixel(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < x0 ? Rect{} : Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// The view inside the window: the white area under the menu bar and the toolbar. Its top
+// is the first of ten rows that are white across the right half of the window (a single
+// white row is a bar's highlight), its left edge the first pixel of a long white run on a
+// row below; it ends where white ends.
+std::optional<Rect> FindView(const QImage& img, const Rect& win)
+{
+    const auto whiteRun = [&](int x0, int x1, int y) {
+        for (int x = x0; x < x1; ++x)
+            if (!IsWhite(img.pixel(x, y)))
+                return false;
+        return true;
+    };
+    int top = -1;
+    for (int y = win.y, run = 0; y < win.bottom() && top < 0; ++y) {
+        run = whiteRun(win.x + win.w / 2, win.x + win.w * 9 / 10, y) ? run + 1 : 0;
+        if (run == 10)
+            top = y - 9;
+    }
+    if (top < 0)
+        return std::nullopt;
+    const int row = top + 5;
+    int left = -1;
+    for (int x = win.x; x + 20 < win.right() && left < 0; ++x)
+        if (whiteRun(x, x + 20, row))
+            left = x;
+    if (left < 0)
+        return std::nullopt;
+    int right = left;
+    while (right < win.right() && IsWhite(img.pixel(right, row)))
+        ++right;
+    int bottom = top;
+    while (bottom < win.bottom() && IsWhite(img.pixel(left + 5, bottom)))
+        ++bottom;
+    return Rect{left, top, right - left, bottom - top};
+}
+
+// ---------------------------------------------------------------------------------------
+// xdotool
+
+std::vector<std::string> Words(const std::string& s)
+{
+    std::istringstream in(s);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::optional<Rect> WindowGeometry(const std::string& wid)
+{
+    bool ok = false;
+    const std::string out = Capture({"xdotool", "getwindowgeometry", "--shell", wid}, &ok);
+    if (!ok)
+        return std::nullopt;
+    Rect r;
+    for (const std::string& line : Words(out)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq);
+        const int v = std::atoi(line.c_str() + eq + 1);
+        if (key == "X")
+            r.x = v;
+        else if (key == "Y")
+            r.y = v;
+        else if (key == "WIDTH")
+            r.w = v;
+        else if (key == "HEIGHT")
+            r.h = v;
+    }
+    return r;
+}
+
+// The visible top-level windows of a process.
+std::vector<std::string> WindowsOf(pid_t pid)
+{
+    return Words(Capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
+}
+
+void MouseTo(int x, int y) { RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}); }
+
+void ClickAt(int x, int y)
+{
+    MouseTo(x, y);
+    std::this_thread::sleep_for(100ms);
+    RunTool({"xdotool", "click", "1"});
+}
+
+// Polls until pred holds on a fresh screenshot or the deadline passes; returns the last one.
+QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout = kTimeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    QImage img = Screenshot();
+    while (!pred(img) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        img = Screenshot();
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------
+// Tavrel, started as a person starts it
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!XServer::instance->ok())
+            GTEST_SKIP() << "no X server for the real-window tests: " << XServer::instance->why();
+        ASSERT_TRUE(RunTool({"xdotool", "version"})) << "xdotool is missing: run scripts/install-deps";
+
+        char tmpl[] = "/tmp/tavrel-window-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        for (const char* f : {"FloatingIn.txt", "FloatingTri.txt"})
+            fs::copy_file(fs::path(TAVREL_DATA_DIR) / f, m_dir / f);
+        fs::create_directories(m_dir / "config");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+
+        m_pid = Spawn({TAVREL_EXE},
+                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM=xcb",
+                                       "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                                       "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
+                                       "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
+                      -1, (m_dir / "tavrel.log").string(), m_dir.string());
+        ASSERT_GT(m_pid, 0) << "cannot start " << TAVREL_EXE;
+
+        // The main window: visible, captioned "... - Tavrel".
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (m_wid.empty() && Clock::now() < deadline && Alive(m_pid)) {
+            const std::vector<std::string> w = Words(Capture(
+                {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "Tavrel$"}));
+            if (!w.empty())
+                m_wid = w.front();
+            else
+                std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(m_wid.empty()) << "Tavrel showed no window; its output:\n" << Log();
+
+        // A size that holds the whole spectrum screen, in the screen's top left corner.
+        RunTool({"xdotool", "windowmove", m_wid, "0", "0"});
+        RunTool({"xdotool", "windowsize", m_wid, std::to_string(kWindowW), std::to_string(kWindowH)});
+        const auto sized = Clock::now() + kTimeout;
+        std::optional<Rect> g;
+        while (Clock::now() < sized) {
+            g = WindowGeometry(m_wid);
+            if (g && g->x == 0 && g->y == 0 && g->w == kWindowW && g->h == kWindowH)
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(g.has_value());
+        m_win = *g;
+        ASSERT_EQ(m_win.w, kWindowW) << m_win;
+        ASSERT_EQ(m_win.h, kWindowH) << m_win;
+
+        // The window is laid out and painted once the view stays where it is and shows the
+        // start screen's first and last lines.
+        std::optional<Rect> last;
+        QImage img = WaitForScreen([&](const QImage& s) {
+            const std::optional<Rect> v = FindView(s, m_win);
+            const bool settled = v && last && v->x == last->x && v->y == last->y && v->w == last->w
+                                 && v->h == last->h && v->w > 1100
+                                 && Count(s, {v->x + 50, v->y + 50, 120, 16}, IsDark) > 20
+                                 && Count(s, {v->x + 50, v->y + 140, 120, 16}, IsDark) > 20;
+            last = v;
+            return settled;
+        }, kStartTimeout);
+        const std::optional<Rect> view = FindView(img, m_win);
+        ASSERT_TRUE(view.has_value()) << "no white view in the window " << m_win;
+        m_view = *view;
+        ASSERT_GT(m_view.w, 1100) << m_view;
+        ASSERT_GT(m_view.h, 480) << m_view;
+    }
+
+    void TearDown() override
+    {
+        // What the screen showed when a test failed, for the person who reads the log.
+        if (HasFailure() && XServer::instance->ok()) {
+            const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                     + "-failure.png";
+            if (Screenshot().save(QString::fromStdString(name)))
+                std::fprintf(stderr, "screenshot of the failure: %s\n", (fs::current_path() / name).c_str());
+        }
+        if (m_pid > 0) {
+            EXPECT_TRUE(Alive(m_pid)) << "Tavrel ended during the test; its output:\n" << Log();
+            Stop(m_pid);
+        }
+        if (!m_dir.empty()) {
+            std::error_code ec;
+            fs::remove_all(m_dir, ec);
+        }
+    }
+
+    std::string Log() const
+    {
+        std::string s;
+        std::FILE* f = std::fopen((m_dir / "tavrel.log").c_str(), "r");
+        if (f) {
+            char buf[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                s.append(buf, n);
+            std::fclose(f);
+        }
+        return s;
+    }
+
+    // A rectangle in view coordinates, on the screen.
+    Rect InView(int x, int y, int w, int h) const { return {m_view.x + x, m_view.y + y, w, h}; }
+
+    // The "FFT" menu: the first title on the menu bar, the first block of dark pixels at the
+    // window's top left.
+    Rect FftTitle(const QImage& img) const
+    {
+        const Rect bar{m_win.x, m_win.y, 120, m_view.y - m_win.y};
+        int y0 = -1, y1 = -1;
+        for (int y = bar.y; y < bar.bottom(); ++y) {
+            const bool dark = Count(img, {bar.x, y, bar.w, 1}, IsDark) > 0;
+            if (dark && y0 < 0)
+                y0 = y;
+            if (!dark && y0 >= 0) {
+                y1 = y;
+                break;
+            }
+        }
+        if (y0 < 0 || y1 < 0)
+            return {};
+        // The title ends at the first gap of 6 columns without dark pixels.
+        const Rect rows{bar.x, y0, bar.w, y1 - y0};
+        const Rect b = Bounds(img, rows, IsDark);
+        int x1 = b.x;
+        for (int x = b.x, gap = 0; x < rows.right() && gap < 6; ++x) {
+            if (Count(img, {x, y0, 1, y1 - y0}, IsDark) > 0) {
+                x1 = x;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        return {b.x, y0, x1 - b.x + 1, y1 - y0};
+    }
+
+    // Opens FFT and chooses its item `index` (0: load, 1: run) with the mouse.
+    void ChooseFromFftMenu(int index)
+    {
+        const Rect title = FftTitle(Screenshot());
+        ASSERT_GT(title.w, 0) << "no menu title at the top left of the window";
+        ClickAt(title.x + title.w / 2, title.y + title.h / 2);
+
+        // The popup is a window of its own, below the title.
+        std::optional<Rect> popup;
+        const auto deadline = Clock::now() + kTimeout;
+        while (!popup && Clock::now() < deadline) {
+            for (const std::string& w : WindowsOf(m_pid)) {
+                if (w == m_wid)
+                    continue;
+                const std::optional<Rect> g = WindowGeometry(w);
+                if (g && g->y >= title.bottom() && g->h > 10)
+                    popup = g;
+            }
+            if (!popup)
+                std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(popup.has_value()) << "the FFT menu did not open";
+        // The FFT menu holds two items of equal height.
+        const int y = popup->y + popup->h * (2 * index + 1) / 4;
+        MouseTo(popup->x + popup->w / 2, y);
+        std::this_thread::sleep_for(200ms);
+        ClickAt(popup->x + popup->w / 2, y);
+        // The menu closes.
+        const auto closed = Clock::now() + kTimeout;
+        while (WindowsOf(m_pid).size() > 1 && Clock::now() < closed)
+            std::this_thread::sleep_for(100ms);
+    }
+
+    fs::path m_dir;
+    pid_t m_pid{-1};
+    std::string m_wid;
+    Rect m_win;
+    Rect m_view;
+};
+
+// The start screen's four lines of text, each 30 pixels under the one before, with nothing
+// between them and nothing above the first.
+TEST_F(RealWindow, StartScreenShowsItsFourLinesOfText)
+{
+    const QImage img = Screenshot();
+    EXPECT_EQ(Count(img, InView(0, 0, m_view.w, 46), IsDark), 0);
+    for (int y : {50, 80, 110, 140}) {
+        SCOPED_TRACE("text at y = " + std::to_string(y));
+        EXPECT_GT(Count(img, InView(50, y, 200, 16), IsDark), 40);
+        // The text starts at x = 50.
+        EXPECT_EQ(Count(img, InView(0, y, 49, 16), IsDark), 0);
+        EXPECT_EQ(Count(img, InView(0, y + 18, m_view.w, 10), IsDark), 0);
+    }
+    EXPECT_EQ(Count(img, InView(0, 170, m_view.w, m_view.h - 170), IsDark), 0) << "view " << m_view;
+}
+
+// FFT > load, then FFT > run, both with the mouse: first the input screen's two blue traces,
+// then the spectrum's red and green traces above the power spectrum's blue one.
+TEST_F(RealWindow, LoadAndRunFromTheMenuShowInputThenSpectrum)
+{
+    const Rect upper = InView(80, 40, 1025, 200);  // the input graph, then the spectrum
+    const Rect lower = InView(80, 290, 1025, 200); // the trig table, then the power
+
+    // The traces' heights tell real data from flat lines: the sine and the trig table swing
+    // over the whole box (plus and minus 80 pixels), the spectrum's imaginary part and the
+    // power by some 40 pixels at the peaks, the real part by some 8.
+    const auto height = [](const QImage& s, const Rect& r, bool (*pred)(QRgb)) { return Bounds(s, r, pred).h; };
+
+    ChooseFromFftMenu(0);
+    const Rect input = InView(80, 60, 1025, 161), trig = InView(80, 310, 1025, 161);
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, trig, IsBlue) > 500; });
+    EXPECT_GT(Count(img, input, IsBlue), 1000) << "input waveform";
+    EXPECT_GT(height(img, input, IsBlue), 150) << "input waveform";
+    EXPECT_GT(Count(img, trig, IsBlue), 1000) << "trig table";
+    EXPECT_GT(height(img, trig, IsBlue), 150) << "trig table";
+    EXPECT_EQ(Count(img, InView(0, 0, m_view.w, m_view.h), IsRed), 0);
+    EXPECT_EQ(Count(img, InView(0, 0, m_view.w, m_view.h), IsGreen), 0);
+    // The start screen's text is gone: its lines began at x = 50, left of the graphs.
+    EXPECT_EQ(Count(img, InView(50, 80, 25, 46), IsDark), 0);
+
+    ChooseFromFftMenu(1);
+    img = WaitForScreen([&](const QImage& s) { return Count(s, upper, IsRed) > 500; });
+    EXPECT_GT(Count(img, upper, IsRed), 500) << "real part";
+    EXPECT_GT(height(img, upper, IsRed), 8) << "real part";
+    EXPECT_GT(Count(img, upper, IsGreen), 500) << "imaginary part";
+    EXPECT_GT(height(img, upper, IsGreen), 25) << "imaginary part";
+    EXPECT_EQ(Count(img, upper, IsBlue), 0);
+    EXPECT_GT(Count(img, lower, IsBlue), 500) << "power spectrum";
+    EXPECT_GT(height(img, lower, IsBlue), 25) << "power spectrum";
+    EXPECT_EQ(Count(img, lower, IsRed) + Count(img, lower, IsGreen), 0);
+}
+
+// Caps Lock lights the CAP pane at the right end of the status bar, and turning it off
+// blanks the pane again.
+TEST_F(RealWindow, CapsLockLightsTheCapPane)
+{
+    // The status bar: under the view, its right half holds the lock panes.
+    const Rect panes{m_win.x + m_win.w / 2, m_view.bottom() + 2, m_win.w / 2, m_win.bottom() - m_view.bottom() - 2};
+    ASSERT_GT(panes.h, 10) << "no status bar under the view " << m_view;
+    const int before = Count(Screenshot(), panes, IsDark);
+
+    // The pane follows the keyboard's state when the program next goes idle; moving the
+    // mouse over the window wakes it, as a person's hand would.
+    const auto nudge = [&](int i) { MouseTo(m_win.x + 300 + i % 2, m_win.y + 300); };
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    int i = 0;
+    QImage img = WaitForScreen([&](const QImage& s) {
+        nudge(++i);
+        return Count(s, panes, IsDark) > before + 20;
+    });
+    const int lit = Count(img, panes, IsDark);
+    EXPECT_GT(lit, before + 20) << "CAP did not appear";
+
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    img = WaitForScreen([&](const QImage& s) {
+        nudge(++i);
+        return Count(s, panes, IsDark) <= before;
+    });
+    EXPECT_EQ(Count(img, panes, IsDark), before) << "CAP stayed";
+}
+
+// The toolbar, dragged by its gripper from under the menu bar to the window's left edge,
+// docks there: its buttons (found by the yellow of the folder and the question mark) then
+// stand in a column at the left instead of a row at the top.
+TEST_F(RealWindow, ToolbarDraggedToTheLeftEdgeDocksThere)
+{
+    const Rect above{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
+    const Rect row = Bounds(Screenshot(), above, IsYellow);
+    ASSERT_GT(row.w, 100) << "no toolbar row with the yellow folder and question mark above the view";
+    ASSERT_LT(row.h, 30) << row;
+
+    // The gripper sits at the toolbar's left end, before the first button.
+    const int gx = m_win.x + 4, gy = row.y + row.h / 2;
+    const int tx = m_win.x + 12, ty = m_view.y + m_view.h / 2;
+    MouseTo(gx, gy);
+    std::this_thread::sleep_for(200ms);
+    RunTool({"xdotool", "mousedown", "1"});
+    for (int step = 1; step <= 20; ++step) {
+        std::this_thread::sleep_for(40ms);
+        MouseTo(gx + (tx - gx) * step / 20, gy + (ty - gy) * step / 20);
+    }
+    std::this_thread::sleep_for(300ms);
+    RunTool({"xdotool", "mouseup", "1"});
+
+    const QImage img = WaitForScreen([&](const QImage& s) {
+        const Rect b = Bounds(s, m_win, IsYellow);
+        return b.h > 100 && b.w < 30;
+    });
+    const Rect column = Bounds(img, m_win, IsYellow);
+    EXPECT_GT(column.h, 100) << column;
+    EXPECT_LT(column.w, 30) << column;
+    EXPECT_LT(column.x, m_win.x + 40) << column;
+    // Nothing yellow is left above the view's old top.
+    EXPECT_EQ(Count(img, above, IsYellow), 0);
+}
+
+} // namespace
