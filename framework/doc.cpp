@@ -1,7 +1,22 @@
-#include <algorithm>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "framework/app.h"
 #include "framework/doc.h"
+#include "framework/doctempl.h"
+#include "framework/frame.h"
 #include "framework/ids.h"
+#include "framework/msgbox.h"
+#include "framework/resources.h"
+#include "framework/shellnative.h"
 #include "framework/view.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -14,22 +29,137 @@ const AFX_MSGMAP_ENTRY CDocument::messageEntries[] = {
 constinit const AFX_MSGMAP CDocument::messageMap{&CCmdTarget::messageMap, CDocument::messageEntries};
 const AFX_MSGMAP* CDocument::GetMessageMap() const { return &messageMap; }
 
+// ---------------------------------------------------------------------------------------
+// CFile
+
+struct CFile::Impl {
+    QFile load;
+    QSaveFile save;
+    bool saving{false};
+};
+
+namespace {
+// Why a file could not be opened or written, in the user's words.
+CString ReasonFor(const QString& path, bool saving, int savedErrno, const QString& qtReason)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return AfxFormatString1(AFX_IDS_REASON_IS_FOLDER, nullptr);
+    if (savedErrno == ENOSPC || savedErrno == EDQUOT)
+        return AfxFormatString1(AFX_IDS_REASON_NOSPACE, nullptr);
+    const QString dir = info.absolutePath();
+    if (!QFileInfo(dir).isDir() || (!saving && !info.exists()))
+        return AfxFormatString1(AFX_IDS_REASON_NOT_FOUND, nullptr);
+    const QByteArray dirName = QFile::encodeName(dir);
+    struct statvfs vfs {};
+    if (saving && ::statvfs(dirName.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0)
+        return AfxFormatString1(AFX_IDS_REASON_READONLY_FS, nullptr);
+    if (savedErrno == EROFS)
+        return AfxFormatString1(AFX_IDS_REASON_READONLY_FS, nullptr);
+    if (savedErrno == EACCES || savedErrno == EPERM || (saving && ::access(dirName.constData(), W_OK) != 0) ||
+        (!saving && ::access(QFile::encodeName(path).constData(), R_OK) != 0))
+        return AfxFormatString1(AFX_IDS_REASON_ACCESS, nullptr);
+    return AfxFormatString1(AFX_IDS_REASON_OTHER, qtReason.toUtf8().constData());
+}
+} // namespace
+
+CFile::CFile() : m_pImpl(new Impl) {}
+
+CFile::~CFile() { delete m_pImpl; }
+
+BOOL CFile::OpenForLoad(const char* lpszPathName, CString* pstrReason)
+{
+    m_strPath = lpszPathName;
+    const QString path = QString::fromUtf8(lpszPathName);
+    m_pImpl->load.setFileName(path);
+    errno = 0;
+    if (path.isEmpty() || QFileInfo(path).isDir() || !m_pImpl->load.open(QIODevice::ReadOnly)) {
+        const int err = errno;
+        if (pstrReason != nullptr)
+            *pstrReason = ReasonFor(path, false, err, m_pImpl->load.errorString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::OpenForSave(const char* lpszPathName, CString* pstrReason)
+{
+    m_strPath = lpszPathName;
+    const QString path = QString::fromUtf8(lpszPathName);
+    m_pImpl->saving = true;
+    m_pImpl->save.setFileName(path);
+    // Only a complete file replaces the old one: no writing in place as a fallback.
+    m_pImpl->save.setDirectWriteFallback(false);
+    errno = 0;
+    if (path.isEmpty() || QFileInfo(path).isDir() || !m_pImpl->save.open(QIODevice::WriteOnly)) {
+        const int err = errno;
+        if (pstrReason != nullptr)
+            *pstrReason = ReasonFor(path, true, err, m_pImpl->save.errorString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::Commit(CString* pstrReason)
+{
+    if (!m_pImpl->saving)
+        return TRUE;
+    errno = 0;
+    if (!m_pImpl->save.commit()) {
+        const int err = errno;
+        if (pstrReason != nullptr)
+            *pstrReason = ReasonFor(m_pImpl->save.fileName(), true, err, m_pImpl->save.errorString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+UINT CFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_pImpl->saving || !m_pImpl->load.isOpen())
+        return 0;
+    const qint64 n = m_pImpl->load.read(static_cast<char*>(lpBuf), nCount);
+    return n > 0 ? static_cast<UINT>(n) : 0;
+}
+
+BOOL CFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (!m_pImpl->saving || !m_pImpl->save.isOpen())
+        return FALSE;
+    return m_pImpl->save.write(static_cast<const char*>(lpBuf), nCount) == static_cast<qint64>(nCount) ? TRUE : FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+// CDocument
+
 CDocument::CDocument() = default;
 
 CDocument::~CDocument()
 {
     for (CView* pView : m_viewList)
         pView->m_pDocument = nullptr;
+    if (m_pDocTemplate != nullptr)
+        m_pDocTemplate->RemoveDocument(this);
 }
 
-void CDocument::SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
-
-void CDocument::SetPathName(const char* lpszPathName, BOOL)
+void CDocument::SetTitle(const char* lpszTitle)
 {
-    m_strPathName = lpszPathName;
-    const std::string& path = m_strPathName.str();
-    const auto slash = path.find_last_of('/');
-    SetTitle(slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1);
+    m_strTitle = lpszTitle;
+    // The frames of the views show the new title in their captions.
+    for (CView* pView : m_viewList)
+        if (CFrameWnd* pFrame = pView->GetParentFrame())
+            pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
+{
+    const QString path = QString::fromUtf8(lpszPathName != nullptr ? lpszPathName : "");
+    const QFileInfo info(path);
+    m_strPathName = afx::FromQString(path.isEmpty() ? path : info.absoluteFilePath());
+    SetTitle(afx::FromQString(info.fileName()));
+    if (bAddToMRU && !m_strPathName.IsEmpty())
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* pView)
@@ -64,34 +194,42 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const char* lpszPathName)
 {
-    std::FILE* fp = std::fopen(lpszPathName, "rb");
-    if (fp == nullptr)
+    CFile file;
+    CString reason;
+    if (!file.OpenForLoad(lpszPathName, &reason)) {
+        AfxMessageBox(AfxFormatString2(AFX_IDP_FAILED_TO_OPEN_DOC, lpszPathName, reason), MB_ICONEXCLAMATION);
         return FALSE;
+    }
     DeleteContents();
-    CArchive ar(fp, CArchive::load);
+    CArchive ar(&file, CArchive::load);
     Serialize(ar);
-    std::fclose(fp);
     SetModifiedFlag(FALSE);
     return TRUE;
 }
 
 BOOL CDocument::OnSaveDocument(const char* lpszPathName)
 {
-    std::FILE* fp = std::fopen(lpszPathName, "wb");
-    if (fp == nullptr)
+    CFile file;
+    CString reason;
+    if (!file.OpenForSave(lpszPathName, &reason)) {
+        AfxMessageBox(AfxFormatString2(AFX_IDP_FAILED_TO_SAVE_DOC, lpszPathName, reason), MB_ICONEXCLAMATION);
         return FALSE;
-    CArchive ar(fp, CArchive::store);
+    }
+    CArchive ar(&file, CArchive::store);
     Serialize(ar);
-    const bool ok = std::fclose(fp) == 0;
-    if (ok)
-        SetModifiedFlag(FALSE);
-    return ok ? TRUE : FALSE;
+    if (!file.Commit(&reason)) {
+        AfxMessageBox(AfxFormatString2(AFX_IDP_FAILED_TO_SAVE_DOC, lpszPathName, reason), MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
 void CDocument::OnCloseDocument() { DeleteContents(); }
 
 void CDocument::DeleteContents() {}
 
+// Nothing in the program marks a document as modified, so there is never anything to ask.
 BOOL CDocument::SaveModified() { return TRUE; }
 
 void CDocument::Serialize(CArchive&) {}
@@ -102,11 +240,23 @@ void CDocument::OnFileSaveAs() { DoSave(nullptr); }
 
 BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
 {
-    if (lpszPathName == nullptr)
-        return FALSE;
-    if (!OnSaveDocument(lpszPathName))
+    CString newName = lpszPathName;
+    if (newName.IsEmpty()) {
+        // Ask for a name: the file dialog in the document's folder, proposing its title.
+        QString proposed = afx::ToQString(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName);
+        QWidget* owner = nullptr;
+        if (CWinApp* pApp = AfxGetApp())
+            owner = afx::WidgetOf(pApp->m_pMainWnd);
+        const QString chosen = QFileDialog::getSaveFileName(
+            owner, afx::LoadQString(AFX_IDS_SAVEFILE), proposed, afx::LoadQString(AFX_IDS_ALLFILTER), nullptr,
+            QFileDialog::DontUseNativeDialog);
+        if (chosen.isEmpty())
+            return FALSE;
+        newName = afx::FromQString(chosen);
+    }
+    if (!OnSaveDocument(newName))
         return FALSE;
     if (bReplace)
-        SetPathName(lpszPathName);
+        SetPathName(newName);
     return TRUE;
 }

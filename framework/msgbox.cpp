@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "framework/app.h"
 #include "framework/ids.h"
 #include "framework/msgbox.h"
 #include "framework/native.h"
@@ -82,6 +83,8 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
 
 CString AfxGetAppName()
 {
+    if (const CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pszAppName != nullptr)
+        return CString(pApp->m_pszAppName);
     if (const char* title = AfxFindString(AFX_IDS_APP_TITLE))
         return CString(title);
     char path[4096];

@@ -1,4 +1,9 @@
+#include <QCoreApplication>
 #include <QPaintEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "framework/doc.h"
 #include "framework/native.h"
@@ -36,9 +41,24 @@ protected:
         pView->OnPrepareDC(&dc, nullptr);
         pView->OnDraw(&dc);
         dc.m_pSurface = nullptr;
+        QuitAfterFirstPaintIfAsked();
     }
 
 private:
+    // A measurement aid for the start-up benchmark: with TAVREL_QUIT_AFTER_FIRST_PAINT=1 in
+    // the environment the program ends cleanly (event loop, exit processing) right after the
+    // first paint of a view, so that the time to the first picture can be taken from outside.
+    static void QuitAfterFirstPaintIfAsked()
+    {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        const char* quit = std::getenv("TAVREL_QUIT_AFTER_FIRST_PAINT");
+        if (quit != nullptr && std::strcmp(quit, "1") == 0)
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    }
+
     CView* m_hView() const
     {
         // The view object may already be gone while Qt still paints the widget.

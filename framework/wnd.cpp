@@ -1,8 +1,29 @@
 #include <QApplication>
 
+#include <unordered_map>
+
+#include "framework/frame.h"
 #include "framework/native.h"
+#include "framework/shellnative.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+namespace {
+// Which native window each widget of a CWnd is, for finding a window's frame.
+std::unordered_map<const QWidget*, HWND__*>& Handles()
+{
+    static std::unordered_map<const QWidget*, HWND__*> handles;
+    return handles;
+}
+void ForgetHandle(HWND__* h)
+{
+    for (auto it = Handles().begin(); it != Handles().end(); ++it)
+        if (it->second == h) {
+            Handles().erase(it);
+            return;
+        }
+}
+} // namespace
 
 CWnd::CWnd() = default;
 
@@ -12,6 +33,7 @@ CWnd::~CWnd()
         // The object goes first: the native window must no longer call back into it.
         QWidget* w = m_hWnd->widget.data();
         m_hWnd->owner = nullptr;
+        ForgetHandle(m_hWnd);
         delete m_hWnd;
         m_hWnd = nullptr;
         if (w != nullptr) {
@@ -27,12 +49,14 @@ void afx::AttachWidget(CWnd* pWnd, QWidget* w)
     h->widget = w;
     h->owner = pWnd;
     pWnd->m_hWnd = h;
+    Handles()[w] = h;
     QObject::connect(w, &QObject::destroyed, [h] {
         // The native window has gone (closed, or deleted with its parent).
         if (h->owner != nullptr) {
             CWnd* owner = h->owner;
             owner->m_hWnd = nullptr;
             h->owner = nullptr;
+            ForgetHandle(h);
             delete h;
             owner->PostNcDestroy();
         }
@@ -110,4 +134,23 @@ int CWnd::SendCreate(LPCREATESTRUCT lpCreateStruct)
     if (pEntry == nullptr || pEntry->pfnCreate == nullptr)
         return 0;
     return (this->*pEntry->pfnCreate)(lpCreateStruct);
+}
+
+CWnd* afx::WndFromWidget(const QWidget* w)
+{
+    if (w == nullptr)
+        return nullptr;
+    const auto it = Handles().find(w);
+    return it != Handles().end() ? it->second->owner : nullptr;
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    const QWidget* w = afx::WidgetOf(this);
+    for (w = w != nullptr ? w->parentWidget() : nullptr; w != nullptr; w = w->parentWidget()) {
+        CWnd* pWnd = afx::WndFromWidget(w);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(pWnd);
+    }
+    return nullptr;
 }

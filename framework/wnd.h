@@ -8,6 +8,8 @@
 #include "framework/cmdtarget.h"
 #include "framework/cstring.h"
 
+class CFrameWnd;
+
 // The native window behind a CWnd; its contents are the framework's own.
 struct HWND__;
 using HWND = HWND__*;
@@ -43,6 +45,8 @@ public:
     void SetWindowText(const char* lpszString);
     CString GetWindowText() const;
     RECT GetClientRect() const;
+    // The frame window that holds this window, or null (a top-level window, or no window).
+    CFrameWnd* GetParentFrame() const;
 
     // Lets a class change the creation structure before its window is made.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
