@@ -34,8 +34,8 @@ BOOL CGdiObject::DeleteObject()
     if (!m_bCreated)
         return FALSE;
     m_bCreated = FALSE;
-    for (CGdiObserver* o : Observers())
-        o->OnObjectDeleted(this);
+    if (!Observers().empty())
+        Observers().back()->OnObjectDeleted(this);
     return TRUE;
 }
 
@@ -47,12 +47,16 @@ BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
     m_nWidth = nWidth;
     m_crColor = crColor;
     m_bCreated = TRUE;
-    for (CGdiObserver* o : Observers())
-        o->OnPenCreated(this);
+    if (!Observers().empty())
+        Observers().back()->OnPenCreated(this);
     return TRUE;
 }
 
-CDC::CDC() = default;
+CDC::CDC()
+{
+    // The stock pen belongs to the context from the start; nobody creates or deletes it.
+    m_stockPen.m_bCreated = TRUE;
+}
 CDC::~CDC() = default;
 
 namespace {
@@ -60,14 +64,16 @@ QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValu
 
 void ApplyPen(QPainter* painter, const CPen* pPen)
 {
-    // Width 0 and 1 are both one device unit wide; wider pens have round ends, so that the
-    // segments of a thick trace join without gaps.
+    // Width 0 and 1 are both one device unit wide. Every line reaches half the pen's width
+    // past its ends, so that the segments of a thick trace join without gaps. The ends are
+    // square rather than round: at the widths drawn here the two look alike, and round ends
+    // cost several times the whole rest of a paint.
     const int width = pPen->m_nWidth < 1 ? 1 : pPen->m_nWidth;
     QPen pen(ToQColor(pPen->m_crColor));
     pen.setWidth(width);
     pen.setStyle(Qt::SolidLine);
-    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
 }
 

@@ -33,6 +33,8 @@ protected:
 
 class CPen : public CGdiObject {
     DECLARE_DYNAMIC(CPen)
+    friend class CDC;  // for the stock pen
+
 public:
     CPen() = default;
     CPen(int nPenStyle, int nWidth, COLORREF crColor) { CreatePen(nPenStyle, nWidth, crColor); }
@@ -47,8 +49,9 @@ public:
 };
 
 // Learns of every pen made and every drawing object deleted on this thread, so that a
-// recording context can show a paint's pens from creation to deletion. Observers are
-// added and removed by the recording context itself.
+// recording context can show a paint's pens from creation to deletion. Only the newest
+// observer that is still there hears of them. Observers are added and removed by the
+// recording context itself; a context's stock pen is neither made nor deleted this way.
 class CGdiObserver {
 public:
     virtual ~CGdiObserver() = default;
@@ -97,7 +100,7 @@ public:
     BOOL m_bPrinting{FALSE};
 
 protected:
-    CPen m_stockPen{PS_SOLID, 1, 0};
+    CPen m_stockPen;  // solid, 1 unit, black
     CPen* m_pPen{&m_stockPen};
     CPoint m_ptCurrent{0, 0};
 };

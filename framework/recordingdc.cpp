@@ -82,7 +82,9 @@ std::string CRecordingDC::ToText() const
         if (p == nullptr)
             return std::string("null");
         const auto it = names.try_emplace(p, static_cast<int>(names.size())).first;
-        return "#" + std::to_string(it->second);
+        std::string id(1, '#');
+        id += std::to_string(it->second);
+        return id;
     };
     std::string out;
     char line[96];

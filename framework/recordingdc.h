@@ -2,9 +2,9 @@
 // CRecordingDC: a device context that keeps every call made on it, in order, and draws
 // nothing. It is for tests and for anyone who wants to see what a paint did: the texts and
 // where they went, the moves and lines, the pens selected (with the pen each selection
-// replaced), and the pens made and deleted while the context lives. Pen creation and
-// deletion are seen for every pen on this thread, whoever draws with it, so a paint should
-// be recorded with one recording context at a time.
+// replaced), and the pens made and deleted while it is the newest recording context alive
+// on this thread (pens are made before they meet a context, so their making is seen for
+// whoever draws with them: record one paint at a time, or nest the recordings).
 
 #include <string>
 #include <vector>

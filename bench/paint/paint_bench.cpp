@@ -1,0 +1,94 @@
+// The speed of a full repaint: the window's erase to white and the view's OnDraw of a whole
+// screen, into a 1200 by 500 image through the framework's image context, at normal and at
+// tenfold scale. A repaint must stay well inside a 60 Hz frame (16.7 ms); the goal is 2 ms.
+// Also timed: the same paint on the recording context, which is the plotter's own share.
+// Run from data/, where the load command finds the shipped files.
+
+#include <cstdio>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "app/tavreldoc.h"
+#include "framework/filedc.h"
+#include "framework/headless.h"
+#include "framework/msgbox.h"
+#include "framework/recordingdc.h"
+#include "res/resource.h"
+#include "view/tavrelview.h"
+
+namespace {
+std::unique_ptr<CTavrelDoc> g_doc;
+std::unique_ptr<CTavrelView> g_view;
+
+// The spectrum screen (transformed) or the input screen, at the scale of the argument.
+void SetScreen(const benchmark::State& state, BOOL bTransformed)
+{
+    g_view->m_bTransformed = bTransformed;
+    g_view->m_bScaleX10 = state.range(0) != 0 ? TRUE : FALSE;
+}
+
+void Repaint(benchmark::State& state, BOOL bTransformed)
+{
+    SetScreen(state, bTransformed);
+    CImageDC dc;
+    if (!dc.Create(1200, 500)) {
+        state.SkipWithError("no image");
+        return;
+    }
+    for (auto _ : state) {
+        dc.Erase();
+        g_view->OnDraw(&dc);
+        benchmark::DoNotOptimize(dc.GetPixel(143, 330));
+    }
+    state.SetLabel(state.range(0) != 0 ? "scale x10" : "normal scale");
+}
+
+void BM_RepaintSpectrumScreen(benchmark::State& state) { Repaint(state, TRUE); }
+BENCHMARK(BM_RepaintSpectrumScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintInputScreen(benchmark::State& state) { Repaint(state, FALSE); }
+BENCHMARK(BM_RepaintInputScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordSpectrumScreen(benchmark::State& state)
+{
+    SetScreen(state, TRUE);
+    for (auto _ : state) {
+        CRecordingDC dc;
+        g_view->OnDraw(&dc);
+        benchmark::DoNotOptimize(dc.GetRecords().data());
+    }
+    state.SetLabel(state.range(0) != 0 ? "scale x10" : "normal scale");
+}
+BENCHMARK(BM_RecordSpectrumScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CHeadlessSession session("bench_paint");
+    int boxes = 0;
+    AfxSetMessageSink([&boxes](const CString& text, UINT) {
+        std::fprintf(stderr, "bench_paint: %s\n", text.GetString());
+        ++boxes;
+        return IDOK;
+    });
+    g_doc = std::make_unique<CTavrelDoc>();
+    g_view = std::make_unique<CTavrelView>();
+    g_doc->AddView(g_view.get());
+    g_view->OnCmdMsg(ID_FFT_LOAD_INPUTS, CN_COMMAND, nullptr, nullptr);
+    g_view->OnCmdMsg(ID_FFT_EXECUTE, CN_COMMAND, nullptr, nullptr);
+    if (boxes != 0) {
+        std::fprintf(stderr, "bench_paint: run it from data/, where the data files are\n");
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_view.reset();
+    g_doc.reset();
+    AfxSetMessageSink({});
+    return 0;
+}

@@ -1,0 +1,294 @@
+// Printing and print preview through the real dialogs, answered as a person would: a print
+// to a PDF file gives one page of the screen of the moment, in the printer's own units; a
+// cancelled dialog prints nothing and changes nothing; printing without a dialog and without
+// a printer says so; the preview shows the one page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tavreldoc.h"
+#include "framework/filedc.h"
+#include "framework/msgbox.h"
+#include "framework/printing.h"
+#include "framework/printnative.h"
+#include "res/resource.h"
+#include "tests/graph/spectrum_pixels.h"
+#include "view/tavrelview.h"
+
+namespace {
+// The shipped data files, in the source tree's data/ folder.
+std::string DataFile(const char* name) { return std::string(TAVREL_DATA_DIR "/") + name; }
+
+// The shipped data's spectrum screen, with every step of the printing written down.
+class ProbeView : public CTavrelView {
+public:
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        calls.push_back("prepare");
+        return CTavrelView::OnPreparePrinting(pInfo);
+    }
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        calls.push_back("begin");
+        CTavrelView::OnBeginPrinting(pDC, pInfo);
+    }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (pInfo != nullptr)
+            calls.push_back("page " + std::to_string(pInfo->m_nCurPage));
+        CTavrelView::OnPrepareDC(pDC, pInfo);
+    }
+    void OnDraw(CDC* pDC) override
+    {
+        calls.push_back("draw");
+        drawnSize = pDC->GetDeviceSize();
+        drawnPrinting = pDC->IsPrinting();
+        CTavrelView::OnDraw(pDC);
+    }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        calls.push_back("end");
+        CTavrelView::OnEndPrinting(pDC, pInfo);
+    }
+
+    std::vector<std::string> calls;
+    CPoint drawnSize;
+    BOOL drawnPrinting{FALSE};
+};
+
+// Answers the next modal dialog of type T when it shows; any other box that stays up for
+// ten seconds is closed, so that a test fails instead of hanging.
+template <class T>
+QPointer<QTimer> WhenShown(std::function<void(T*)> answer)
+{
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        } else if (++*ticks > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the expected dialog did not show";
+            if (modal != nullptr)
+                modal->close();
+        }
+    });
+    timer->start(20);
+    return timer;
+}
+
+void Click(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* button = buttons->button(which);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+// In the print dialog: choose printing to a PDF file and name the file.
+void ChoosePdfFile(QPrintDialog* dialog, const QString& path)
+{
+    if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
+        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
+    auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(file, nullptr);
+    file->setText(path);
+}
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+            out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// Near enough to one of the screen's colours counts as that colour: a PDF reader may round
+// a colour component by one.
+COLORREF Snap(QRgb c)
+{
+    for (const COLORREF known : {graphtest::kGrey, graphtest::kRed, graphtest::kGreen, graphtest::kBlue}) {
+        if (std::abs(qRed(c) - GetRValue(known)) <= 2 && std::abs(qGreen(c) - GetGValue(known)) <= 2 &&
+            std::abs(qBlue(c) - GetBValue(known)) <= 2)
+            return known;
+    }
+    return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        doc.AddView(&view);
+        view.ReadDataFile(CString(DataFile("FloatingIn.txt")), view.m_dInput);
+        view.ReadDataFile(CString(DataFile("FloatingTri.txt")), view.m_dTrig);
+        view.ComputeFft(view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower);
+        view.m_bLoaded = TRUE;
+        view.m_bTransformed = TRUE;
+        AfxSetMessageSink([this](const CString& text, UINT) {
+            boxes.push_back(text.str());
+            return IDOK;
+        });
+    }
+    void TearDown() override { AfxSetMessageSink({}); }
+
+    QTemporaryDir dir;
+    CTavrelDoc doc;
+    ProbeView view;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(Printing, PrintToPdfFileGivesOnePageOfTheScreenOfTheMoment)
+{
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog* d) {
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Ok);
+    });
+    view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"prepare", "begin", "page 1", "draw", "end"}));
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_NE(RunCommand("pdfinfo '" + pdf.toStdString() + "'").find("Pages:           1\n"), std::string::npos);
+
+    // Drawn in the printer's own units, unscaled: the page's printable area in dots.
+    QPrinter* printer = afx::SharedPrinter();
+    const int dpi = printer->resolution();
+    const QRect area = printer->pageLayout().paintRectPixels(dpi);
+    EXPECT_TRUE(view.drawnPrinting);
+    EXPECT_EQ(view.drawnSize, CPoint(area.width(), area.height()));
+    ASSERT_GE(area.width(), 1200);
+
+    // The picture at the top-left corner of the printable area, dot for dot.
+    const QString crop = dir.filePath(QStringLiteral("crop"));
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -x " + std::to_string(area.left()) + " -y " +
+                                std::to_string(area.top()) + " -W 1200 -H 500 -aa no -aaVector no -singlefile '" +
+                                pdf.toStdString() + "' '" + crop.toStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const QImage page(crop + QStringLiteral(".ppm"));
+    ASSERT_EQ(page.size(), QSize(1200, 500));
+    // A PDF reader may put a one-dot line on either side of its centre line: a vertical line
+    // at x can show in column x - 1.
+    graphtest::ExpectSpectrumScreen(
+        [&page](int x, int y) {
+            const COLORREF c = Snap(page.pixel(x, y));
+            return c != RGB(255, 255, 255) || x == 0 ? c : Snap(page.pixel(x - 1, y));
+        },
+        false);
+
+    // The title is 16 dots high, as it is 16 pixels on screen.
+    CImageDC screen;
+    ASSERT_TRUE(screen.Create(1200, 500));
+    view.OnDraw(&screen);
+    auto darkRows = [](const std::function<int(int, int)>& grey) {
+        int top = -1;
+        int bottom = -1;
+        for (int y = 10; y < 36; ++y)
+            for (int x = 95; x < 400; ++x)
+                if (grey(x, y) < 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        return std::pair{top, bottom};
+    };
+    const auto onScreen = darkRows([&screen](int x, int y) {
+        const COLORREF c = screen.GetPixel(x, y);
+        return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3;
+    });
+    const auto onPaper = darkRows([&page](int x, int y) { return qGray(page.pixel(x, y)); });
+    EXPECT_NEAR(onPaper.first, onScreen.first, 1);
+    EXPECT_NEAR(onPaper.second, onScreen.second, 1);
+}
+
+TEST_F(Printing, CancellingTheDialogPrintsNothingAndChangesNothing)
+{
+    QPrinter* printer = afx::SharedPrinter();
+    const QString fileBefore = printer->outputFileName();
+    const QString nameBefore = printer->printerName();
+    const QPageLayout layoutBefore = printer->pageLayout();
+    const QString pdf = dir.filePath(QStringLiteral("cancelled.pdf"));
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog* d) {
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Cancel);
+    });
+    view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+
+    EXPECT_EQ(view.calls, std::vector<std::string>{"prepare"});
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(printer->outputFileName(), fileBefore);
+    EXPECT_EQ(printer->printerName(), nameBefore);
+    EXPECT_TRUE(printer->pageLayout().isEquivalentTo(layoutBefore));
+    EXPECT_EQ(view.m_bLoaded, TRUE);
+    EXPECT_EQ(view.m_bTransformed, TRUE);
+}
+
+TEST_F(Printing, PrintingWithoutADialogAndWithoutAPrinterSaysSo)
+{
+    if (AfxHasPrinter())
+        GTEST_SKIP() << "a printer is installed here";
+    // Any dialog that shows would be a fault: it is closed and reported.
+    const QPointer<QTimer> watcher = WhenShown<QDialog>([](QDialog* d) {
+        ADD_FAILURE() << "a dialog showed";
+        d->reject();
+    });
+    view.OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
+    if (watcher != nullptr)
+        watcher->deleteLater();  // nothing showed
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("プリンタがインストールされていません"), std::string::npos);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"prepare"});
+}
+
+TEST_F(Printing, PreviewShowsTheOnePage)
+{
+    int pages = -1;
+    WhenShown<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* d) {
+        if (auto* preview = d->findChild<QPrintPreviewWidget*>())
+            pages = preview->pageCount();
+        d->reject();
+    });
+    view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pages, 1);
+    // The preview may lay its page out more than once; each time is one whole page.
+    ASSERT_GE(view.calls.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 5),
+              (std::vector<std::string>{"prepare", "begin", "page 1", "draw", "end"}));
+    EXPECT_EQ((view.calls.size() - 1) % 4, 0u);
+    EXPECT_TRUE(view.drawnPrinting);
+    QPrinter* printer = afx::SharedPrinter();
+    const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
+    EXPECT_EQ(view.drawnSize, CPoint(area.width(), area.height()));
+    EXPECT_TRUE(boxes.empty());
+}
+} // namespace

@@ -1,0 +1,254 @@
+// The headless renderer end to end: it is run as a user would run it, in a folder with the
+// data files, and its CSV, pictures, messages and exit status are checked.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/tavreldoc.h"
+#include "framework/msgbox.h"
+#include "tests/graph/spectrum_pixels.h"
+#include "view/tavrelview.h"
+
+namespace {
+// The shipped data files, in the source tree's data/ folder.
+QString DataFile(const char* name) { return QStringLiteral(TAVREL_DATA_DIR "/") + QLatin1String(name); }
+
+struct Result {
+    int status{-1};
+    std::string out;
+    std::string err;
+};
+
+class Renderer : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    void CopyData()
+    {
+        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+            ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QLatin1String(name))));
+    }
+
+    Result Render(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TAVREL_RENDER), args);
+        if (!p.waitForFinished(60000))
+            p.kill();
+        Result r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput().toStdString();
+        r.err = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+};
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+TEST_F(Renderer, CsvHoldsTheViewsBuffersBitForBit)
+{
+    CopyData();
+    const Result r = Render({"--load", "--fft", "--csv", "buffers.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    CTavrelDoc doc;
+    CTavrelView view;
+    doc.AddView(&view);
+    AfxSetMessageSink([](const CString& text, UINT) {
+        ADD_FAILURE() << text.GetString();
+        return IDOK;
+    });
+    view.ReadDataFile(CString(DataFile("FloatingIn.txt").toStdString()), view.m_dInput);
+    view.ReadDataFile(CString(DataFile("FloatingTri.txt").toStdString()), view.m_dTrig);
+    view.ComputeFft(view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower);
+    AfxSetMessageSink({});
+
+    QFile csv(Path("buffers.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), FFT_SIZE + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("index,input,trig,real,imag,power"));
+    const double* buffers[] = {view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower};
+    for (int k = 0; k < FFT_SIZE; ++k) {
+        const QStringList fields = lines[k + 1].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 6);
+        ASSERT_EQ(fields[0].toInt(), k);
+        for (int b = 0; b < 5; ++b) {
+            const std::string text = fields[b + 1].toStdString();
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            ASSERT_EQ(*end, '\0') << text;
+            ASSERT_EQ(Bits(value), Bits(buffers[b][k])) << "row " << k << " column " << b + 1 << ": " << text;
+        }
+    }
+}
+
+TEST_F(Renderer, PngShowsTheSpectrumScreenAtBothScales)
+{
+    CopyData();
+    for (const bool tenfold : {false, true}) {
+        SCOPED_TRACE(tenfold);
+        QStringList args = {"--load", "--fft", "-o", "spectrum.png"};
+        if (tenfold)
+            args.prepend("--scale");  // the flag survives loading and running
+        const Result r = Render(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QImage png(Path("spectrum.png"));
+        ASSERT_EQ(png.size(), QSize(1200, 500));
+        EXPECT_EQ(png.pixel(1199, 0), qRgb(255, 255, 255));  // white background
+        graphtest::ExpectSpectrumScreen(
+            [&png](int x, int y) {
+                const QRgb c = png.pixel(x, y);
+                return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
+            },
+            tenfold);
+    }
+}
+
+TEST_F(Renderer, CommandsRunInTheOrderGiven)
+{
+    CopyData();
+    struct Case {
+        QStringList commands;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {{}, "Tavrel.exe"},
+        {{"--fft"}, "Tavrel.exe"},
+        {{"--load"}, "メニューのFFT→FFTの実行でスペクトルを得る"},
+        {{"--load", "--fft"}, "スペクトル(赤が実数、緑が虚数)"},
+        {{"--fft", "--load"}, "メニューのFFT→FFTの実行でスペクトルを得る"},
+        {{"--load", "--fft", "--load"}, "メニューのFFT→FFTの実行でスペクトルを得る"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands.join(QLatin1Char(' ')).toStdString());
+        const Result r = Render(c.commands + QStringList{"--calls", "calls.txt"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        QFile calls(Path("calls.txt"));
+        ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+        const std::string text = calls.readAll().toStdString();
+        EXPECT_EQ(text.rfind("TextOut ", 0), 0u);
+        EXPECT_NE(text.find(std::string("\"") + c.shows + "\""), std::string::npos) << text.substr(0, 200);
+    }
+    // Scale twice is scale off again: the same picture as none.
+    ASSERT_EQ(Render({"--load", "--calls", "a.txt"}).status, 0);
+    ASSERT_EQ(Render({"--load", "--scale", "--scale", "--calls", "b.txt"}).status, 0);
+    ASSERT_EQ(Render({"--load", "--scale", "--calls", "c.txt"}).status, 0);
+    auto read = [this](const char* name) {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("a.txt"), read("b.txt"));
+    EXPECT_NE(read("a.txt"), read("c.txt"));
+}
+
+TEST_F(Renderer, MissingDataFilesAreWarnedOnStandardErrorWithAFailingStatus)
+{
+    const Result r = Render({"--load", "-o", "input.png", "--csv", "buffers.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("FloatingIn.txtが見つかりません。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("FloatingTri.txtが見つかりません。"), std::string::npos) << r.err;
+    // The outputs are still written: the input screen of the buffers as they are.
+    EXPECT_TRUE(QFile::exists(Path("input.png")));
+    EXPECT_TRUE(QFile::exists(Path("buffers.csv")));
+}
+
+TEST_F(Renderer, SvgAndPdfPicturesAreTheViewsUnits)
+{
+    CopyData();
+    ASSERT_EQ(Render({"--load", "--fft", "-o", "spectrum.svg"}).status, 0);
+    ASSERT_EQ(Render({"--load", "--fft", "--output=spectrum.PDF"}).status, 0);
+    QFile svg(Path("spectrum.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const std::string text = svg.readAll().toStdString();
+    EXPECT_NE(text.find("viewBox=\"0 0 1200 500\""), std::string::npos);
+    // Texts stay texts, in the 16-unit Japanese font (written in runs of one script each).
+    EXPECT_NE(text.find(">スペクトル(</text>"), std::string::npos);
+    EXPECT_NE(text.find("font-family=\"IPAGothic\" font-size=\"16\""), std::string::npos);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {Path("spectrum.PDF")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const std::string pdf = info.readAllStandardOutput().toStdString();
+    EXPECT_NE(pdf.find("Pages:           1\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Page size:       900 x 375 pts"), std::string::npos) << pdf;  // 1200 by 500 at 96 dpi
+}
+
+TEST_F(Renderer, BadCommandLinesAreExplainedAndDoNothing)
+{
+    CopyData();
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--bogus", "-o", "x.png"}, "unknown option '--bogus'"},
+        {{"--load", "-o"}, "'-o' needs a file name"},
+        {{"--csv="}, "'--csv' needs a file name"},
+        {{"--load"}, "nothing to write"},
+        {{"--load", "-o", "x.bmp"}, "end its name in .png, .svg or .pdf"},
+        {{"-o", "x"}, "end its name in .png, .svg or .pdf"},
+        {{"load", "-o", "x.png"}, "unknown option 'load'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Result r = Render(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
+
+    const Result help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: tavrel-render"), std::string::npos);
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos);
+}
+
+TEST_F(Renderer, AnOutputThatCannotBeWrittenFails)
+{
+    CopyData();
+    for (const char* target : {"no-such-folder/x.png", "no-such-folder/x.pdf", "no-such-folder/x.svg"}) {
+        SCOPED_TRACE(target);
+        const Result r = Render({"--load", "-o", target});
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    }
+    const Result r = Render({"--load", "--csv", "no-such-folder/b.csv"});
+    EXPECT_EQ(r.status, 3);
+}
+
+TEST_F(Renderer, WithoutAJapaneseFontItSaysSo)
+{
+    CopyData();
+    // A font configuration that finds no fonts at all.
+    QFile conf(Path("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+               "<dir>" + dir.filePath(QStringLiteral("no-fonts")).toUtf8() + "</dir>\n"
+               "<cachedir>" + dir.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), Path("fonts.conf"));
+    const Result r = Render({"--load", "-o", "input.png"}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("日本語を表示できるフォントが見つかりません"), std::string::npos) << r.err;
+    EXPECT_TRUE(QFile::exists(Path("input.png")));
+}
+} // namespace
