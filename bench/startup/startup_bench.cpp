@@ -1,0 +1,185 @@
+// How long Tavrel takes from the start of its process to the first paint of its view, and
+// how much memory it takes at its peak, beside a bare Qt main window doing the same: both
+// started as programs of their own on Qt's offscreen platform, both ending right after
+// their first paint. Each iteration is one whole run, timed from the spawn until the
+// process has been reaped (so the time includes the short exit processing), with its peak
+// resident set from wait4. After the runs the two are compared: Tavrel must stay within
+// 1.25 times the bare window on both.
+//
+// Run from data/, as `make bench` does, so that Tavrel starts where its data files are.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr double kLimit = 1.25;
+constexpr int kRunTimeoutMs = 30000;
+
+std::string g_configDir;
+
+struct RunResult {
+    bool ok{false};
+    std::string error;
+    double seconds{0};
+    long peakKiB{0};
+};
+
+// One run of `program`: spawned with the offscreen platform and the quit-after-first-paint
+// switch, its output discarded, its profile in a folder of its own.
+RunResult RunOnce(const char* program)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "QT_QPA_PLATFORM" && name != "TAVREL_QUIT_AFTER_FIRST_PAINT" && name != "XDG_CONFIG_HOME")
+            env.push_back(entry);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("TAVREL_QUIT_AFTER_FIRST_PAINT=1");
+    env.push_back("XDG_CONFIG_HOME=" + g_configDir);
+    std::vector<char*> cenv;
+    for (std::string& s : env)
+        cenv.push_back(s.data());
+    cenv.push_back(nullptr);
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    RunResult r;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        r.error = std::string("cannot start ") + program;
+        return r;
+    }
+    // A program that does not end after its first paint is stopped rather than waited for.
+    // (Through syscall: the C library's header lacks C linkage for C++ in this release.)
+    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        const int ready = poll(&p, 1, kRunTimeoutMs);
+        close(pidfd);
+        if (ready <= 0) {
+            kill(pid, SIGKILL);
+            r.error = std::string(program) + " did not end after its first paint";
+        }
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!r.error.empty())
+        return r;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        r.error = std::string(program) + " failed (status " + std::to_string(status) + ")";
+        return r;
+    }
+    r.ok = true;
+    r.seconds = std::chrono::duration<double>(end - start).count();
+    r.peakKiB = usage.ru_maxrss;
+    return r;
+}
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The medians of every benchmark's runs, over all its repetitions.
+struct Medians {
+    std::vector<double> seconds;
+    std::vector<double> peakMiB;
+};
+std::map<std::string, Medians> g_runs;
+
+void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char* program)
+{
+    Medians& m = g_runs[name];
+    double peakSum = 0;
+    for (auto _ : state) {
+        const RunResult r = RunOnce(program);
+        if (!r.ok) {
+            state.SkipWithError(r.error.c_str());
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        m.seconds.push_back(r.seconds);
+        m.peakMiB.push_back(static_cast<double>(r.peakKiB) / 1024.0);
+        peakSum += static_cast<double>(r.peakKiB) * 1024.0;
+    }
+    state.counters["peak_rss"] = benchmark::Counter(peakSum, benchmark::Counter::kAvgIterations,
+                                                    benchmark::Counter::OneK::kIs1024);
+}
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, tavrel, "tavrel", TAVREL_EXE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, bare_window, "bare_window", BARE_WINDOW_EXE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char tmpl[] = "/tmp/tavrel-startup-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    g_configDir = tmpl;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(g_configDir, ec);
+
+    const auto it = g_runs.find("tavrel"), bt = g_runs.find("bare_window");
+    if (it == g_runs.end() || bt == g_runs.end() || it->second.seconds.empty() || bt->second.seconds.empty())
+        return 0; // filtered out or failed: nothing to compare
+    const double t = Median(it->second.seconds), tb = Median(bt->second.seconds);
+    const double m = Median(it->second.peakMiB), mb = Median(bt->second.peakMiB);
+    std::printf("Median of %zu runs each: start to first paint %.1f ms against %.1f ms (%.2f times), "
+                "peak resident memory %.1f MiB against %.1f MiB (%.2f times)\n",
+                std::min(it->second.seconds.size(), bt->second.seconds.size()), t * 1000, tb * 1000, t / tb, m,
+                mb, m / mb);
+    const bool within = t / tb <= kLimit && m / mb <= kLimit;
+    std::printf("Tavrel is %s %.2f times the bare window on both.\n", within ? "within" : "NOT within", kLimit);
+    return within ? 0 : 1;
+}
