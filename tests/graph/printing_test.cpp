@@ -292,3 +292,50 @@ TEST_F(Printing, PreviewShowsTheOnePage)
     EXPECT_TRUE(boxes.empty());
 }
 } // namespace
+
+namespace {
+TEST_F(Printing, PrinterSetupKeepsTheChoiceAndPrintsNothing)
+{
+    QPrinter* printer = afx::SharedPrinter();
+    const QString fileBefore = printer->outputFileName();
+    const QString pdf = dir.filePath(QStringLiteral("chosen.pdf"));
+    QString title;
+    QString okText;
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        title = d->windowTitle();
+        if (auto* buttons = d->findChild<QDialogButtonBox*>())
+            okText = buttons->button(QDialogButtonBox::Ok)->text();
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Cancel);
+    });
+    AfxPrintSetupDialog();
+    EXPECT_EQ(title.toStdString(), "プリンタの設定");
+    EXPECT_EQ(okText, QStringLiteral("OK"));
+    EXPECT_EQ(printer->outputFileName(), fileBefore);
+
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Ok);
+    });
+    AfxPrintSetupDialog();
+    EXPECT_EQ(printer->outputFileName(), pdf);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Printing, AnUnknownPrinterNameIsSaidAndChangesNothing)
+{
+    QPrinter* printer = afx::SharedPrinter();
+    const QString nameBefore = printer->printerName();
+    const QPrinter::OutputFormat formatBefore = printer->outputFormat();
+    AfxSelectPrinter("no such printer");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "プリンタ「no such printer」が見つかりません。");
+    EXPECT_EQ(printer->printerName(), nameBefore);
+    EXPECT_EQ(printer->outputFormat(), formatBefore);
+    AfxSelectPrinter("");
+    AfxSelectPrinter(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+} // namespace
