@@ -226,6 +226,12 @@ public:
         }
         m_display = ":" + number.substr(0, number.find('\n'));
         setenv("DISPLAY", m_display.c_str(), 1);
+        if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+            m_runtimeDir = fs::temp_directory_path() / ("tavrel-window-runtime-" + std::to_string(getpid()));
+            fs::create_directories(m_runtimeDir);
+            fs::permissions(m_runtimeDir, fs::perms::owner_all);
+            setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
+        }
         // The screenshots come through Qt on this X server.
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
@@ -236,9 +242,15 @@ public:
 
     void TearDown() override
     {
+        const bool started = ok();
         m_app.reset();
         Stop(m_pid);
         m_pid = -1;
+        std::error_code ec;
+        if (!m_runtimeDir.empty())
+            fs::remove_all(m_runtimeDir, ec);
+        if (started) // else the log tells why Xvfb did not start
+            fs::remove(m_log, ec);
     }
 
     bool ok() const { return m_app != nullptr; }
@@ -250,6 +262,7 @@ private:
     std::string m_display;
     std::string m_why;
     std::string m_log;
+    fs::path m_runtimeDir;
     std::unique_ptr<QGuiApplication> m_app;
 };
 
@@ -508,69 +521,80 @@ protected:
     // A rectangle in view coordinates, on the screen.
     Rect InView(int x, int y, int w, int h) const { return {m_view.x + x, m_view.y + y, w, h}; }
 
-    // The "FFT" menu: the first title on the menu bar, the first block of dark pixels at the
-    // window's top left.
-    Rect FftTitle(const QImage& img) const
+    // The menu bar's titles from the left ("FFT" first, then "ファイル(&F)" and so on): the
+    // first row of text at the window's top, cut where 6 columns in a row hold no text.
+    std::vector<Rect> MenuTitles(const QImage& img) const
     {
-        const Rect bar{m_win.x, m_win.y, 120, m_view.y - m_win.y};
+        const Rect bar{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
         int y0 = -1, y1 = -1;
-        for (int y = bar.y; y < bar.bottom(); ++y) {
-            const bool dark = Count(img, {bar.x, y, bar.w, 1}, IsDark) > 0;
+        for (int y = bar.y; y < bar.bottom() && y1 < 0; ++y) {
+            const bool dark = Count(img, {bar.x, y, bar.w / 2, 1}, IsDark) > 0;
             if (dark && y0 < 0)
                 y0 = y;
-            if (!dark && y0 >= 0) {
+            if (!dark && y0 >= 0)
                 y1 = y;
-                break;
-            }
         }
+        std::vector<Rect> titles;
         if (y0 < 0 || y1 < 0)
-            return {};
-        // The title ends at the first gap of 6 columns without dark pixels.
-        const Rect rows{bar.x, y0, bar.w, y1 - y0};
-        const Rect b = Bounds(img, rows, IsDark);
-        int x1 = b.x;
-        for (int x = b.x, gap = 0; x < rows.right() && gap < 6; ++x) {
-            if (Count(img, {x, y0, 1, y1 - y0}, IsDark) > 0) {
-                x1 = x;
-                gap = 0;
-            } else {
-                ++gap;
+            return titles;
+        int start = -1, last = -1;
+        for (int x = bar.x; x < bar.x + bar.w / 2; ++x) {
+            if (Count(img, {x, y0, 1, y1 - y0}, IsDark) == 0) {
+                if (start >= 0 && x - last >= 6) {
+                    titles.push_back({start, y0, last - start + 1, y1 - y0});
+                    start = -1;
+                }
+                continue;
             }
+            if (start < 0)
+                start = x;
+            last = x;
         }
-        return {b.x, y0, x1 - b.x + 1, y1 - y0};
+        return titles;
+    }
+
+    // Opens the menu of title `title` with the mouse and returns its popup, a window of its
+    // own below the menu bar.
+    std::optional<Rect> OpenMenu(std::size_t title)
+    {
+        const std::vector<Rect> titles = MenuTitles(Screenshot());
+        if (titles.size() <= title) {
+            ADD_FAILURE() << "the menu bar shows " << titles.size() << " titles";
+            return std::nullopt;
+        }
+        const Rect t = titles[title];
+        ClickAt(t.x + t.w / 2, t.y + t.h / 2);
+        const auto deadline = Clock::now() + kTimeout;
+        while (Clock::now() < deadline) {
+            for (const std::string& w : WindowsOf(m_pid)) {
+                const std::optional<Rect> g = w == m_wid ? std::nullopt : WindowGeometry(w);
+                if (g && g->y >= t.bottom() && g->h > 10)
+                    return g;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "menu " << title << " did not open";
+        return std::nullopt;
+    }
+
+    // Moves to the item at height y of the open popup and clicks it; the menu then closes.
+    void ClickMenuItem(const Rect& popup, int y)
+    {
+        MouseTo(popup.x + popup.w / 2, y);
+        std::this_thread::sleep_for(200ms);
+        ClickAt(popup.x + popup.w / 2, y);
+        const auto closed = Clock::now() + kTimeout;
+        while (WindowsOf(m_pid).size() > 1 && Clock::now() < closed)
+            std::this_thread::sleep_for(100ms);
     }
 
     // Opens FFT and chooses its item `index` (0: load, 1: run) with the mouse.
     void ChooseFromFftMenu(int index)
     {
-        const Rect title = FftTitle(Screenshot());
-        ASSERT_GT(title.w, 0) << "no menu title at the top left of the window";
-        ClickAt(title.x + title.w / 2, title.y + title.h / 2);
-
-        // The popup is a window of its own, below the title.
-        std::optional<Rect> popup;
-        const auto deadline = Clock::now() + kTimeout;
-        while (!popup && Clock::now() < deadline) {
-            for (const std::string& w : WindowsOf(m_pid)) {
-                if (w == m_wid)
-                    continue;
-                const std::optional<Rect> g = WindowGeometry(w);
-                if (g && g->y >= title.bottom() && g->h > 10)
-                    popup = g;
-            }
-            if (!popup)
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(popup.has_value()) << "the FFT menu did not open";
+        const std::optional<Rect> popup = OpenMenu(0);
+        ASSERT_TRUE(popup.has_value());
         // The FFT menu holds two items of equal height.
-        const int y = popup->y + popup->h * (2 * index + 1) / 4;
-        MouseTo(popup->x + popup->w / 2, y);
-        std::this_thread::sleep_for(200ms);
-        ClickAt(popup->x + popup->w / 2, y);
-        // The menu closes.
-        const auto closed = Clock::now() + kTimeout;
-        while (WindowsOf(m_pid).size() > 1 && Clock::now() < closed)
-            std::this_thread::sleep_for(100ms);
+        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 4);
     }
 
     fs::path m_dir;
@@ -694,6 +718,26 @@ TEST_F(RealWindow, ToolbarDraggedToTheLeftEdgeDocksThere)
     EXPECT_LT(column.x, m_win.x + 40) << column;
     // Nothing yellow is left above the view's old top.
     EXPECT_EQ(Count(img, above, IsYellow), 0);
+}
+
+// File > Exit, the File menu's last item, chosen with the mouse, ends the program on its
+// own and cleanly: exit status 0, which in the sanitizer build also means no leak report.
+TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
+{
+    const std::optional<Rect> popup = OpenMenu(1);
+    ASSERT_TRUE(popup.has_value());
+    // Half an item's height above the popup's bottom edge and frame.
+    ClickMenuItem(*popup, popup->bottom() - 12);
+
+    int status = -1;
+    const auto deadline = Clock::now() + kTimeout;
+    pid_t done = 0;
+    while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(done, m_pid) << "Tavrel did not end after File > Exit";
+    m_pid = -1;
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status << "; its output:\n" << Log();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "its output:\n" << Log();
 }
 
 } // namespace
