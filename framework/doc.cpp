@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -43,21 +44,21 @@ namespace {
 CString ReasonFor(const QString& path, bool saving, int savedErrno, const QString& qtReason)
 {
     const QFileInfo info(path);
-    if (info.isDir())
+    const QByteArray fileName = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray dirName = QFile::encodeName(info.absolutePath());
+    struct stat st {};
+    if (::stat(fileName.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return AfxFormatString1(AFX_IDS_REASON_IS_FOLDER, nullptr);
     if (savedErrno == ENOSPC || savedErrno == EDQUOT)
         return AfxFormatString1(AFX_IDS_REASON_NOSPACE, nullptr);
-    const QString dir = info.absolutePath();
-    if (!QFileInfo(dir).isDir() || (!saving && !info.exists()))
-        return AfxFormatString1(AFX_IDS_REASON_NOT_FOUND, nullptr);
-    const QByteArray dirName = QFile::encodeName(dir);
+    // The folder (or the file, when reading) as the system sees it: missing, or out of reach.
+    const QByteArray& needed = saving ? dirName : fileName;
+    if (::stat(needed.constData(), &st) != 0)
+        return AfxFormatString1(errno == EACCES ? AFX_IDS_REASON_ACCESS : AFX_IDS_REASON_NOT_FOUND, nullptr);
     struct statvfs vfs {};
-    if (saving && ::statvfs(dirName.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0)
+    if (savedErrno == EROFS || (saving && ::statvfs(dirName.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0))
         return AfxFormatString1(AFX_IDS_REASON_READONLY_FS, nullptr);
-    if (savedErrno == EROFS)
-        return AfxFormatString1(AFX_IDS_REASON_READONLY_FS, nullptr);
-    if (savedErrno == EACCES || savedErrno == EPERM || (saving && ::access(dirName.constData(), W_OK) != 0) ||
-        (!saving && ::access(QFile::encodeName(path).constData(), R_OK) != 0))
+    if (savedErrno == EACCES || savedErrno == EPERM || ::access(needed.constData(), saving ? W_OK : R_OK) != 0)
         return AfxFormatString1(AFX_IDS_REASON_ACCESS, nullptr);
     return AfxFormatString1(AFX_IDS_REASON_OTHER, qtReason.toUtf8().constData());
 }

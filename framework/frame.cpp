@@ -114,6 +114,8 @@ QAction* FrameWidget::CommandAction(UINT nID, const QString& text)
     action->setProperty(kCommandProperty, nID);
     action->setStatusTip(CommandPrompt(nID));
     action->setToolTip(tip);
+    // Menu items show their texts only; the images are the toolbar's.
+    action->setIconVisibleInMenu(false);
     QObject::connect(action, &QAction::triggered, this, [this, nID] {
         if (CFrameWnd* pFrame = Frame())
             pFrame->OnCommand(nID);

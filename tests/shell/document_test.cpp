@@ -1,0 +1,423 @@
+// The document's New, Open, Save and Save As, the recent files, the profile and the command
+// line, through the menus and dialogs a person would use.
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <cstring>
+#include <unistd.h>
+
+#include "framework/cmdline.h"
+#include "framework/msgbox.h"
+#include "shelltest.h"
+
+namespace {
+const QString kFile = QStringLiteral("ファイル(&F)");
+const QString kNew = QStringLiteral("新規作成\tCtrl+N(&N)");
+const QString kOpen = QStringLiteral("開く...\tCtrl+O(&O)");
+const QString kSave = QStringLiteral("上書き保存\tCtrl+S(&S)");
+const QString kSaveAs = QStringLiteral("名前を付けて保存(&A)...");
+const QString kRegistryKey = QStringLiteral("アプリケーション ウィザードで生成されたローカル アプリケーション");
+
+// Answers a file dialog with a path, as typing the name and pressing the button would.
+std::function<void(QWidget*)> Pick(const QString& path, QStringList* filters = nullptr)
+{
+    return [path, filters](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        if (filters != nullptr)
+            *filters = dlg->nameFilters();
+        dlg->selectFile(path);
+        static_cast<QDialog*>(dlg)->accept();
+    };
+}
+} // namespace
+
+class Document : public ShellTest {
+protected:
+    // Opens path through File > Open and its dialog.
+    void OpenThroughMenu(const QString& path)
+    {
+        WhenModal(Pick(path));
+        Choose(kFile, kOpen);
+    }
+    std::vector<std::string> RecentFiles() const
+    {
+        std::vector<std::string> out;
+        for (const CString& s : theApp.GetRecentFileList())
+            out.push_back(s.GetString());
+        return out;
+    }
+};
+
+TEST_F(Document, SaveAsWritesAnEmptyFileAndNamesTheCaption)
+{
+    ASSERT_TRUE(Start());
+    const QString path = TempPath(QStringLiteral("結果.dat"));
+    QStringList filters;
+    WhenModal(Pick(path, &filters));
+    Choose(kFile, kSaveAs);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("すべてのファイル (*.*)")});
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(Caption(), QStringLiteral("結果.dat - Tavrel"));
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{path.toStdString()});
+
+    // New returns to the untitled caption; Save then asks for a name again.
+    Choose(kFile, kNew);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    bool asked = false;
+    WhenModal([&asked](QWidget* m) {
+        asked = qobject_cast<QFileDialog*>(m) != nullptr;
+        qobject_cast<QDialog*>(m)->reject();
+    });
+    Choose(kFile, kSave);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+}
+
+TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
+{
+    ASSERT_TRUE(Start());
+    const QString path = TempPath(QStringLiteral("old.txt"));
+    WriteFile(path, "1.0 2.0 3.0\n");
+    OpenThroughMenu(path);
+    EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
+    EXPECT_EQ(ReadFile(path), QByteArray("1.0 2.0 3.0\n"));  // opening reads and changes nothing
+
+    bool asked = false;
+    WhenModal([&asked](QWidget* m) {
+        asked = true;
+        m->close();
+    });
+    Choose(kFile, kSave);
+    Settle();
+    EXPECT_FALSE(asked);  // the document has its name: no dialog, no question
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
+}
+
+TEST_F(Document, FailedSaveLeavesTheOldFileAndSaysWhy)
+{
+    ASSERT_TRUE(Start());
+    // The test's folder is open to everyone, its "locked" folder to its owner's reading only.
+    QFile::setPermissions(m_tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QDir(m_tmp.path()).mkdir(QStringLiteral("locked"));
+    const QString dir = TempPath(QStringLiteral("locked"));
+    const QString path = dir + QStringLiteral("/keep.txt");
+    WriteFile(path, "keep me");
+    OpenThroughMenu(path);
+    ASSERT_EQ(Caption(), QStringLiteral("keep.txt - Tavrel"));
+
+    // A folder the user may not write to; the tests may run as root, who may write anywhere,
+    // so the save runs as nobody.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    const bool root = ::geteuid() == 0;
+    QString message;
+    WhenModal([&message](QWidget* m) {
+        if (auto* box = qobject_cast<QMessageBox*>(m))
+            message = box->text();
+        m->close();
+    });
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Choose(kFile, kSave);
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(ReadFile(path), QByteArray("keep me"));
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("保存できませんでした"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("アクセスが拒否されました。"))) << message.toStdString();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});  // no leftovers
+}
+
+TEST_F(Document, OpenAndNewChangeOnlyTheCaptionAndTheListNotTheView)
+{
+    const QString data = QStringLiteral(TAVREL_SOURCE_DIR "/data");
+    ASSERT_TRUE(QDir::setCurrent(data));
+    ASSERT_TRUE(Start());
+    CTavrelView* view = View();
+    Choose(QStringLiteral("FFT"), QStringLiteral("入力波形と三角関数の読込"));
+    Choose(QStringLiteral("FFT"), QStringLiteral("FFTの実行"));
+    ASSERT_TRUE(view->m_bLoaded && view->m_bTransformed);
+    std::vector<double> before(view->m_dPower, view->m_dPower + FFT_SIZE);
+    std::vector<double> input(view->m_dInput, view->m_dInput + FFT_SIZE);
+
+    bool asked = false;
+    // Opening one of the data files reads nothing of it into the view.
+    const QString file = data + QStringLiteral("/FloatingTri.txt");
+    OpenThroughMenu(file);
+    EXPECT_EQ(Caption(), QStringLiteral("FloatingTri.txt - Tavrel"));
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{file.toStdString()});
+    WhenModal([&asked](QWidget* m) {
+        asked = true;
+        m->close();
+    });
+    Choose(kFile, kNew);
+    Settle();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    EXPECT_EQ(View(), view);  // the same view: its data and flags as they were
+    EXPECT_TRUE(view->m_bLoaded && view->m_bTransformed);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), view->m_dPower));
+    EXPECT_TRUE(std::equal(input.begin(), input.end(), view->m_dInput));
+}
+
+TEST_F(Document, RecentFilesKeepFourNewestFirstAndOpenFromTheMenu)
+{
+    ASSERT_TRUE(Start());
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) {
+        paths << TempPath(QStringLiteral("f%1.txt").arg(i));
+        WriteFile(paths.back(), "x");
+        ASSERT_NE(theApp.OpenDocumentFile(paths.back().toUtf8().constData()), nullptr);
+    }
+    theApp.OpenDocumentFile(paths[3].toUtf8().constData());  // again: moves to the top
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{paths[3].toStdString(), paths[5].toStdString(),
+                                                       paths[4].toStdString(), paths[2].toStdString()}));
+    QMenu* menu = Popup(kFile);
+    OpenMenu(menu);
+    QStringList entries;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLatin1Char('&')))
+            entries << a->text();
+    CloseMenu(menu);
+    EXPECT_EQ(entries, (QStringList{"&1 " + paths[3], "&2 " + paths[5], "&3 " + paths[4], "&4 " + paths[2]}));
+
+    Choose(kFile, "&3 " + paths[4]);
+    EXPECT_EQ(Caption(), QStringLiteral("f5.txt - Tavrel"));
+    EXPECT_EQ(RecentFiles().front(), paths[4].toStdString());
+}
+
+TEST_F(Document, RecentFileThatIsGoneIsReportedAndDropped)
+{
+    ASSERT_TRUE(Start());
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    const QString b = TempPath(QStringLiteral("b.txt"));
+    WriteFile(a, "");
+    WriteFile(b, "");
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    theApp.OpenDocumentFile(b.toUtf8().constData());
+    Choose(kFile, kNew);
+    ASSERT_TRUE(QFile::remove(a));
+
+    QString message;
+    QString boxTitle;
+    WhenModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        boxTitle = box->windowTitle();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Choose(kFile, "&2 " + a);
+    EXPECT_TRUE(message.contains(a)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("見つかりません"))) << message.toStdString();
+    EXPECT_EQ(boxTitle, QStringLiteral("Tavrel"));
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{b.toStdString()});
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+}
+
+class Profile : public Document {};
+
+TEST_F(Profile, RecentFilesAndPreviewPagesSurviveARun)
+{
+    ASSERT_TRUE(Start());
+    const QString expected = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    EXPECT_EQ(ProfilePath(), expected);
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    Stop();
+
+    QSettings written(expected, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Recent File List/File1")).toString(), a);
+    EXPECT_EQ(written.value(QStringLiteral("Settings/PreviewPages")).toInt(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{a.toStdString()});
+}
+
+TEST_F(Profile, ReadsAtMostFourEntriesAndSkipsWhatIsNotAPath)
+{
+    const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/one"));
+        s.setValue(QStringLiteral("Recent File List/File2"), QString());
+        s.setValue(QStringLiteral("Recent File List/File3"), QStringLiteral("/three"));
+        s.setValue(QStringLiteral("Recent File List/File4"), QStringLiteral("/four"));
+        s.setValue(QStringLiteral("Recent File List/File5"), QStringLiteral("/five"));
+        s.setValue(QStringLiteral("Settings/PreviewPages"), QStringLiteral("many"));
+    }
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{"/one", "/three", "/four"}));
+    EXPECT_EQ(theApp.m_nNumPreviewPages, 0u);
+}
+
+TEST_F(Profile, DamagedOrUnreadableProfileIsLeftAloneAndTheProgramStarts)
+{
+    const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Not text at all: the INI reader gives up on it.
+    QByteArray garbage("[Recent File List]\nFile1=");
+    garbage.append('\0');
+    garbage.append("\xff\xfe[[[\n=\n\\", 8);
+    WriteFile(path, garbage);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    Stop();
+    // Either it could not be read, and stays as it was, or it was read as far as it goes.
+    const QByteArray after = ReadFile(path);
+    EXPECT_TRUE(after == garbage || after.contains("File1=")) << after.toStdString();
+
+    // A folder where the file should be: nothing read, nothing written, no crash.
+    QFile::remove(path);
+    QDir().mkpath(path);
+    ASSERT_TRUE(Start());
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST_F(Profile, ProfileInAFolderThatCannotBeMadeIsSkipped)
+{
+    // XDG_CONFIG_HOME names a file: the profile's folder cannot be made under it.
+    const QString blocker = TempPath(QStringLiteral("blocker"));
+    WriteFile(blocker, "not a folder");
+    setenv("XDG_CONFIG_HOME", blocker.toUtf8().constData(), 1);
+    ASSERT_TRUE(Start());
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
+}
+
+// ---------------------------------------------------------------------------------------
+// The command line
+
+class CommandLine : public Document {};
+
+TEST_F(CommandLine, ParsesEveryRowOfTheTable)
+{
+    using SC = CCommandLineInfo::ShellCommand;
+    struct Row {
+        std::vector<std::string> args;
+        SC command;
+        const char* file;
+        const char* printer;
+        bool embedded;
+    };
+    const Row rows[] = {
+        {{}, CCommandLineInfo::FileNew, "", "", false},
+        {{"doc.txt"}, CCommandLineInfo::FileOpen, "doc.txt", "", false},
+        {{"/tmp/a b.txt"}, CCommandLineInfo::FileOpen, "/tmp/a b.txt", "", false},  // an absolute path is no switch
+        {{"/p", "/tmp/x"}, CCommandLineInfo::FilePrint, "/tmp/x", "", false},
+        {{"-P", "x"}, CCommandLineInfo::FilePrint, "x", "", false},
+        {{"-pt", "x", "Printer", "Driver", "Port"}, CCommandLineInfo::FilePrintTo, "x", "Printer", false},
+        {{"/PT", "x", "Printer"}, CCommandLineInfo::FilePrintTo, "x", "Printer", false},
+        {{"/dde"}, CCommandLineInfo::FileDDE, "", "", false},
+        {{"/Register"}, CCommandLineInfo::AppRegister, "", "", false},
+        {{"-regserver"}, CCommandLineInfo::AppRegister, "", "", false},
+        {{"/unregister"}, CCommandLineInfo::AppUnregister, "", "", false},
+        {{"-Unregserver"}, CCommandLineInfo::AppUnregister, "", "", false},
+        {{"/Embedding"}, CCommandLineInfo::FileNothing, "", "", true},
+        {{"-automation"}, CCommandLineInfo::FileNothing, "", "", false},
+        {{"-unknown", "doc.txt"}, CCommandLineInfo::FileOpen, "doc.txt", "", false},
+        {{"/unknown"}, CCommandLineInfo::FileOpen, "/unknown", "", false},
+        {{"a.txt", "b.txt"}, CCommandLineInfo::FileOpen, "a.txt", "", false},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args(row.args.size() + 1);
+        args[0] = "tavrel";
+        std::copy(row.args.begin(), row.args.end(), args.begin() + 1);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        ASSERT_TRUE(AfxWinInit(static_cast<int>(argv.size()), argv.data()));
+        CCommandLineInfo info;
+        theApp.ParseCommandLine(info);
+        const std::string where = args.size() > 1 ? args[1] : "(none)";
+        EXPECT_EQ(info.m_nShellCommand, row.command) << where;
+        EXPECT_STREQ(info.m_strFileName.GetString(), row.file) << where;
+        EXPECT_STREQ(info.m_strPrinterName.GetString(), row.printer) << where;
+        EXPECT_EQ(info.m_bRunEmbedded != FALSE, row.embedded) << where;
+    }
+}
+
+TEST_F(CommandLine, AFileNameOpensThatDocument)
+{
+    const QString path = TempPath(QStringLiteral("named.txt"));
+    WriteFile(path, "content");
+    ASSERT_TRUE(Start({path.toStdString()}));
+    EXPECT_EQ(Caption(), QStringLiteral("named.txt - Tavrel"));
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(ReadFile(path), QByteArray("content"));
+}
+
+TEST_F(CommandLine, AMissingFileIsReportedAndStartUpEnds)
+{
+    QString message;
+    WhenModal([&message](QWidget* m) {
+        if (auto* box = qobject_cast<QMessageBox*>(m))
+            message = box->text();
+        m->close();
+    });
+    const QString path = TempPath(QStringLiteral("missing.txt"));
+    EXPECT_FALSE(Start({path.toStdString()}));
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("見つかりません"))) << message.toStdString();
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(CommandLine, RegistrationEndsStartUpWithoutWritingTheProfile)
+{
+    EXPECT_FALSE(Start({"/regserver"}));
+    EXPECT_EQ(Window(), nullptr);
+    const QString profile = ProfilePath();
+    Stop();
+    EXPECT_FALSE(QFileInfo::exists(profile));
+
+    // An ordinary run writes it.
+    ASSERT_TRUE(Start());
+    Stop();
+    EXPECT_TRUE(QFileInfo::exists(profile));
+}
+
+TEST_F(CommandLine, DdeAndEmbeddingEndCleanlyWithoutAWindow)
+{
+    for (const char* sw : {"/dde", "-embedding", "/automation"}) {
+        EXPECT_FALSE(Start({sw})) << sw;
+        EXPECT_EQ(Window(), nullptr) << sw;
+        Stop();
+    }
+}
+
+TEST_F(CommandLine, PrintSwitchPrintsFromAHiddenWindowAndEnds)
+{
+    // Printing without a printer is the printing code's to report; here the window stays
+    // hidden and start-up ends either way.
+    const AfxMessageSink old = AfxSetMessageSink([](const CString&, UINT) { return IDOK; });
+    const QString path = TempPath(QStringLiteral("print.txt"));
+    WriteFile(path, "");
+    bool shown = false;
+    EXPECT_FALSE(Start({"/p", path.toStdString()}));
+    if (QMainWindow* w = Window())
+        shown = w->isVisible();
+    EXPECT_FALSE(shown);
+    AfxSetMessageSink(old);
+}
