@@ -39,8 +39,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavrel developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The long description under the summary line; CPack indents its lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "${PROJECT_DESCRIPTION}\n Tavrel reads a sampled sine wave and a trig table from two text files, runs an\n iterative radix-2 FFT whose twiddle factors all come from that table, and plots\n the input, the table, the spectrum and the power spectrum in one window with a\n Japanese interface. tavrel-render draws the same screens into image files.")
+  "Tavrel reads a sampled sine wave and a trig table from two text files, runs an\niterative radix-2 FFT whose twiddle factors all come from that table, and plots\nthe input, the table, the spectrum and the power spectrum in one window with a\nJapanese interface. tavrel-render draws the same screens into image files.")
 # Library dependencies from the programs themselves (dpkg-shlibdeps); the Japanese font
 # and Qt's image, platform and translation plug-ins are not linked, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
