@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "app/tavreldoc.h"
 #include "framework/filedc.h"
 #include "framework/msgbox.h"
+#include "framework/native.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"
 
@@ -67,6 +69,30 @@ TEST_F(Pixels, ASmallWindowShowsTheTopLeftPartUnscaled)
         for (int x = 0; x < 300; ++x)
             ASSERT_EQ(part.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
     EXPECT_EQ(part.GetPixel(300, 0), CLR_INVALID);
+}
+
+TEST_F(Pixels, TheWindowShowsTheSamePictureAsTheImage)
+{
+    ASSERT_TRUE(view.Create(nullptr));
+    QWidget* window = afx::WidgetOf(&view);
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 500);
+    const QImage shown = window->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(1200, 500));
+    CImageDC image;
+    ASSERT_TRUE(image.Create(1200, 500));
+    view.OnDraw(&image);
+    int differ = 0;
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            const QRgb c = shown.pixel(x, y);
+            differ += image.GetPixel(x, y) == RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)),
+                                                  static_cast<BYTE>(qBlue(c)))
+                          ? 0
+                          : 1;
+        }
+    EXPECT_EQ(differ, 0);
+    view.DestroyWindow();
 }
 
 // The box around the dark pixels of a picture.
