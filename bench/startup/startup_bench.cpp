@@ -3,7 +3,7 @@
 // started as programs of their own on Qt's offscreen platform, both ending right after
 // their first paint. Each iteration is one whole run, timed from the spawn until the
 // process has been reaped (so the time includes the short exit processing), with its peak
-// resident set from wait4. After the runs the two are compared: Tavrel must stay within
+// resident set and its processor time from wait4. After the runs the two are compared: Tavrel must stay within
 // 1.25 times the bare window on both.
 //
 // Run from data/, as `make bench` does, so that Tavrel starts where its data files are.
@@ -41,6 +41,7 @@ struct RunResult {
     bool ok{false};
     std::string error;
     double seconds{0};
+    double cpuSeconds{0}; // user and system time of the child
     long peakKiB{0};
 };
 
@@ -105,6 +106,8 @@ RunResult RunOnce(const char* program)
     r.ok = true;
     r.seconds = std::chrono::duration<double>(end - start).count();
     r.peakKiB = usage.ru_maxrss;
+    const auto secs = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; };
+    r.cpuSeconds = secs(usage.ru_utime) + secs(usage.ru_stime);
     return r;
 }
 
@@ -128,6 +131,7 @@ void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char*
 {
     Medians& m = g_runs[name];
     double peakSum = 0;
+    double cpuSum = 0;
     for (auto _ : state) {
         const RunResult r = RunOnce(program);
         if (!r.ok) {
@@ -138,9 +142,12 @@ void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char*
         m.seconds.push_back(r.seconds);
         m.peakMiB.push_back(static_cast<double>(r.peakKiB) / 1024.0);
         peakSum += static_cast<double>(r.peakKiB) * 1024.0;
+        cpuSum += r.cpuSeconds;
     }
     state.counters["peak_rss"] = benchmark::Counter(peakSum, benchmark::Counter::kAvgIterations,
                                                     benchmark::Counter::OneK::kIs1024);
+    // The child's own processor time in seconds: what the machine's load does not stretch.
+    state.counters["child_cpu_s"] = benchmark::Counter(cpuSum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_StartToFirstPaint, tavrel, "tavrel", TAVREL_EXE)
     ->UseManualTime()
