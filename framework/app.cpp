@@ -2,12 +2,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -222,12 +224,38 @@ void CWinApp::OnFileNew()
         pTemplate->OpenDocumentFile(nullptr);
 }
 
+QString afx::PromptFileName(bool bOpen, const QString& proposed)
+{
+    CWinApp* pApp = AfxGetApp();
+    QFileDialog dlg(pApp != nullptr ? afx::WidgetOf(pApp->m_pMainWnd) : nullptr,
+                    afx::LoadQString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
+    // The toolkit's own dialog, in Japanese like the rest of the program.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setNameFilter(afx::LoadQString(AFX_IDS_ALLFILTER));
+    // "*.*" means every file, as it does where the filter's text comes from; a name without
+    // a dot would otherwise be hidden.
+    auto showAll = [&dlg] {
+        if (auto* model = dlg.findChild<QFileSystemModel*>())
+            model->setNameFilters(QStringList());
+    };
+    showAll();
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, showAll);
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (info.isAbsolute())
+            dlg.setDirectory(info.absolutePath());
+        dlg.selectFile(info.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 void CWinApp::OnFileOpen()
 {
-    QWidget* owner = afx::WidgetOf(m_pMainWnd);
-    const QString chosen =
-        QFileDialog::getOpenFileName(owner, afx::LoadQString(AFX_IDS_OPENFILE), QString(),
-                                     afx::LoadQString(AFX_IDS_ALLFILTER), nullptr, QFileDialog::DontUseNativeDialog);
+    const QString chosen = afx::PromptFileName(true, QString());
     if (!chosen.isEmpty())
         OpenDocumentFile(chosen.toUtf8().constData());
 }
@@ -375,8 +403,12 @@ int AfxWinMain(int argc, char** argv)
 {
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
-    if (QCoreApplication::instance() == nullptr)
+    if (QCoreApplication::instance() == nullptr) {
         qapp = std::make_unique<QApplication>(qtArgc, argv);
+        // Qt takes the C library's locale from the user's settings; numbers in data files and
+        // labels keep the full stop as the decimal point whatever those settings say.
+        std::setlocale(LC_NUMERIC, "C");
+    }
     // The toolkit takes its own options (such as -platform) out of the command line.
     if (!AfxWinInit(qapp != nullptr ? qtArgc : argc, argv))
         return -1;

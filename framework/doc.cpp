@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -244,13 +243,7 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
     CString newName = lpszPathName;
     if (newName.IsEmpty()) {
         // Ask for a name: the file dialog in the document's folder, proposing its title.
-        QString proposed = afx::ToQString(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName);
-        QWidget* owner = nullptr;
-        if (CWinApp* pApp = AfxGetApp())
-            owner = afx::WidgetOf(pApp->m_pMainWnd);
-        const QString chosen = QFileDialog::getSaveFileName(
-            owner, afx::LoadQString(AFX_IDS_SAVEFILE), proposed, afx::LoadQString(AFX_IDS_ALLFILTER), nullptr,
-            QFileDialog::DontUseNativeDialog);
+        const QString chosen = afx::PromptFileName(false, afx::ToQString(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName));
         if (chosen.isEmpty())
             return FALSE;
         newName = afx::FromQString(chosen);

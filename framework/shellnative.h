@@ -56,6 +56,10 @@ QString CommandTip(UINT nID);
 // file in its place.
 void UpdateRecentFileMenu(CCmdUI* pCmdUI, const std::vector<CString>& files);
 
+// The framework's Open or Save As dialog, offering only the all-files filter; an empty text
+// when the user cancels.
+QString PromptFileName(bool bOpen, const QString& proposed);
+
 // Text from the string table as Qt text.
 QString LoadQString(UINT nID);
 

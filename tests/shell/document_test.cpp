@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -83,7 +84,18 @@ TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
     ASSERT_TRUE(Start());
     const QString path = TempPath(QStringLiteral("old.txt"));
     WriteFile(path, "1.0 2.0 3.0\n");
-    OpenThroughMenu(path);
+    // The open dialog offers the one all-files filter, and it hides no file, not even one
+    // without a dot in its name.
+    QStringList filters;
+    bool hidesNothing = false;
+    WhenModal([&](QWidget* m) {
+        auto* model = m->findChild<QFileSystemModel*>();
+        hidesNothing = model != nullptr && model->nameFilters().isEmpty();
+        Pick(path, &filters)(m);
+    });
+    Choose(kFile, kOpen);
+    EXPECT_EQ(filters, QStringList{QStringLiteral("すべてのファイル (*.*)")});
+    EXPECT_TRUE(hidesNothing);
     EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
     EXPECT_EQ(ReadFile(path), QByteArray("1.0 2.0 3.0\n"));  // opening reads and changes nothing
 
