@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 
+#include <clocale>
 #include <string>
 
 #include "framework/headless.h"
@@ -21,6 +22,9 @@ CHeadlessSession::CHeadlessSession(const char* lpszProgramName) : m_pImpl(std::m
         return;  // a test's application, already running
     qputenv("QT_QPA_PLATFORM", "offscreen");
     m_pImpl->app = std::make_unique<QGuiApplication>(m_pImpl->argc, m_pImpl->argv);
+    // Qt takes the C library's locale from the user's settings; numbers in data files and
+    // labels keep the full stop as the decimal point whatever those settings say.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 CHeadlessSession::~CHeadlessSession() = default;
