@@ -452,9 +452,10 @@ struct Block {
     char letter{};
 };
 
+// The blocks in painting order: bottom left "F", bottom right "T", and on top of them "F",
+// so that the top one and then the bottom row read "FFT".
 struct Layout {
-    int size{};
-    std::array<Block, 3> blocks; // in painting order: bottom left, bottom right, top
+    std::array<Block, 3> blocks;
 };
 
 // Sizes in pixels for an icon of `size` pixels; whole pixels, so that the small palette
@@ -472,10 +473,7 @@ Layout layoutFor(int size)
     const double ox = std::floor((size - w) / 2);
     const double oy = std::floor((size - h) / 2) + d;
     const double topX = ox + std::floor((s + gap) / 2);
-    return Layout{size,
-                  {{{ox, oy + s, s, d, lw, 'F'},
-                    {ox + s + gap, oy + s, s, d, lw, 'T'},
-                    {topX, oy, s, d, lw, 'F'}}}};
+    return Layout{{{{ox, oy + s, s, d, lw, 'F'}, {ox + s + gap, oy + s, s, d, lw, 'T'}, {topX, oy, s, d, lw, 'F'}}}};
 }
 
 // The strokes of a letter inside the front face, as rectangles.
