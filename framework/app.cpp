@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
