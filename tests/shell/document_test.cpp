@@ -6,12 +6,15 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 
 #include <cstring>
 #include <unistd.h>
 
 #include "framework/cmdline.h"
 #include "framework/msgbox.h"
+#include "framework/printing.h"
+#include "res/tavrelres.h"
 #include "shelltest.h"
 
 namespace {
@@ -419,17 +422,108 @@ TEST_F(CommandLine, DdeAndEmbeddingEndCleanlyWithoutAWindow)
     }
 }
 
-TEST_F(CommandLine, PrintSwitchPrintsFromAHiddenWindowAndEnds)
+TEST_F(CommandLine, PrintSwitchesPrintFromAHiddenWindowAndEnd)
 {
-    // Printing without a printer is the printing code's to report; here the window stays
-    // hidden and start-up ends either way.
-    const AfxMessageSink old = AfxSetMessageSink([](const CString&, UINT) { return IDOK; });
+    // Printing itself is the view's; here only the shell's part: a hidden window, the printer
+    // named on the command line, and start-up ending. Without a printer installed the boxes
+    // say so; on a machine with one, nothing is sent to it from a test.
+    if (AfxHasPrinter())
+        GTEST_SKIP() << "a printer is installed";
     const QString path = TempPath(QStringLiteral("print.txt"));
     WriteFile(path, "");
-    bool shown = false;
-    EXPECT_FALSE(Start({"/p", path.toStdString()}));
-    if (QMainWindow* w = Window())
-        shown = w->isVisible();
-    EXPECT_FALSE(shown);
-    AfxSetMessageSink(old);
+    struct Row {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Row rows[] = {
+        {{"/p", path.toStdString()}, "プリンタ"},
+        {{"-pt", path.toStdString(), "NoSuchPrinter", "driver", "port"}, "NoSuchPrinter"},
+    };
+    for (const Row& row : rows) {
+        static std::vector<std::string> said;
+        said.clear();
+        const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+            said.push_back(text.GetString());
+            return IDOK;
+        });
+        bool shown = false;
+        QObject guard;
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &guard, [&shown](QWindow* w) { shown |= w != nullptr; });
+        EXPECT_FALSE(Start(row.args)) << row.args[0];
+        if (QMainWindow* w = Window())
+            shown |= w->isVisible();
+        EXPECT_FALSE(shown) << row.args[0];
+        ASSERT_FALSE(said.empty()) << row.args[0];
+        EXPECT_NE(said.front().find(row.said), std::string::npos) << said.front();
+        AfxSetMessageSink(old);
+        Stop();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// A main window that cannot be made
+
+class BrokenResources : public Document {
+protected:
+    void TearDown() override
+    {
+        AfxRegisterResources(&TavrelResources());
+        Document::TearDown();
+    }
+};
+
+TEST_F(BrokenResources, AFrameWithoutItsBarsFailsWithTheFrameworksMessage)
+{
+    // The resources as shipped, less one part that the frame's creation needs.
+    struct Row {
+        const char* what;
+        UINT missingString;  // 0: none
+        bool withoutToolBar;
+    };
+    const Row rows[] = {
+        {"the CAP pane's text", ID_INDICATOR_CAPS, false},
+        {"the SCRL pane's text", ID_INDICATOR_SCRL, false},
+        {"the toolbar resource", 0, true},
+    };
+    for (const Row& row : rows) {
+        const AFX_RESOURCE_MODULE& shipped = TavrelResources();
+        std::vector<AFX_STRING_ENTRY> strings;
+        for (std::size_t i = 0; i < shipped.nStrings; ++i)
+            if (shipped.pStrings[i].nID != row.missingString)
+                strings.push_back(shipped.pStrings[i]);
+        AFX_RESOURCE_MODULE broken = shipped;
+        broken.pStrings = strings.data();
+        broken.nStrings = strings.size();
+        if (row.withoutToolBar)
+            broken.nToolBars = 0;
+        AfxRegisterResources(&broken);
+
+        QString message;
+        WhenModal([&message](QWidget* m) {
+            if (auto* box = qobject_cast<QMessageBox*>(m))
+                message = box->text();
+            m->close();
+        });
+        EXPECT_FALSE(Start()) << row.what;
+        EXPECT_EQ(message, QStringLiteral("空のドキュメントの作成に失敗しました。")) << row.what;
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << row.what;
+        EXPECT_EQ(Window(), nullptr) << row.what;
+        Stop();
+        AfxRegisterResources(&TavrelResources());
+        for (QTimer* t : m_timers)
+            delete t;
+        m_timers.clear();
+    }
+}
+
+TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
+{
+    ASSERT_TRUE(Start());
+    const AFX_RESOURCE_MODULE& res = TavrelResources();
+    EXPECT_EQ(res.nStrings, 53u);
+    for (std::size_t i = 0; i < res.nStrings; ++i)
+        EXPECT_LT(res.pStrings[i].nID, 61184u) << res.pStrings[i].nID;
+    // The toolkit's own dialogs come in Japanese.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
 }
