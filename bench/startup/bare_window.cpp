@@ -1,22 +1,50 @@
-// The yardstick for Tavrel's start-up: a bare Qt main window, a QMainWindow whose central
+// The yardsticks for Tavrel's start-up: a bare Qt main window, a QMainWindow whose central
 // widget ends the program right after its first paint, as Tavrel does when it is started
 // with TAVREL_QUIT_AFTER_FIRST_PAINT=1.
+//
+// With --furnished the same window also carries what Tavrel's start screen shows, built
+// with Qt directly: a menu bar of four Japanese titles, a toolbar of eight buttons, a status
+// bar with its message and three panes, and the four lines of text in the Japanese font.
+// That run tells the cost of showing those things apart from the cost of the framework.
 
 #include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QWidget>
+
+#include <cstring>
 
 namespace {
 
 class FirstPaintQuits : public QWidget {
+public:
+    explicit FirstPaintQuits(bool text) : m_text(text) {}
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
+        if (m_text) {
+            QFont font(QStringLiteral("IPAGothic"));
+            font.setPixelSize(16);
+            painter.setFont(font);
+            int y = 50;
+            for (const char* line : {"Tavrel.exe", "FFTを浮動小数点で行う", "メニューのFFT→入力波形と三角関数の読込を選択",
+                                     "作成: Tavrel 開発チーム"}) {
+                painter.drawText(QRect(50, y, 1000, 16), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(line));
+                y += 30;
+            }
+        }
         if (!m_painted) {
             m_painted = true;
             QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
@@ -24,16 +52,34 @@ protected:
     }
 
 private:
+    bool m_text;
     bool m_painted{false};
 };
+
+void Furnish(QMainWindow& window)
+{
+    for (const char* title : {"FFT", "ファイル(&F)", "表示(&V)", "ヘルプ(&H)"})
+        window.menuBar()->addMenu(QString::fromUtf8(title))->addAction(QStringLiteral("-"));
+    QToolBar* bar = window.addToolBar(QStringLiteral("toolbar"));
+    QImage strip(128, 15, QImage::Format_RGB32);
+    strip.fill(Qt::lightGray);
+    for (int i = 0; i < 8; ++i)
+        bar->addAction(QIcon(QPixmap::fromImage(strip.copy(i * 16, 0, 16, 15))), QStringLiteral("-"));
+    window.statusBar()->showMessage(QString::fromUtf8("レディ"));
+    for (const char* pane : {"CAP", "NUM", "SCRL"})
+        window.statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(pane)));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool furnished = argc > 1 && std::strcmp(argv[1], "--furnished") == 0;
     QApplication app(argc, argv);
     QMainWindow window;
-    window.setCentralWidget(new FirstPaintQuits);
+    window.setCentralWidget(new FirstPaintQuits(furnished));
+    if (furnished)
+        Furnish(window);
     window.show();
     return app.exec();
 }

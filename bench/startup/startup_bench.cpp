@@ -3,8 +3,10 @@
 // started as programs of their own on Qt's offscreen platform, both ending right after
 // their first paint. Each iteration is one whole run, timed from the spawn until the
 // process has been reaped (so the time includes the short exit processing), with its peak
-// resident set and its processor time from wait4. After the runs the two are compared: Tavrel must stay within
-// 1.25 times the bare window on both.
+// resident set and its processor time from wait4. After the runs the two are compared:
+// Tavrel must stay within 1.25 times the bare window on both. A third program, the bare
+// window furnished by Qt alone with what Tavrel's start screen shows, is measured too, so
+// that the cost of the framework can be told from the cost of menus, bars and Japanese text.
 //
 // Run from data/, as `make bench` does, so that Tavrel starts where its data files are.
 
@@ -45,9 +47,9 @@ struct RunResult {
     long peakKiB{0};
 };
 
-// One run of `program`: spawned with the offscreen platform and the quit-after-first-paint
-// switch, its output discarded, its profile in a folder of its own.
-RunResult RunOnce(const char* program)
+// One run of `program` (with `arg`, if any): spawned with the offscreen platform and the
+// quit-after-first-paint switch, its output discarded, its profile in a folder of its own.
+RunResult RunOnce(const char* program, const char* arg)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -64,7 +66,8 @@ RunResult RunOnce(const char* program)
         cenv.push_back(s.data());
     cenv.push_back(nullptr);
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+    std::string argument = arg != nullptr ? arg : "";
+    char* argv[] = {path.data(), arg != nullptr ? argument.data() : nullptr, nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -127,13 +130,13 @@ struct Medians {
 };
 std::map<std::string, Medians> g_runs;
 
-void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char* program)
+void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char* program, const char* arg)
 {
     Medians& m = g_runs[name];
     double peakSum = 0;
     double cpuSum = 0;
     for (auto _ : state) {
-        const RunResult r = RunOnce(program);
+        const RunResult r = RunOnce(program, arg);
         if (!r.ok) {
             state.SkipWithError(r.error.c_str());
             break;
@@ -149,11 +152,17 @@ void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char*
     // The child's own processor time in seconds: what the machine's load does not stretch.
     state.counters["child_cpu_s"] = benchmark::Counter(cpuSum, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, tavrel, "tavrel", TAVREL_EXE)
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, tavrel, "tavrel", TAVREL_EXE, nullptr)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, bare_window, "bare_window", BARE_WINDOW_EXE)
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, bare_window, "bare_window", BARE_WINDOW_EXE, nullptr)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+// For the reading of the figures, not for the limit: Qt alone showing what Tavrel's start
+// screen shows (menus, bars, the four lines of Japanese text).
+BENCHMARK_CAPTURE(BM_StartToFirstPaint, furnished_window, "furnished_window", BARE_WINDOW_EXE, "--furnished")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
@@ -180,13 +189,18 @@ int main(int argc, char** argv)
     const auto it = g_runs.find("tavrel"), bt = g_runs.find("bare_window");
     if (it == g_runs.end() || bt == g_runs.end() || it->second.seconds.empty() || bt->second.seconds.empty())
         return 0; // filtered out or failed: nothing to compare
-    const double t = Median(it->second.seconds), tb = Median(bt->second.seconds);
-    const double m = Median(it->second.peakMiB), mb = Median(bt->second.peakMiB);
-    std::printf("Median of %zu runs each: start to first paint %.1f ms against %.1f ms (%.2f times), "
-                "peak resident memory %.1f MiB against %.1f MiB (%.2f times)\n",
-                std::min(it->second.seconds.size(), bt->second.seconds.size()), t * 1000, tb * 1000, t / tb, m,
-                mb, m / mb);
-    const bool within = t / tb <= kLimit && m / mb <= kLimit;
+    const auto compare = [&](const Medians& other, const char* what) {
+        const double t = Median(it->second.seconds), to = Median(other.seconds);
+        const double m = Median(it->second.peakMiB), mo = Median(other.peakMiB);
+        std::printf("Against the %s (medians of %zu and %zu runs): start to first paint %.1f ms against %.1f ms "
+                    "(%.2f times), peak resident memory %.1f MiB against %.1f MiB (%.2f times)\n",
+                    what, it->second.seconds.size(), other.seconds.size(), t * 1000, to * 1000, t / to, m, mo,
+                    m / mo);
+        return t / to <= kLimit && m / mo <= kLimit;
+    };
+    if (const auto ft = g_runs.find("furnished_window"); ft != g_runs.end() && !ft->second.seconds.empty())
+        compare(ft->second, "window furnished by Qt alone");
+    const bool within = compare(bt->second, "bare window");
     std::printf("Tavrel is %s %.2f times the bare window on both.\n", within ? "within" : "NOT within", kLimit);
     return within ? 0 : 1;
 }
