@@ -315,7 +315,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         // Printed from a hidden window, without the dialog; start-up then ends.
-        m_nCmdShow = 0;
+        m_nCmdShow = SW_HIDE;
         if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr) {
             if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
                 AfxSelectPrinter(rCmdInfo.m_strPrinterName);
@@ -364,6 +364,10 @@ BOOL AfxWinInit(int argc, char** argv)
     pApp->m_nCmdShow = SW_SHOWNORMAL;
     if (auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QCoreApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
+        if (const AFX_RESOURCE_MODULE* res = AfxGetResources(); res != nullptr && res->pVersion != nullptr) {
+            const WORD* v = res->pVersion->productVersion;
+            QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
+        }
         // The classic controls, and the toolkit's own dialogs in Japanese like the program.
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
             QApplication::setStyle(style);

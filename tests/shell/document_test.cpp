@@ -516,6 +516,27 @@ TEST_F(BrokenResources, AFrameWithoutItsBarsFailsWithTheFrameworksMessage)
     }
 }
 
+TEST_F(BrokenResources, WithoutItsImagesTheProgramStillStartsAndWorks)
+{
+    AFX_RESOURCE_MODULE noImages = TavrelResources();
+    noImages.nImages = 0;
+    AfxRegisterResources(&noImages);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    QToolButton* newButton = Button(0);
+    ASSERT_NE(newButton, nullptr);
+    EXPECT_TRUE(newButton->icon().isNull());
+    EXPECT_EQ(newButton->toolTip(), QStringLiteral("新規ファイル"));
+    // The About box still shows, without its picture.
+    bool shown = false;
+    WhenModal([&shown](QWidget* m) {
+        shown = true;
+        m->close();
+    });
+    Choose(QStringLiteral("ヘルプ(&H)"), QStringLiteral("バージョン情報 Tavrel(&A)..."));
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
 {
     ASSERT_TRUE(Start());
@@ -526,4 +547,5 @@ TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
     // The toolkit's own dialogs come in Japanese.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
 }
