@@ -718,8 +718,13 @@ std::string svgFile()
     };
     const auto pts = [&](std::initializer_list<Pt> list) {
         std::string r;
-        for (const Pt& p : list)
-            r += (r.empty() ? "" : " ") + num(p.x) + "," + num(p.y);
+        for (const Pt& p : list) {
+            if (!r.empty())
+                r += ' ';
+            r += num(p.x);
+            r += ',';
+            r += num(p.y);
+        }
         return r;
     };
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
