@@ -284,6 +284,31 @@ TEST_F(AboutBox, ShowsIconVersionCopyrightAndOkAndClosesThreeWays)
     }
 }
 
+TEST_F(AboutBox, IsLaidOutInDialogUnitsOfItsNinePointFont)
+{
+    ASSERT_TRUE(Start());
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPointSize(9);
+    const QFontMetrics fm(font);
+    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseY = fm.height();
+    QSize size;
+    QRect okRect;
+    QString family;
+    WhenModal([&](QWidget* m) {
+        size = m->size();
+        family = m->font().family();
+        QPushButton* ok = m->findChild<QPushButton*>();
+        okRect = ok->geometry();
+        ok->click();
+    });
+    CAboutDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(family, QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(size, QSize(170 * baseX / 4, 62 * baseY / 8));
+    EXPECT_EQ(okRect, QRect(113 * baseX / 4, 41 * baseY / 8, 50 * baseX / 4, 14 * baseY / 8));
+}
+
 TEST_F(AboutBox, DoModalSaysWhichButtonClosedIt)
 {
     ASSERT_TRUE(Start());
