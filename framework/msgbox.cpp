@@ -39,7 +39,11 @@ int ShowBox(const CString& text, UINT nType)
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
     case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    default:
+        // A box that names no icon gets the framework's own: the exclamation mark for a
+        // notice (OK, OK and Cancel), the question mark for a question.
+        box.setIcon((nType & 0x0F) == MB_YESNO ? QMessageBox::Question : QMessageBox::Warning);
+        break;
     }
     switch (nType & 0x0F) {
     case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

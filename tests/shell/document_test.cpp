@@ -499,13 +499,17 @@ TEST_F(BrokenResources, AFrameWithoutItsBarsFailsWithTheFrameworksMessage)
         AfxRegisterResources(&broken);
 
         QString message;
-        WhenModal([&message](QWidget* m) {
-            if (auto* box = qobject_cast<QMessageBox*>(m))
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModal([&](QWidget* m) {
+            if (auto* box = qobject_cast<QMessageBox*>(m)) {
                 message = box->text();
+                icon = box->icon();
+            }
             m->close();
         });
         EXPECT_FALSE(Start()) << row.what;
         EXPECT_EQ(message, QStringLiteral("空のドキュメントの作成に失敗しました。")) << row.what;
+        EXPECT_EQ(icon, QMessageBox::Warning) << row.what;  // the framework's exclamation mark
         EXPECT_EQ(theApp.m_pMainWnd, nullptr) << row.what;
         EXPECT_EQ(Window(), nullptr) << row.what;
         Stop();
