@@ -114,6 +114,9 @@ QAction* FrameWidget::CommandAction(UINT nID, const QString& text)
     action->setProperty(kCommandProperty, nID);
     action->setStatusTip(CommandPrompt(nID));
     action->setToolTip(tip);
+    // A button without its image is named by its tooltip, not by the menu item's text.
+    if (!tip.isEmpty())
+        action->setIconText(tip);
     // Menu items show their texts only; the images are the toolbar's.
     action->setIconVisibleInMenu(false);
     QObject::connect(action, &QAction::triggered, this, [this, nID] {

@@ -531,6 +531,7 @@ TEST_F(BrokenResources, WithoutItsImagesTheProgramStillStartsAndWorks)
     ASSERT_NE(newButton, nullptr);
     EXPECT_TRUE(newButton->icon().isNull());
     EXPECT_EQ(newButton->toolTip(), QStringLiteral("新規ファイル"));
+    EXPECT_EQ(Button(2)->text(), QStringLiteral("保存"));
     // The About box still shows, without its picture.
     bool shown = false;
     WhenModal([&shown](QWidget* m) {
