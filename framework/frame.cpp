@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <QAbstractEventDispatcher>
 
@@ -456,7 +458,19 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
         delete pView;
         return nullptr;
     }
-    w->setCentralWidget(afx::WidgetOf(pView));
+    QWidget* viewWidget = afx::WidgetOf(pView);
+    if ((m_dwExStyle & WS_EX_CLIENTEDGE) != 0) {
+        // The client edge: the view sits in a sunken border of two pixels.
+        auto* edge = new QFrame(w);
+        edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        auto* layout = new QVBoxLayout(edge);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(viewWidget);
+        w->setCentralWidget(edge);
+    } else {
+        w->setCentralWidget(viewWidget);
+    }
     if (m_pViewActive == nullptr)
         SetActiveView(pView);
     return pView;

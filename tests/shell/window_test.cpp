@@ -2,6 +2,7 @@
 // that do nothing, prompts and tooltips, the bars and their toggles, the lock panes, the
 // About box.
 #include <QDialog>
+#include <QFrame>
 #include <QPushButton>
 #include <QStatusTipEvent>
 
@@ -41,6 +42,11 @@ TEST_F(MainWindow, StartsUntitledWithTheStartScreenAndBothBarsShown)
     EXPECT_TRUE(ToolBar()->isMovable());
     EXPECT_TRUE(ToolBar()->isFloatable());
     EXPECT_EQ(ToolBar()->allowedAreas(), Qt::AllToolBarAreas);
+    // The client edge: the view in a sunken border.
+    auto* edge = qobject_cast<QFrame*>(Window()->centralWidget());
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(edge->frameWidth(), 2);
 }
 
 TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
