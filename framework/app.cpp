@@ -118,6 +118,7 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     m_recentFiles.clear();
     m_nNumPreviewPages = 0;
     m_bProfileLoaded = TRUE;
+    m_bProfileOnDisk = FALSE;
     g_bProfileUnusable = false;
     const QString path = afx::ToQString(GetProfilePath());
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -153,6 +154,9 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     const uint pages = profile.value(QString::fromUtf8(kPreviewPages)).toUInt(&ok);
     m_nNumPreviewPages = ok && pages <= 2 ? pages : 0;
     profile.endGroup();
+    m_bProfileOnDisk = TRUE;
+    m_savedRecentFiles = m_recentFiles;
+    m_nSavedPreviewPages = m_nNumPreviewPages;
 }
 
 void CWinApp::SaveStdProfileSettings()
@@ -161,6 +165,9 @@ void CWinApp::SaveStdProfileSettings()
         return;
     const QString path = afx::ToQString(GetProfilePath());
     if (path.isEmpty())
+        return;
+    if (m_bProfileOnDisk && m_recentFiles == m_savedRecentFiles && m_nNumPreviewPages == m_nSavedPreviewPages &&
+        QFileInfo::exists(path))
         return;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         std::fprintf(stderr, "%s: the settings cannot be kept: the folder of %s cannot be made.\n",
@@ -177,9 +184,14 @@ void CWinApp::SaveStdProfileSettings()
     profile.setValue(QString::fromUtf8(kPreviewPages), m_nNumPreviewPages);
     profile.endGroup();
     profile.sync();
-    if (profile.status() != QSettings::NoError)
+    if (profile.status() != QSettings::NoError) {
         std::fprintf(stderr, "%s: the settings cannot be kept: %s cannot be written.\n", AfxGetAppName().GetString(),
                      path.toUtf8().constData());
+        return;
+    }
+    m_bProfileOnDisk = TRUE;
+    m_savedRecentFiles = m_recentFiles;
+    m_nSavedPreviewPages = m_nNumPreviewPages;
 }
 
 // ---------------------------------------------------------------------------------------

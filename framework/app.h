@@ -87,6 +87,10 @@ private:
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU{0};
     BOOL m_bProfileLoaded{FALSE};
+    // What the profile file holds now, so that an unchanged profile is not written again.
+    BOOL m_bProfileOnDisk{FALSE};
+    std::vector<CString> m_savedRecentFiles;
+    UINT m_nSavedPreviewPages{0};
 
     friend void AfxWinTerm();
     friend BOOL AfxWinInit(int argc, char** argv);

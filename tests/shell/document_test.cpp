@@ -259,6 +259,16 @@ TEST_F(Profile, RecentFilesAndPreviewPagesSurviveARun)
 
     ASSERT_TRUE(Start());
     EXPECT_EQ(RecentFiles(), std::vector<std::string>{a.toStdString()});
+
+    // A run that changes nothing leaves the file as it was, byte for byte: a note the user
+    // added to it stays.
+    QFile file(expected);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("; kept by hand\n");
+    file.close();
+    const QByteArray before = ReadFile(expected);
+    Stop();
+    EXPECT_EQ(ReadFile(expected), before);
 }
 
 TEST_F(Profile, ReadsAtMostFourEntriesAndSkipsWhatIsNotAPath)
