@@ -7,6 +7,7 @@
 
 #include "framework/doc.h"
 #include "framework/native.h"
+#include "framework/shellnative.h"
 #include "framework/view.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -19,7 +20,7 @@ namespace {
 // The view's native window: erases to the palette's base colour and lets the view draw.
 class ViewWidget final : public QWidget {
 public:
-    ViewWidget(CView* pView, QWidget* parent) : QWidget(parent), m_pView(pView)
+    explicit ViewWidget(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setBackgroundRole(QPalette::Base);
@@ -59,13 +60,9 @@ private:
             QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
     }
 
-    CView* m_hView() const
-    {
-        // The view object may already be gone while Qt still paints the widget.
-        const CWnd* owner = m_pView;
-        return owner != nullptr && owner->m_hWnd != nullptr && owner->m_hWnd->widget == this ? m_pView : nullptr;
-    }
-    CView* m_pView;
+    // The view whose window this is, or null once the view has let go of it (a view object
+    // that is gone is never looked at).
+    CView* m_hView() const { return static_cast<CView*>(afx::WndFromWidget(this)); }
 };
 } // namespace
 
@@ -88,7 +85,7 @@ BOOL CView::Create(CWnd* pParentWnd, UINT /*nID*/)
     if (!PreCreateWindow(cs))
         return FALSE;
     QWidget* parent = afx::WidgetOf(pParentWnd);
-    auto* w = new ViewWidget(this, parent);
+    auto* w = new ViewWidget(parent);
     afx::AttachWidget(this, w);
     if (SendCreate(&cs) == -1) {
         DestroyWindow();
