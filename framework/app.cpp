@@ -219,10 +219,12 @@ void CWinApp::AddToRecentFileList(const char* lpszPathName)
     if (m_nMaxMRU == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
         return;
     const CString path = afx::FromQString(QFileInfo(QString::fromUtf8(lpszPathName)).absoluteFilePath());
-    std::erase(m_recentFiles, path);
-    m_recentFiles.insert(m_recentFiles.begin(), path);
-    if (m_recentFiles.size() > m_nMaxMRU)
-        m_recentFiles.resize(m_nMaxMRU);
+    // Newest first, each file once, at most m_nMaxMRU of them.
+    std::vector<CString> list{path};
+    for (const CString& file : m_recentFiles)
+        if (!(file == path) && list.size() < m_nMaxMRU)
+            list.push_back(file);
+    m_recentFiles = std::move(list);
 }
 
 void CWinApp::RemoveFromRecentFileList(int nIndex)
