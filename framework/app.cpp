@@ -329,6 +329,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         // Printed from a hidden window, without the dialog; start-up then ends.
+        if (rCmdInfo.m_strFileName.IsEmpty()) {
+            AfxMessageBox(AFX_IDP_PRINT_NEEDS_FILE, MB_ICONEXCLAMATION);
+            return FALSE;
+        }
         m_nCmdShow = SW_HIDE;
         if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr) {
             if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)

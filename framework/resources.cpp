@@ -18,6 +18,7 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDP_FAILED_TO_OPEN_DOC, "%1\nこのファイルを開けませんでした。%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "%1\nこのファイルに保存できませんでした。元のファイルは変更されていません。%2"},
     {AFX_IDP_RECENT_FILE_GONE, "%1\nこのファイルは見つかりません。最近使ったファイルの一覧から削除しました。"},
+    {AFX_IDP_PRINT_NEEDS_FILE, "印刷するファイルの名前がコマンド ラインにありません。何も印刷しませんでした。"},
     {AFX_IDS_REASON_ACCESS, "アクセスが拒否されました。"},
     {AFX_IDS_REASON_NOSPACE, "ディスクの空き領域が足りません。"},
     {AFX_IDS_REASON_READONLY_FS, "読み取り専用のファイル システムです。"},

@@ -448,6 +448,8 @@ TEST_F(CommandLine, PrintSwitchesPrintFromAHiddenWindowAndEnd)
     const Row rows[] = {
         {{"/p", path.toStdString()}, "プリンタ"},
         {{"-pt", path.toStdString(), "NoSuchPrinter", "driver", "port"}, "NoSuchPrinter"},
+        // A print switch without a file says what is missing instead of failing to open "".
+        {{"/p"}, "印刷するファイルの名前がコマンド ラインにありません"},
     };
     for (const Row& row : rows) {
         static std::vector<std::string> said;
