@@ -20,7 +20,6 @@
 
 namespace {
 // The shipped data files, in the source tree's data/ folder.
-std::string DataFile(const char* name) { return std::string(TAVREL_DATA_DIR "/") + name; }
 
 class Pixels : public ::testing::Test {
 protected:
@@ -32,11 +31,7 @@ protected:
             return IDOK;
         });
         doc.AddView(&view);
-        view.ReadDataFile(CString(DataFile("FloatingIn.txt")), view.m_dInput);
-        view.ReadDataFile(CString(DataFile("FloatingTri.txt")), view.m_dTrig);
-        view.ComputeFft(view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower);
-        view.m_bLoaded = TRUE;
-        view.m_bTransformed = TRUE;
+        graphtest::ShowShippedSpectrum(view);
     }
 
     void TearDown() override { AfxSetMessageSink({}); }

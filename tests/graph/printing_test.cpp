@@ -36,7 +36,6 @@
 
 namespace {
 // The shipped data files, in the source tree's data/ folder.
-std::string DataFile(const char* name) { return std::string(TAVREL_DATA_DIR "/") + name; }
 
 // The shipped data's spectrum screen, with every step of the printing written down.
 class ProbeView : public CTavrelView {
@@ -149,11 +148,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         doc.AddView(&view);
-        view.ReadDataFile(CString(DataFile("FloatingIn.txt")), view.m_dInput);
-        view.ReadDataFile(CString(DataFile("FloatingTri.txt")), view.m_dTrig);
-        view.ComputeFft(view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower);
-        view.m_bLoaded = TRUE;
-        view.m_bTransformed = TRUE;
+        graphtest::ShowShippedSpectrum(view);
         AfxSetMessageSink([this](const CString& text, UINT) {
             boxes.push_back(text.str());
             return IDOK;

@@ -5,10 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "framework/types.h"
+#include "view/tavrelview.h"
 
 namespace graphtest {
+inline std::string DataFile(const char* name) { return std::string(TAVREL_DATA_DIR "/") + name; }
+
+// Puts the view on the spectrum screen of the shipped data, as load and run would.
+inline void ShowShippedSpectrum(CTavrelView& view)
+{
+    view.ReadDataFile(CString(DataFile("FloatingIn.txt")), view.m_dInput);
+    view.ReadDataFile(CString(DataFile("FloatingTri.txt")), view.m_dTrig);
+    view.ComputeFft(view.m_dInput, view.m_dTrig, view.m_dReal, view.m_dImag, view.m_dPower);
+    view.m_bLoaded = TRUE;
+    view.m_bTransformed = TRUE;
+}
+
 using PixelAt = std::function<COLORREF(int x, int y)>;
 
 inline constexpr COLORREF kGrey = RGB(200, 200, 200);
