@@ -20,6 +20,7 @@
 #include "framework/doc.h"
 #include "framework/doctempl.h"
 #include "framework/frame.h"
+#include "framework/display.h"
 #include "framework/msgbox.h"
 #include "framework/printing.h"
 #include "framework/resources.h"
@@ -427,6 +428,14 @@ int AfxWinMain(int argc, char** argv)
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {
+        // Said plainly and ended cleanly, instead of the toolkit's abort.
+        if (const char* problem = afx::X11DisplayProblem(argc, argv)) {
+            std::fprintf(stderr,
+                         "%s: %s.\nIts screens can be drawn to files without a display by tavrel-render "
+                         "(see tavrel-render --help).\n",
+                         AfxGetAppName().GetString(), problem);
+            return 1;
+        }
         qapp = std::make_unique<QApplication>(qtArgc, argv);
         // Qt takes the C library's locale from the user's settings; numbers in data files and
         // labels keep the full stop as the decimal point whatever those settings say.
