@@ -177,13 +177,6 @@ void CDocument::RemoveView(CView* pView)
         pView->m_pDocument = nullptr;
 }
 
-void CDocument::UpdateAllViews(CView* pSender, long lHint, CObject* pHint)
-{
-    for (CView* pView : m_viewList)
-        if (pView != pSender)
-            pView->OnUpdate(pSender, lHint, pHint);
-}
-
 BOOL CDocument::OnNewDocument()
 {
     DeleteContents();

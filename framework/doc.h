@@ -72,7 +72,6 @@ public:
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     const std::vector<CView*>& GetViews() const { return m_viewList; }
-    void UpdateAllViews(CView* pSender, long lHint = 0, CObject* pHint = nullptr);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 

@@ -97,26 +97,6 @@ BOOL CWnd::IsWindowVisible() const
     return w != nullptr && w->isVisible() ? TRUE : FALSE;
 }
 
-void CWnd::SetWindowText(const char* lpszString)
-{
-    if (QWidget* w = afx::WidgetOf(this))
-        w->setWindowTitle(QString::fromUtf8(lpszString != nullptr ? lpszString : ""));
-}
-
-CString CWnd::GetWindowText() const
-{
-    QWidget* w = afx::WidgetOf(this);
-    return w != nullptr ? afx::FromQString(w->windowTitle()) : CString();
-}
-
-RECT CWnd::GetClientRect() const
-{
-    QWidget* w = afx::WidgetOf(this);
-    if (w == nullptr)
-        return {};
-    return RECT{0, 0, w->width(), w->height()};
-}
-
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::DestroyWindow()

@@ -42,9 +42,6 @@ public:
     void UpdateWindow();
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
-    void SetWindowText(const char* lpszString);
-    CString GetWindowText() const;
-    RECT GetClientRect() const;
     // The frame window that holds this window, or null (a top-level window, or no window).
     CFrameWnd* GetParentFrame() const;
 
