@@ -7,6 +7,7 @@
 #include "framework/crt.h"
 #include "framework/msgbox.h"
 #include "res/resource.h"
+#include "view/fftreference.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -107,71 +108,11 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 }
 
 // ---------------------------------------------------------------------------------------
-// The FFT. This file is compiled without contraction of multiplications and additions into
-// fused operations, so every product and sum below is rounded on its own.
+// The FFT, by the transform's own loops (view/fftreference.h).
 
 void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    constexpr int N = FFT_SIZE;
-    constexpr int half = N / 2;
-    int stages = 0;
-    for (int n = N; n > 1; n /= 2)
-        ++stages;
-
-    double fReal[N];
-    double fImag[N];
-    double tri[N];
-    for (int n = 0; n < N; ++n) {
-        fReal[n] = pInput[n];
-        fImag[n] = 0.0;
-    }
-    for (int n = 0; n < N; ++n)
-        tri[n] = pTrig[n];
-
-    // Bit-reversal permutation; each pair is swapped once, when i is the smaller index.
-    int j = 0;
-    for (int i = 0; i < N - 1; ++i) {
-        if (i < j) {
-            const double tr = fReal[i];
-            fReal[i] = fReal[j];
-            fReal[j] = tr;
-            const double ti = fImag[i];
-            fImag[i] = fImag[j];
-            fImag[j] = ti;
-        }
-        int k = half;
-        while (k <= j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-
-    for (int s = 1; s <= stages; ++s) {
-        const int m = static_cast<int>(std::pow(2.0, s));
-        const int h = m / 2;
-        for (int r = 0; r < h; ++r) {
-            const int p = (N / m) * r;
-            const double wr = tri[p];
-            const double wi = tri[p + half];
-            for (int k = r; k < N; k += m) {
-                const double tr = fReal[k + h] * wr - fImag[k + h] * wi;
-                const double ti = fReal[k + h] * wi + fImag[k + h] * wr;
-                const double sumReal = fReal[k] + tr;
-                fReal[k + h] = fReal[k] - tr;
-                fReal[k] = sumReal;
-                const double sumImag = fImag[k] + ti;
-                fImag[k + h] = fImag[k] - ti;
-                fImag[k] = sumImag;
-            }
-        }
-    }
-
-    for (int n = 0; n < N; ++n) {
-        pReal[n] = fReal[n];
-        pImag[n] = fImag[n];
-        pPower[n] = fReal[n] * fReal[n] + fImag[n] * fImag[n];
-    }
+    fft::ReferenceFft(pInput, pTrig, pReal, pImag, pPower);
 }
 
 // ---------------------------------------------------------------------------------------
