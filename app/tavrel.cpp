@@ -2,9 +2,9 @@
 
 #include "app/tavreldoc.h"
 #include "frame/mainfrm.h"
-#include "framework/cmdline.h"
-#include "framework/doctempl.h"
-#include "framework/msgbox.h"
+#include "framework/docview/cmdline.h"
+#include "framework/docview/doctempl.h"
+#include "framework/window/msgbox.h"
 #include "res/resource.h"
 #include "view/tavrelview.h"
 

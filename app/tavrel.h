@@ -4,8 +4,8 @@
 // and carries out the command line, which normally makes the untitled document, the main
 // window and the view. CAboutDlg is the About box that Help > About shows.
 
-#include "framework/app.h"
-#include "framework/dialog.h"
+#include "framework/docview/app.h"
+#include "framework/window/dialog.h"
 
 class CTavrelApp : public CWinApp {
 public:

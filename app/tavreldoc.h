@@ -3,7 +3,7 @@
 // lives in the view. Saving writes an empty file and opening reads nothing, so a document
 // file only gives the window its caption and the recent-file list its entry.
 
-#include "framework/doc.h"
+#include "framework/docview/doc.h"
 
 class CTavrelDoc : public CDocument {
     DECLARE_DYNCREATE(CTavrelDoc)

@@ -2,8 +2,8 @@
 // CMainFrame: the main window. It carries a flat toolbar that docks on any edge (or floats)
 // and a status bar with the message pane and the CAP, NUM and SCRL panes, and holds the view.
 
-#include "framework/bars.h"
-#include "framework/frame.h"
+#include "framework/window/bars.h"
+#include "framework/window/frame.h"
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

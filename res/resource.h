@@ -2,7 +2,7 @@
 // The program's own resource and command numbers. The framework's standard numbers
 // (ID_FILE_NEW and the rest) come from framework/ids.h.
 
-#include "framework/ids.h"
+#include "framework/core/ids.h"
 
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDP_OLE_INIT_FAILED = 100;

@@ -1,7 +1,7 @@
 // The program's resource tables, as the framework reads them.
 #include "res/tavrelres.h"
 
-#include "framework/wnd.h"
+#include "framework/window/wnd.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,6 +4,6 @@
 // them registers them with the framework; TavrelResources() names them for whoever wants
 // to register them again (tools, tests that swap resources).
 
-#include "framework/resources.h"
+#include "framework/core/resources.h"
 
 const AFX_RESOURCE_MODULE& TavrelResources();

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/tavreldoc.h"
-#include "framework/filedc.h"
-#include "framework/headless.h"
-#include "framework/msgbox.h"
-#include "framework/recordingdc.h"
+#include "framework/draw/filedc.h"
+#include "framework/draw/headless.h"
+#include "framework/window/msgbox.h"
+#include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/tavrelview.h"
 

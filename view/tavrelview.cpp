@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/tavreldoc.h"
-#include "framework/crt.h"
-#include "framework/msgbox.h"
+#include "framework/core/crt.h"
+#include "framework/window/msgbox.h"
 #include "res/resource.h"
 #include "view/fftreference.h"
 

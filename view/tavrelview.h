@@ -8,7 +8,7 @@
 // It does not store anything in the document, and nothing outside this class writes its
 // members; the buffers live inside the view object for the whole run.
 
-#include "framework/view.h"
+#include "framework/docview/view.h"
 
 class CTavrelDoc;
 

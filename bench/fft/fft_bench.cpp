@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/msgbox.h"
+#include "framework/window/msgbox.h"
 #include "view/tavrelview.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/tavreldoc.h"
-#include "framework/filedc.h"
-#include "framework/headless.h"
-#include "framework/msgbox.h"
-#include "framework/recordingdc.h"
+#include "framework/draw/filedc.h"
+#include "framework/draw/headless.h"
+#include "framework/window/msgbox.h"
+#include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/tavrelview.h"
 

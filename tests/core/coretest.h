@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "framework/msgbox.h"
+#include "framework/window/msgbox.h"
 
 namespace coretest {
 

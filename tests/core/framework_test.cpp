@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/tavreldoc.h"
-#include "framework/crt.h"
+#include "framework/core/crt.h"
 #include "res/resource.h"
 #include "tests/core/coretest.h"
 #include "view/tavrelview.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/msgbox.h"
+#include "framework/window/msgbox.h"
 #include "tests/core/coretest.h"
 #include "view/tavrelview.h"
 

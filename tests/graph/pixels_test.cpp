@@ -12,9 +12,9 @@
 #include <string>
 
 #include "app/tavreldoc.h"
-#include "framework/filedc.h"
-#include "framework/msgbox.h"
-#include "framework/native.h"
+#include "framework/draw/filedc.h"
+#include "framework/window/msgbox.h"
+#include "framework/native/native.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/recordingdc.h"
+#include "framework/draw/recordingdc.h"
 #include "view/tavrelview.h"
 
 namespace {

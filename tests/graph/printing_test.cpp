@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "app/tavreldoc.h"
-#include "framework/filedc.h"
-#include "framework/msgbox.h"
-#include "framework/printing.h"
-#include "framework/printnative.h"
+#include "framework/draw/filedc.h"
+#include "framework/window/msgbox.h"
+#include "framework/docview/printing.h"
+#include "framework/native/printnative.h"
 #include "res/resource.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/tavreldoc.h"
-#include "framework/msgbox.h"
+#include "framework/window/msgbox.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"
 

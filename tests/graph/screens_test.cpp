@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/tavreldoc.h"
-#include "framework/recordingdc.h"
+#include "framework/draw/recordingdc.h"
 #include "view/tavrelview.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/types.h"
+#include "framework/core/types.h"
 #include "view/tavrelview.h"
 
 namespace graphtest {

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "framework/cmdline.h"
-#include "framework/msgbox.h"
-#include "framework/printing.h"
+#include "framework/docview/cmdline.h"
+#include "framework/window/msgbox.h"
+#include "framework/docview/printing.h"
 #include "res/tavrelres.h"
 #include "shelltest.h"
 

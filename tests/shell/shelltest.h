@@ -29,7 +29,7 @@
 
 #include "app/tavrel.h"
 #include "frame/mainfrm.h"
-#include "framework/doc.h"
+#include "framework/docview/doc.h"
 #include "view/tavrelview.h"
 
 class ShellTest : public ::testing::Test {

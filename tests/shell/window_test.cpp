@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 
-#include "framework/bars.h"
+#include "framework/window/bars.h"
 #include "shelltest.h"
 
 namespace {

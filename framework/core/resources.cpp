@@ -1,0 +1,143 @@
+#include "framework/core/resources.h"
+
+#include <cstring>
+#include <string>
+
+#include "framework/core/cstring.h"
+
+namespace {
+const AFX_RESOURCE_MODULE* g_pResources = nullptr;
+
+// The framework's own Japanese strings.
+constinit const AFX_STRING_ENTRY frameworkStrings[] = {
+    {AFX_IDS_UNTITLED, "無題"},
+    {AFX_IDS_ALLFILTER, "すべてのファイル (*.*)"},
+    {AFX_IDS_OPENFILE, "開く"},
+    {AFX_IDS_SAVEFILE, "名前を付けて保存"},
+    {AFX_IDP_FAILED_TO_CREATE_DOC, "空のドキュメントの作成に失敗しました。"},
+    {AFX_IDP_FAILED_TO_OPEN_DOC, "%1\nこのファイルを開けませんでした。%2"},
+    {AFX_IDP_FAILED_TO_SAVE_DOC, "%1\nこのファイルに保存できませんでした。元のファイルは変更されていません。%2"},
+    {AFX_IDP_RECENT_FILE_GONE, "%1\nこのファイルは見つかりません。最近使ったファイルの一覧から削除しました。"},
+    {AFX_IDP_PRINT_NEEDS_FILE, "印刷するファイルの名前がコマンド ラインにありません。何も印刷しませんでした。"},
+    {AFX_IDS_REASON_ACCESS, "アクセスが拒否されました。"},
+    {AFX_IDS_REASON_NOSPACE, "ディスクの空き領域が足りません。"},
+    {AFX_IDS_REASON_READONLY_FS, "読み取り専用のファイル システムです。"},
+    {AFX_IDS_REASON_NOT_FOUND, "ファイルまたはフォルダーが見つかりません。"},
+    {AFX_IDS_REASON_IS_FOLDER, "フォルダーです。"},
+    {AFX_IDS_REASON_OTHER, "%1"},
+};
+
+template <class T>
+const T* FindById(const T* p, std::size_t n, UINT nID)
+{
+    for (std::size_t i = 0; p != nullptr && i < n; ++i)
+        if (p[i].nID == nID)
+            return &p[i];
+    return nullptr;
+}
+} // namespace
+
+BOOL AfxRegisterResources(const AFX_RESOURCE_MODULE* pModule)
+{
+    g_pResources = pModule;
+    return TRUE;
+}
+
+const AFX_RESOURCE_MODULE* AfxGetResources() { return g_pResources; }
+
+const char* AfxFindString(UINT nID)
+{
+    if (g_pResources != nullptr) {
+        if (const AFX_STRING_ENTRY* e = FindById(g_pResources->pStrings, g_pResources->nStrings, nID))
+            return e->lpszText;
+    }
+    for (const AFX_STRING_ENTRY& e : frameworkStrings)
+        if (e.nID == nID)
+            return e.lpszText;
+    return nullptr;
+}
+
+const AFX_MENU_RESOURCE* AfxFindMenu(UINT nID)
+{
+    return g_pResources != nullptr ? FindById(g_pResources->pMenus, g_pResources->nMenus, nID) : nullptr;
+}
+
+const AFX_ACCEL_RESOURCE* AfxFindAccelerators(UINT nID)
+{
+    return g_pResources != nullptr ? FindById(g_pResources->pAccels, g_pResources->nAccels, nID) : nullptr;
+}
+
+const AFX_TOOLBAR_RESOURCE* AfxFindToolBar(UINT nID)
+{
+    return g_pResources != nullptr ? FindById(g_pResources->pToolBars, g_pResources->nToolBars, nID) : nullptr;
+}
+
+const AFX_DLGTEMPLATE* AfxFindDialog(UINT nID)
+{
+    return g_pResources != nullptr ? FindById(g_pResources->pDialogs, g_pResources->nDialogs, nID) : nullptr;
+}
+
+const AFX_IMAGE_RESOURCE* AfxFindImage(UINT nID, AfxImageKind kind)
+{
+    if (g_pResources == nullptr)
+        return nullptr;
+    for (std::size_t i = 0; i < g_pResources->nImages; ++i)
+        if (g_pResources->pImages[i].nID == nID && g_pResources->pImages[i].kind == kind)
+            return &g_pResources->pImages[i];
+    return nullptr;
+}
+
+BOOL CString::LoadString(UINT nID)
+{
+    const char* text = AfxFindString(nID);
+    m_str = text != nullptr ? text : "";
+    return text != nullptr ? TRUE : FALSE;
+}
+
+CString AfxExtractSubString(const char* lpszFullString, int iSubString, char cSep)
+{
+    if (lpszFullString == nullptr || iSubString < 0)
+        return CString();
+    const char* p = lpszFullString;
+    for (int i = 0; i < iSubString; ++i) {
+        p = std::strchr(p, cSep);
+        if (p == nullptr)
+            return CString();
+        ++p;
+    }
+    const char* end = std::strchr(p, cSep);
+    return CString(end != nullptr ? std::string(p, end) : std::string(p));
+}
+
+namespace {
+CString Format(UINT nIDS, const char* const* args, int nArgs)
+{
+    CString pattern;
+    pattern.LoadString(nIDS);
+    std::string out;
+    const std::string& s = pattern.str();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 1 < s.size() && s[i + 1] >= '1' && s[i + 1] <= '9') {
+            const int n = s[i + 1] - '1';
+            if (n < nArgs && args[n] != nullptr)
+                out += args[n];
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return CString(std::move(out));
+}
+} // namespace
+
+CString AfxFormatString1(UINT nIDS, const char* lpsz1)
+{
+    const char* args[] = {lpsz1};
+    return Format(nIDS, args, 1);
+}
+
+CString AfxFormatString2(UINT nIDS, const char* lpsz1, const char* lpsz2)
+{
+    const char* args[] = {lpsz1, lpsz2};
+    return Format(nIDS, args, 2);
+}

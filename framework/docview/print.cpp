@@ -1,0 +1,214 @@
+// Printing and print preview for views, and the application's shared printer settings.
+//
+// Every page is drawn by the view's own OnDraw in the printer's device units: dots on
+// paper, with the origin at the top-left corner of the printable area. The framework calls
+// OnPreparePrinting (whose DoPreparePrinting shows the print dialog), OnBeginPrinting, then
+// OnPrepareDC and OnPrint for each page, and OnEndPrinting.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "framework/window/msgbox.h"
+#include "framework/native/native.h"
+#include "framework/docview/printing.h"
+#include "framework/native/printnative.h"
+#include "framework/docview/view.h"
+
+struct CPrintInfoImpl {
+    QPrinter* printer{nullptr};  // the shared printer, once DoPreparePrinting has readied it
+};
+
+CPrintInfo::CPrintInfo() = default;
+CPrintInfo::~CPrintInfo() { delete m_pImpl; }
+
+namespace {
+const char* const kNoPrinter = "プリンタがインストールされていません。\n"
+                               "ファイル メニューの [印刷] から PDF ファイルに印刷できます。";
+const char* const kCannotPrint = "印刷を開始できませんでした。プリンタまたは出力先のファイルを確認してください。";
+
+QPrinter*& PrinterSlot()
+{
+    static QPrinter* printer = nullptr;
+    return printer;
+}
+
+void DeleteSharedPrinter()
+{
+    delete PrinterSlot();
+    PrinterSlot() = nullptr;
+}
+
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// Dialogs belong to the view's top-level window, so that it takes no input while they are up.
+QWidget* DialogParent(const CWnd* pWnd)
+{
+    if (QWidget* w = afx::WidgetOf(pWnd))
+        return w->window();
+    return QApplication::activeWindow();
+}
+
+bool IsRealPrinter(const QPrinter* printer)
+{
+    return printer->outputFormat() == QPrinter::NativeFormat && !printer->printerName().isEmpty();
+}
+
+// Runs the page loop of one print job or preview on printer; false when the printer could
+// not be started.
+bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourRange)
+{
+    UINT first = info.GetMinPage();
+    UINT last = info.GetMaxPage();
+    if (bHonourRange && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+        first = std::max(first, static_cast<UINT>(printer->fromPage()));
+        last = std::min(last, static_cast<UINT>(printer->toPage()));
+    }
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    CDC dc;
+    CDCSurface surface;
+    dc.m_bPrinting = TRUE;
+    afx::AttachPainter(dc, surface, &painter, QSize(printer->width(), printer->height()));
+    pView->OnBeginPrinting(&dc, &info);
+    UINT printed = 0;
+    for (UINT page = first; page <= last; ++page) {
+        info.m_nCurPage = page;
+        info.m_bContinuePrinting = TRUE;
+        pView->OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        if (printed > 0)
+            printer->newPage();
+        pView->OnPrint(&dc, &info);
+        ++printed;
+        if (page == last)
+            break;  // also when last is the largest page number
+    }
+    pView->OnEndPrinting(&dc, &info);
+    dc.m_pSurface = nullptr;
+    return painter.end();
+}
+
+QPrinter* PrinterOf(const CPrintInfo& info)
+{
+    if (info.m_pImpl != nullptr && info.m_pImpl->printer != nullptr)
+        return info.m_pImpl->printer;
+    return afx::SharedPrinter();
+}
+} // namespace
+
+QPrinter* afx::SharedPrinter()
+{
+    if (PrinterSlot() == nullptr) {
+        if (QCoreApplication::instance() == nullptr)
+            return nullptr;
+        PrinterSlot() = new QPrinter(QPrinter::HighResolution);
+        qAddPostRoutine(DeleteSharedPrinter);
+    }
+    return PrinterSlot();
+}
+
+BOOL AfxHasPrinter() { return QPrinterInfo::availablePrinterNames().isEmpty() ? FALSE : TRUE; }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    QPrinter* printer = afx::SharedPrinter();
+    if (pInfo == nullptr || printer == nullptr)
+        return FALSE;
+    if (pInfo->m_pImpl == nullptr)
+        pInfo->m_pImpl = new CPrintInfoImpl;
+    pInfo->m_pImpl->printer = printer;
+
+    if (pInfo->m_bPreview)
+        return TRUE;  // the preview draws on its own page; no dialog, no printer needed
+    if (pInfo->m_bDirect) {
+        // The printer chosen last, else the system's default printer.
+        if (!IsRealPrinter(printer)) {
+            const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+            if (defaultPrinter.isNull()) {
+                AfxMessageBox(kNoPrinter, MB_ICONWARNING);
+                return FALSE;
+            }
+            printer->setPrinterName(defaultPrinter.printerName());
+        }
+        return TRUE;
+    }
+    if (!HaveWidgets())
+        return FALSE;
+    // The dialog applies its choices to the printer only when accepted: cancelling it leaves
+    // the settings as they were. With no printer installed it offers printing to a PDF file.
+    QPrintDialog dialog(printer, DialogParent(this));
+    const UINT maxPage = std::min<UINT>(pInfo->GetMaxPage(), 9999);
+    dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(std::max(maxPage, pInfo->GetMinPage())));
+    return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
+}
+
+void CView::OnFilePrint()
+{
+    CPrintInfo printInfo;
+    printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
+    if (!OnPreparePrinting(&printInfo))
+        return;
+    QPrinter* printer = PrinterOf(printInfo);
+    if (printer == nullptr || !PrintPages(this, printInfo, printer, true))
+        AfxMessageBox(kCannotPrint, MB_ICONWARNING);
+}
+
+void CView::OnFilePrintPreview()
+{
+    if (!HaveWidgets())
+        return;
+    CPrintInfo prepareInfo;
+    prepareInfo.m_bPreview = TRUE;
+    if (!OnPreparePrinting(&prepareInfo))
+        return;
+    QPrinter* printer = PrinterOf(prepareInfo);
+    if (printer == nullptr)
+        return;
+    QPrintPreviewDialog dialog(printer, DialogParent(this));
+    dialog.setWindowTitle(QString::fromUtf8("印刷プレビュー"));
+    // The preview asks for its pages whenever it lays them out again (a new paper size, an
+    // orientation): each time is a whole job of its own.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* pPrinter) {
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        PrintPages(this, info, pPrinter, false);
+    });
+    dialog.exec();
+}
+
+void AfxPrintSetupDialog()
+{
+    QPrinter* printer = afx::SharedPrinter();
+    if (!HaveWidgets() || printer == nullptr)
+        return;
+    QPrintDialog dialog(printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // A setup keeps the choice and prints nothing: its button says so.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    dialog.exec();
+}
+
+void AfxSelectPrinter(const char* printerName)
+{
+    if (printerName == nullptr || *printerName == '\0')
+        return;
+    const QString name = QString::fromUtf8(printerName);
+    if (QPrinterInfo::printerInfo(name).isNull()) {
+        AfxMessageBox(CString("プリンタ「") + printerName + "」が見つかりません。", MB_ICONWARNING);
+        return;
+    }
+    if (QPrinter* printer = afx::SharedPrinter())
+        printer->setPrinterName(name);
+}

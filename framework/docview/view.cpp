@@ -1,0 +1,121 @@
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/docview/doc.h"
+#include "framework/native/native.h"
+#include "framework/native/shellnative.h"
+#include "framework/docview/view.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+const AFX_MSGMAP_ENTRY CView::messageEntries[] = {afx::EndOfMessageMap()};
+constinit const AFX_MSGMAP CView::messageMap{&CWnd::messageMap, CView::messageEntries};
+const AFX_MSGMAP* CView::GetMessageMap() const { return &messageMap; }
+
+namespace {
+// The view's native window: erases to the palette's base colour and lets the view draw.
+class ViewWidget final : public QWidget {
+public:
+    explicit ViewWidget(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        CView* pView = m_hView();
+        if (pView == nullptr)
+            return;
+        CDC dc;
+        CDCSurface surface;
+        afx::AttachPainter(dc, surface, &painter, size());
+        pView->OnPrepareDC(&dc, nullptr);
+        pView->OnDraw(&dc);
+        dc.m_pSurface = nullptr;
+        QuitAfterFirstPaintIfAsked();
+    }
+
+private:
+    // A measurement aid for the start-up benchmark: with TAVREL_QUIT_AFTER_FIRST_PAINT=1 in
+    // the environment the program ends cleanly (event loop, exit processing) right after the
+    // first paint of a view, so that the time to the first picture can be taken from outside.
+    static void QuitAfterFirstPaintIfAsked()
+    {
+        static bool done = false;
+        if (done)
+            return;
+        done = true;
+        const char* quit = std::getenv("TAVREL_QUIT_AFTER_FIRST_PAINT");
+        if (quit != nullptr && std::strcmp(quit, "1") == 0)
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    }
+
+    // The view whose window this is, or null once the view has let go of it (a view object
+    // that is gone is never looked at).
+    CView* m_hView() const { return static_cast<CView*>(afx::WndFromWidget(this)); }
+};
+} // namespace
+
+CView::CView() = default;
+
+CView::~CView()
+{
+    if (m_pDocument != nullptr)
+        m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }
+
+BOOL CView::Create(CWnd* pParentWnd, UINT /*nID*/)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    CREATESTRUCT cs;
+    cs.style = WS_CHILD | WS_VISIBLE;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    QWidget* parent = afx::WidgetOf(pParentWnd);
+    auto* w = new ViewWidget(parent);
+    afx::AttachWidget(this, w);
+    if (SendCreate(&cs) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
+        return TRUE;
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo);
+}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // One page unless the view set a page count.
+    if (pInfo != nullptr && pInfo->GetMaxPage() == static_cast<UINT>(-1))
+        pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
+}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, long, CObject*) { Invalidate(TRUE); }

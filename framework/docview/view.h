@@ -1,0 +1,81 @@
+#pragma once
+// CView: the window in the frame's client area that shows a document. Every paint erases
+// the view to its background colour (the palette's base colour, white) and then calls
+// OnDraw; printing and print preview call the same OnDraw with the printer's context, for
+// one page unless the print information says otherwise. Commands go to the view first and
+// then to its document.
+
+#include "framework/draw/dc.h"
+#include "framework/core/ids.h"
+#include "framework/window/wnd.h"
+
+class CDocument;
+class CPrintInfo;
+
+// What a print job or a preview knows: the pages, whether a dialog is shown, and the
+// framework's printer behind it.
+struct CPrintInfoImpl;
+class CPrintInfo {
+public:
+    CPrintInfo();
+    ~CPrintInfo();
+    CPrintInfo(const CPrintInfo&) = delete;
+    CPrintInfo& operator=(const CPrintInfo&) = delete;
+
+    void SetMinPage(UINT nMinPage) { m_nMinPage = nMinPage; }
+    void SetMaxPage(UINT nMaxPage) { m_nMaxPage = nMaxPage; }
+    UINT GetMinPage() const { return m_nMinPage; }
+    UINT GetMaxPage() const { return m_nMaxPage; }
+
+    BOOL m_bDirect{FALSE};   // print without the dialog (ID_FILE_PRINT_DIRECT)
+    BOOL m_bPreview{FALSE};  // draw into print preview
+    BOOL m_bContinuePrinting{TRUE};
+    UINT m_nCurPage{1};
+    UINT m_nMinPage{1};
+    UINT m_nMaxPage{1};       // one page unless the view sets another count
+
+    CPrintInfoImpl* m_pImpl{nullptr};  // the framework's printer state
+};
+
+class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+
+    // Draws the whole picture of the view on pDC: the screen, a printed page, a preview page.
+    virtual void OnDraw(CDC* pDC) = 0;
+
+    // Printing: OnPreparePrinting calls DoPreparePrinting, which readies the printer and, for
+    // an ordinary print, shows the print dialog; FALSE ends the job (the dialog cancelled, or
+    // no printer). The framework then calls OnBeginPrinting, OnPrepareDC and OnPrint for each
+    // page, and OnEndPrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // Called once when the view first shows its document, and when the document changes.
+    virtual void OnInitialUpdate();
+    virtual void OnUpdate(CView* pSender, long lHint, CObject* pHint);
+
+    // The framework's print handlers (File > Print, print without a dialog, print preview).
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // The view first, then its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // Makes the view's window as a child of pParentWnd (null: a top-level window, as tests
+    // and tools use it) and sends it WM_CREATE.
+    BOOL Create(CWnd* pParentWnd, UINT nID = AFX_IDW_PANE_FIRST);
+
+    CDocument* m_pDocument{nullptr};
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,291 @@
+// The main frame: made from its resources, its view in the client area, its caption, the
+// routing of commands and its closing. The menu bar is in menus.cpp, the bars' docking and the
+// message pane in framebars.cpp, the native window in framewidget.cpp.
+
+#include <QAbstractEventDispatcher>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "framework/docview/app.h"
+#include "framework/docview/doc.h"
+#include "framework/core/resources.h"
+#include "framework/native/shellnative.h"
+#include "framework/docview/view.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+const AFX_MSGMAP_ENTRY CFrameWnd::messageEntries[] = {
+    afx::OnWmCreate(&CFrameWnd::OnCreate),
+    afx::OnUpdateCommandUI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu),
+    afx::OnCommandRange(ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck),
+    afx::OnUpdateCommandUI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu),
+    afx::OnCommandRange(ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck),
+    afx::EndOfMessageMap(),
+};
+constinit const AFX_MSGMAP CFrameWnd::messageMap{&CWnd::messageMap, CFrameWnd::messageEntries};
+const AFX_MSGMAP* CFrameWnd::GetMessageMap() const { return &messageMap; }
+
+namespace {
+afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
+
+// The system's default size for a new main window: three quarters of the screen.
+QSize DefaultFrameSize(const QWidget* w)
+{
+    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return QSize(1024, 768);
+    const QRect avail = screen->availableGeometry();
+    return QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
+}
+} // namespace
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this)
+        pApp->m_pMainWnd = nullptr;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if ((cs.style & FWS_ADDTOTITLE) != 0)
+        cs.style |= FWS_PREFIXTITLE;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParentWnd*/, CCreateContext* pContext)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    m_nIDHelp = nIDResource;
+    m_strTitle = AfxExtractSubString(AfxFindString(nIDResource), 0);
+
+    CREATESTRUCT cs;
+    cs.style = dwDefaultStyle;
+    cs.lpszName = m_strTitle.GetString();
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    m_dwStyle = cs.style;
+    m_dwExStyle = cs.dwExStyle;
+
+    const AFX_MENU_RESOURCE* menu = AfxFindMenu(nIDResource);
+    if (menu == nullptr) {
+        TRACE("Tavrel: no menu resource %u for the frame\n", nIDResource);
+        PostNcDestroy();
+        return FALSE;
+    }
+
+    auto* w = new afx::FrameWidget;
+    afx::AttachWidget(this, w);
+    afx::BuildMenuBar(this, w, *menu);
+    if (const AFX_ACCEL_RESOURCE* accel = AfxFindAccelerators(nIDResource))
+        afx::BuildAccelerators(w, *accel);
+    if (const AFX_IMAGE_RESOURCE* icon = AfxFindImage(nIDResource, AfxImageKind::icon)) {
+        const QIcon qicon(QString::fromUtf8(icon->lpszPath));
+        if (!qicon.isNull())
+            w->setWindowIcon(qicon);
+    }
+    w->setWindowTitle(QString::fromUtf8(m_strTitle.GetString()));
+    w->resize(DefaultFrameSize(w));
+
+    // The bars are brought up to date whenever the program is about to wait for input.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, w, [w] {
+            if (CFrameWnd* f = w->Frame())
+                f->OnIdleUpdateCmdUI();
+        });
+    }
+
+    m_pCreateContext = pContext;
+    const int created = SendCreate(&cs);
+    m_pCreateContext = nullptr;
+    if (created == -1) {
+        DestroyWindow();  // deletes this frame
+        return FALSE;
+    }
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    return OnCreateClient(lpCreateStruct, m_pCreateContext) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+        return TRUE;  // a frame without a view
+    return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr ? TRUE : FALSE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    afx::FrameWidget* w = FrameWidgetOf(this);
+    if (w == nullptr || pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+        return nullptr;
+    CObject* pObject = pContext->m_pNewViewClass->CreateObject();
+    if (pObject == nullptr)
+        return nullptr;
+    if (!pObject->IsKindOf(RUNTIME_CLASS(CView))) {
+        delete pObject;
+        return nullptr;
+    }
+    auto* pView = static_cast<CView*>(pObject);
+    if (pContext->m_pCurrentDoc != nullptr)
+        pContext->m_pCurrentDoc->AddView(pView);
+    if (!pView->Create(this, nID)) {
+        delete pView;
+        return nullptr;
+    }
+    QWidget* viewWidget = afx::WidgetOf(pView);
+    if ((m_dwExStyle & WS_EX_CLIENTEDGE) != 0) {
+        // The client edge: the view sits in a sunken border of two pixels.
+        auto* edge = new QFrame(w);
+        edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        auto* layout = new QVBoxLayout(edge);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(viewWidget);
+        w->setCentralWidget(edge);
+    } else {
+        w->setCentralWidget(viewWidget);
+    }
+    if (m_pViewActive == nullptr)
+        SetActiveView(pView);
+    return pView;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew)
+{
+    m_pViewActive = pViewNew;
+    if (QWidget* vw = afx::WidgetOf(pViewNew))
+        vw->setFocus();
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_pViewActive != nullptr ? m_pViewActive->GetDocument() : nullptr;
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    CString title = m_strTitle;
+    const CDocument* pDoc = GetActiveDocument();
+    if (bAddToTitle && (m_dwStyle & FWS_ADDTOTITLE) != 0 && pDoc != nullptr) {
+        if ((m_dwStyle & FWS_PREFIXTITLE) != 0)
+            title = pDoc->GetTitle() + " - " + m_strTitle;
+        else
+            title = m_strTitle + " - " + pDoc->GetTitle();
+    }
+    if (QWidget* w = afx::WidgetOf(this)) {
+        // "[*]" means something to Qt's window titles; doubled, it stands for itself.
+        QString text = afx::ToQString(title);
+        text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+        w->setWindowTitle(text);
+    }
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    if (m_pViewActive == nullptr && pDoc != nullptr) {
+        for (CView* pView : pDoc->GetViews())
+            if (pView->GetParentFrame() == this) {
+                SetActiveView(pView);
+                break;
+            }
+    }
+    if (pDoc != nullptr) {
+        const std::vector<CView*> views = pDoc->GetViews();
+        for (CView* pView : views)
+            if (pView->GetParentFrame() == this)
+                pView->OnInitialUpdate();
+    }
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible) {
+        int nCmdShow = -1;
+        CWinApp* pApp = AfxGetApp();
+        if (pApp != nullptr && pApp->m_pMainWnd == this) {
+            nCmdShow = pApp->m_nCmdShow;
+            pApp->m_nCmdShow = -1;  // only the first showing follows the command line
+        }
+        ActivateFrame(nCmdShow);
+    }
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    QWidget* w = afx::WidgetOf(this);
+    if (w == nullptr)
+        return;
+    if (nCmdShow == SW_HIDE) {
+        w->hide();
+        return;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+BOOL CFrameWnd::OnCommand(UINT nID)
+{
+    // As a disabled menu item or button cannot be chosen, a disabled command's key does nothing.
+    CCmdUI state;
+    state.m_nID = nID;
+    state.DoUpdate(this, TRUE);
+    if (!state.m_bEnabled)
+        return FALSE;
+    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
+        return TRUE;
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo) ? TRUE : FALSE;
+}
+
+void CFrameWnd::OnClose()
+{
+    CDocument* pDoc = GetActiveDocument();
+    if (pDoc != nullptr && !pDoc->SaveModified())
+        return;
+    DestroyWindow();
+}
+
+BOOL CFrameWnd::DestroyWindow()
+{
+    if (afx::WidgetOf(this) == nullptr)
+        return FALSE;
+    // The views go with their frame; the document stays with its template.
+    if (CDocument* pDoc = GetActiveDocument()) {
+        const std::vector<CView*> views = pDoc->GetViews();
+        for (CView* pView : views)
+            if (pView->GetParentFrame() == this)
+                delete pView;
+    }
+    m_pViewActive = nullptr;
+    return CWnd::DestroyWindow();
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) {
+        pApp->m_pMainWnd = nullptr;
+        AfxPostQuitMessage(0);
+    }
+    delete this;
+}
+

@@ -1,0 +1,102 @@
+#pragma once
+// CFrameWnd: a main window with a menu bar, accelerators, an icon, control bars and one view
+// in its client area.
+//
+// LoadFrame makes it from one resource number: the menu, the accelerator table and the icon
+// of that number, and the window title from the first field of the string of that number.
+// The caption is the active document's title, " - " and the window title (FWS_ADDTOTITLE
+// with FWS_PREFIXTITLE). Commands go to the active view (and its document) first, then to
+// the frame, then to the application. Menus are brought up to date through the update
+// handlers as they open, the bars while the program is idle; a command that nothing handles
+// is disabled, and its accelerator does nothing.
+
+#include <vector>
+
+#include "framework/window/bars.h"
+#include "framework/docview/doctempl.h"
+#include "framework/window/wnd.h"
+
+class CView;
+class CDocument;
+
+inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the window from resource nIDResource and sends it WM_CREATE with pContext at hand
+    // for making the view. FALSE when a resource is missing or OnCreate returns -1; the frame
+    // object is then deleted.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    // Adds FWS_PREFIXTITLE to FWS_ADDTOTITLE and the client edge.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Makes the client area: the view of the creation context. -1 when that fails.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* pViewNew);
+    CDocument* GetActiveDocument() const;
+
+    // Sets the caption from the window title and the active document's title.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
+    // Gives the views their first update, and shows the frame when bMakeVisible is set.
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    void ActivateFrame(int nCmdShow = -1);
+
+    // Docking: the edges that accept bars, and putting a bar on one (nDockBarID 0: the edge
+    // of the bar's own alignment).
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID) const;
+
+    // The message pane: a text, or the prompt of a command (the part of its string row before
+    // the line break; empty without a row). AFX_IDS_IDLEMESSAGE is the text when idle.
+    void SetMessageText(const char* lpszText);
+    void SetMessageText(UINT nID);
+    CString GetMessageText() const;
+
+    // Carries a command out as the user's menu choice, button or key would: updated first,
+    // and dropped when disabled. TRUE when a handler ran.
+    BOOL OnCommand(UINT nID);
+    // The active view (and its document), the frame, the application.
+    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Brings the bars up to date, as the program does whenever it becomes idle.
+    void OnIdleUpdateCmdUI();
+    // Brings every menu item up to date, as opening its menu does.
+    void UpdateMenus();
+
+    // Closing the window: the document may object (SaveModified); the window is then
+    // destroyed, and with the main window the program ends.
+    virtual void OnClose();
+    BOOL DestroyWindow() override;
+    // Frames delete themselves when their window has gone.
+    void PostNcDestroy() override;
+
+    // View > Toolbar and View > Status bar, and their check marks.
+    void OnBarCheck(UINT nID);
+    void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+
+    DWORD m_dwStyle{0};
+    DWORD m_dwExStyle{0};
+    DWORD m_dwDockStyle{0};
+    UINT m_nIDHelp{0};
+    std::vector<CControlBar*> m_listControlBars;
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    CString m_strTitle;
+    CView* m_pViewActive{nullptr};
+    CCreateContext* m_pCreateContext{nullptr};  // while LoadFrame runs
+};
