@@ -1,10 +1,12 @@
 #include "view/tavrelview.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
+#include "framework/core/fileio.h"
 #include "framework/window/msgbox.h"
 #include "res/resource.h"
 #include "view/fftreference.h"
@@ -74,37 +76,91 @@ void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSca
 // ---------------------------------------------------------------------------------------
 // The data file reader
 
+namespace {
+// "<name> の <position> 番目の値" that the reader's warnings begin with.
+CString ValueAt(const CString& strFileName, int position)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", position);
+    return strFileName + " の " + number + " 番目の値";
+}
+
+// Why the reading stopped before the end of the file, when a read failed (err from
+// AfxStreamError) at the position-th value.
+CString ReadFailure(const CString& strFileName, int position, errno_t err)
+{
+    char number[16];
+    if (err == ETIMEDOUT) {
+        std::snprintf(number, sizeof number, "%d", AFX_READ_DEADLINE_SECONDS);
+        CString text = strFileName + " は " + number + " 秒待っても読み終わらなかったため、読み込みを打ち切りました。";
+        std::snprintf(number, sizeof number, "%d", position);
+        return text + number + " 番目から後の値は読み込んでいません。";
+    }
+    if (err == EOVERFLOW) {
+        std::snprintf(number, sizeof number, "%zu", AFX_MAX_WORD_LENGTH);
+        return ValueAt(strFileName, position) + "は長すぎて数値として読み取れません (" + number +
+               " 文字を超えています)。ファイルのそれより後は読み込んでいません。";
+    }
+    return ValueAt(strFileName, position) +
+           "を読み込む途中でエラーが発生しました。ファイルのそれより後は読み込んでいません。\n" +
+           AfxFileErrorReason(err);
+}
+} // namespace
+
 void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 {
     int count = 0;
     std::FILE* ifp = nullptr;
-    fopen_s(&ifp, strFileName, "r");
+    const errno_t err = fopen_s(&ifp, strFileName, "r");
     if (ifp == nullptr) {
+        // Found or not, the user reads that the file is not there; for a file that is there
+        // but cannot be read (a folder, no access, a link to itself) the next line says why.
         CString tmpstr = strFileName + "が見つかりません。";
+        if (err != ENOENT && err != 0)
+            tmpstr += "\n" + AfxFileErrorReason(err);
         AfxMessageBox(tmpstr, MB_ICONWARNING);
         return;
     }
+    // The warnings wait until the file is closed, so that a box left open does not count
+    // against a pipe's deadline; the user sees them in the order of their places in the file.
+    CString nonFinite;
+    CString stopped;
     for (;;) {
         float doubleline = 0.0f;
         const int fields = std::fscanf(ifp, "%f", &doubleline);
+        // A read that failed, even in the middle of a number: what was read of it is not kept.
+        if (std::ferror(ifp) != 0) {
+            stopped = ReadFailure(strFileName, count + 1, AfxStreamError(ifp));
+            break;
+        }
         if (fields == EOF)
             break;
         if (fields != 1) {
             // Not a number: every later read would stop at the same text, so the reading
             // ends here, and the user learns where, since the plot alone would not say.
-            char position[16];
-            std::snprintf(position, sizeof position, "%d", count + 1);
-            CString tmpstr = strFileName + " の " + position + " 番目の値を数値として読み取れません。" +
-                             "ファイルのそれより後は読み込んでいません。";
-            AfxMessageBox(tmpstr, MB_ICONWARNING);
+            stopped = ValueAt(strFileName, count + 1) +
+                      "を数値として読み取れません。ファイルのそれより後は読み込んでいません。";
             break;
         }
         pData[count] = static_cast<double>(doubleline);
         ++count;
+        // A value beyond single precision became infinity, or the text was "nan": it is kept
+        // as read, but every result computed from it is no number, which the plot would show
+        // as a flat line. The first such value of the file is pointed out.
+        if (nonFinite.IsEmpty() && !std::isfinite(doubleline)) {
+            nonFinite = ValueAt(strFileName, count) +
+                        (std::isnan(doubleline) ? "は非数 (NaN) として読み込まれました。"
+                                                : "は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。") +
+                        "この値を含むデータからは正しいスペクトルが得られません。";
+        }
         if (count == FFT_SIZE)
             break;
     }
     std::fclose(ifp);
+    if (!nonFinite.IsEmpty())
+        AfxMessageBox(nonFinite, MB_ICONWARNING);
+    if (!stopped.IsEmpty())
+        AfxMessageBox(stopped, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -40,9 +40,13 @@ public:
     // looked up in the current directory) into pData[0], pData[1], ... in file order.
     // Numbers are separated by any white space and read in single precision ("%f"), then
     // widened exactly to double. Positions that the file does not reach keep their values.
-    // A file that cannot be opened shows a warning box "<name>が見つかりません。" and leaves
-    // the buffer untouched; a text that is not a number ends the reading there, with a
-    // warning that names the file and the number's position (counting from 1).
+    // A file that cannot be opened shows a warning box "<name>が見つかりません。" (with the
+    // reason on a second line when the file is there but cannot be read) and leaves the
+    // buffer untouched. A text that is not a number, a word too long for any number, a read
+    // that fails and a pipe or device that does not finish within a few seconds end the
+    // reading there, with a warning that names the file and the value's position (counting
+    // from 1). The first value of a file that was read as infinity or NaN is kept as read and
+    // pointed out in a warning of its own.
     void ReadDataFile(CString strFileName, double* pData);
 
     // The 1024-point discrete Fourier transform of pInput with a positive exponent and no

@@ -25,6 +25,13 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_REASON_NOT_FOUND, "ファイルまたはフォルダーが見つかりません。"},
     {AFX_IDS_REASON_IS_FOLDER, "フォルダーです。"},
     {AFX_IDS_REASON_OTHER, "%1"},
+    {AFX_IDS_REASON_LINK_LOOP, "シンボリック リンクが循環しています。"},
+    {AFX_IDS_REASON_IO, "入出力エラーが発生しました。"},
+    {AFX_IDS_REASON_NAME_TOO_LONG, "ファイル名が長すぎます。"},
+    {AFX_IDS_REASON_TOO_MANY_FILES, "開いているファイルが多すぎます。"},
+    {AFX_IDS_REASON_FILE_TOO_LARGE, "ファイルが大きすぎます。"},
+    {AFX_IDS_REASON_NOT_A_FILE, "通常のファイルではありません。"},
+    {AFX_IDS_REASON_NO_MEMORY, "メモリが足りません。"},
 };
 
 template <class T>

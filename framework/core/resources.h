@@ -171,6 +171,13 @@ inline constexpr UINT AFX_IDS_REASON_READONLY_FS = 61722;
 inline constexpr UINT AFX_IDS_REASON_NOT_FOUND = 61723;
 inline constexpr UINT AFX_IDS_REASON_IS_FOLDER = 61724;
 inline constexpr UINT AFX_IDS_REASON_OTHER = 61725;
+inline constexpr UINT AFX_IDS_REASON_LINK_LOOP = 61726;
+inline constexpr UINT AFX_IDS_REASON_IO = 61727;
+inline constexpr UINT AFX_IDS_REASON_NAME_TOO_LONG = 61728;
+inline constexpr UINT AFX_IDS_REASON_TOO_MANY_FILES = 61729;
+inline constexpr UINT AFX_IDS_REASON_FILE_TOO_LARGE = 61730;
+inline constexpr UINT AFX_IDS_REASON_NOT_A_FILE = 61731;
+inline constexpr UINT AFX_IDS_REASON_NO_MEMORY = 61732;
 
 // The n-th field (from 0) of a text whose fields are separated by cSep; empty when the text
 // has fewer fields.
