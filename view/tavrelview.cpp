@@ -312,3 +312,24 @@ BOOL CTavrelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrintin
 void CTavrelView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CTavrelView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+namespace {
+bool HoldsNoNumber(const double* pData)
+{
+    for (int i = 0; i < FFT_SIZE; ++i)
+        if (!std::isfinite(pData[i]))
+            return true;
+    return false;
+}
+} // namespace
+
+CString CTavrelView::GetIdleMessageNote() const
+{
+    // The buffers of the screen that the flags select, as OnDraw picks it.
+    bool noNumber = false;
+    if (m_bLoaded && !m_bTransformed)
+        noNumber = HoldsNoNumber(m_dInput) || HoldsNoNumber(m_dTrig);
+    else if (m_bLoaded)
+        noNumber = HoldsNoNumber(m_dReal) || HoldsNoNumber(m_dImag) || HoldsNoNumber(m_dPower);
+    return noNumber ? CString("表示中のデータに無限大または非数 (NaN) があります") : CString();
+}

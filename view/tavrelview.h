@@ -35,6 +35,9 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // While the screen shows a buffer that holds infinity or NaN (which the plots draw as
+    // flat lines, like silence), the status bar's idle text says so.
+    CString GetIdleMessageNote() const override;
 
     // Reads up to FFT_SIZE numbers from the text file strFileName (relative names are
     // looked up in the current directory) into pData[0], pData[1], ... in file order.

@@ -119,3 +119,5 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInf
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, long, CObject*) { Invalidate(TRUE); }
+
+CString CView::GetIdleMessageNote() const { return CString(); }

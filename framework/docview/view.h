@@ -63,6 +63,11 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, long lHint, CObject* pHint);
 
+    // A short note that the frame shows after its idle text in the message pane while this
+    // view is the active one; empty (the default) for none. The frame asks whenever the
+    // program becomes idle, so the note follows the view's state without being told.
+    virtual CString GetIdleMessageNote() const;
+
     // The framework's print handlers (File > Print, print without a dialog, print preview).
     void OnFilePrint();
     void OnFilePrintPreview();
