@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/tavreldoc.h"
+#include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/headless.h"
 #include "framework/window/msgbox.h"
@@ -68,6 +71,28 @@ int UsageError(const std::string& message)
     return kExitUsage;
 }
 
+// Whether two names mean the same file: the same name once made absolute, or (for files that
+// exist, also through links) the same file on disk.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (AfxFullPath(a.c_str()) == AfxFullPath(b.c_str()))
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The file named for two of the outputs, or empty.
+std::string NamedTwice(const Options& options)
+{
+    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
+                return *outputs[j];
+    return std::string();
+}
+
 // Reads the command line into options; returns -1 to go on, else the exit status.
 int ParseArguments(int argc, char** argv, Options& options)
 {
@@ -110,8 +135,13 @@ int ParseArguments(int argc, char** argv, Options& options)
         }
         if (value.empty())
             return UsageError("'" + key + "' needs a file name");
+        // Each output is written once: a second file for it would silently win over the first.
+        if (!target->empty())
+            return UsageError("'" + key + "' is given more than once: name one file for it");
         *target = value;
     }
+    if (const std::string twice = NamedTwice(options); !twice.empty())
+        return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty())
         return UsageError("nothing to write: give -o FILE, --csv FILE or --calls FILE");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
@@ -120,22 +150,20 @@ int ParseArguments(int argc, char** argv, Options& options)
     return -1;
 }
 
-bool WriteFailed(const std::string& path, const char* what)
+bool WriteFailed(const std::string& path, const char* what, int err)
 {
-    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), errno != 0 ? ": " : "",
-                 errno != 0 ? std::strerror(errno) : "");
+    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), err != 0 ? ": " : "",
+                 err != 0 ? std::strerror(err) : "");
     return false;
 }
 
+// Written as the pictures are: to a temporary file, then in place of the old one, so that a
+// write that fails (a full disk) leaves an earlier file as it was.
 bool WriteText(const std::string& path, const std::string& text, const char* what)
 {
-    errno = 0;
-    std::FILE* fp = std::fopen(path.c_str(), "w");
-    if (fp == nullptr)
-        return WriteFailed(path, what);
-    const bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    if (std::fclose(fp) != 0 || !written)
-        return WriteFailed(path, what);
+    int err = 0;
+    if (!AfxWriteWholeFile(path.c_str(), text.data(), text.size(), &err))
+        return WriteFailed(path, what, err);
     return true;
 }
 
@@ -155,13 +183,12 @@ std::string BuffersAsCsv(const CTavrelView& view)
 bool WritePicture(CTavrelView& view, const std::string& path)
 {
     CFileDC dc;
-    errno = 0;
     if (!dc.Create(path.c_str(), kWidth, kHeight))
-        return WriteFailed(path, "the picture");
+        return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
     view.OnDraw(&dc);
     if (!dc.Close())
-        return WriteFailed(path, "the picture");
+        return WriteFailed(path, "the picture", dc.GetError());
     return true;
 }
 } // namespace
