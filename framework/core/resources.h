@@ -178,6 +178,11 @@ inline constexpr UINT AFX_IDS_REASON_TOO_MANY_FILES = 61729;
 inline constexpr UINT AFX_IDS_REASON_FILE_TOO_LARGE = 61730;
 inline constexpr UINT AFX_IDS_REASON_NOT_A_FILE = 61731;
 inline constexpr UINT AFX_IDS_REASON_NO_MEMORY = 61732;
+inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_NEW_DOC = 61750;
+inline constexpr UINT AFX_IDP_PROFILE_UNREADABLE = 61751;
+inline constexpr UINT AFX_IDP_PROFILE_DAMAGED = 61752;
+inline constexpr UINT AFX_IDP_PROFILE_TOO_LARGE = 61753;
+inline constexpr UINT AFX_IDP_PROFILE_WRITE_FAILED = 61754;
 
 // The n-th field (from 0) of a text whose fields are separated by cSep; empty when the text
 // has fewer fields.
