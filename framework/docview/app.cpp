@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -556,6 +557,77 @@ void AfxWinTerm()
     afx::CancelQuit();
 }
 
+namespace {
+// While the toolkit starts its window system, what it says goes through here: should it
+// fail (a window system that is not installed, a display that cannot be reached or that
+// goes away meanwhile), the program says so in its own words and ends with status 1
+// instead of the toolkit's abort. Its notes of a start that succeeds are passed on.
+struct StartUpWatch {
+    static inline QtMessageHandler previous = nullptr;
+    // The toolkit's notes while it starts, passed on once it has started.
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline bool starting = false;
+    static inline std::string platform;
+    static inline bool xcbNoConnection = false;
+
+    [[noreturn]] static void Fail(const char* what)
+    {
+        std::fprintf(stderr,
+                     "%s: %s, so the window cannot be shown.\nIts screens can be drawn to files without a display by "
+                     "tavrel-render (see tavrel-render --help).\n",
+                     AfxGetAppName().GetString(), what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        const std::string text = message.toLocal8Bit().toStdString();
+        if (text.find("could not connect to display") != std::string::npos)
+            xcbNoConnection = true;
+        if (type == QtFatalMsg) {
+            if (text.find("Could not find the Qt platform plugin") != std::string::npos ||
+                (text.find("no Qt platform plugin could be initialized") != std::string::npos && !xcbNoConnection &&
+                 platform.rfind("xcb", 0) != 0)) {
+                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+                Fail(what.c_str());
+            }
+            Fail(xcbNoConnection ? "cannot connect to the X display, or it went away while the program started"
+                                 : "the window system could not be started");
+        }
+        if (text.find("X11 connection broke") != std::string::npos)
+            Fail("the connection to the X display was lost");
+        if (starting)
+            held.emplace_back(type, message);
+        else if (previous != nullptr)
+            previous(type, context, message);
+    }
+
+    static void End()
+    {
+        starting = false;
+        const QMessageLogContext context;
+        for (const auto& [type, message] : held)
+            if (previous != nullptr)
+                previous(type, context, message);
+        held.clear();
+    }
+
+    static void Begin(int argc, char** argv)
+    {
+        const char* env = std::getenv("QT_QPA_PLATFORM");
+        platform = env != nullptr ? env : "";
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+                platform = argv[i + 1];
+        if (platform.empty())
+            platform = "xcb";
+        starting = true;
+        previous = qInstallMessageHandler(Handler);
+    }
+};
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
     static int qtArgc = argc;
@@ -569,7 +641,9 @@ int AfxWinMain(int argc, char** argv)
                          AfxGetAppName().GetString(), problem);
             return 1;
         }
+        StartUpWatch::Begin(argc, argv);
         qapp = std::make_unique<QApplication>(qtArgc, argv);
+        StartUpWatch::End();
         // Qt takes the C library's locale from the user's settings; numbers in data files and
         // labels keep the full stop as the decimal point whatever those settings say.
         std::setlocale(LC_NUMERIC, "C");
