@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -19,8 +22,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +228,71 @@ TEST_F(Printing, PrintToPdfFileGivesOnePageOfTheScreenOfTheMoment)
     const auto onPaper = darkRows([&page](int x, int y) { return qGray(page.pixel(x, y)); });
     EXPECT_NEAR(onPaper.first, onScreen.first, 1);
     EXPECT_NEAR(onPaper.second, onScreen.second, 1);
+}
+
+// A print to a file that cannot be written completely (the disk gives out) says so, and an
+// earlier file of that name stays as it was; no partial file is left anywhere.
+TEST_F(Printing, APrintToAFileThatCannotBeWrittenCompletelySaysSoAndKeepsTheEarlierFile)
+{
+    struct Case {
+        const char* what;
+        bool earlier;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"over an earlier file", true, "以前のファイルは変更されていません。"},
+        {"a new file", false, "ファイルは作成されていません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QFile::remove(pdf);
+        if (c.earlier) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4 an earlier print\n%%EOF\n");
+        }
+        WhenShown<QPrintDialog>([&pdf, &c](QPrintDialog* d) {
+            ChoosePdfFile(d, pdf);
+            if (c.earlier)  // the dialog asks whether to replace the file: yes
+                WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            Click(d, QDialogButtonBox::Ok);
+        });
+        // No file of this process may grow beyond 4 KiB while it prints, as on a full disk.
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, before.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(pdf.toStdString() + "\n印刷の出力をこのファイルに最後まで書き込めませんでした。"), std::string::npos)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        if (c.earlier) {
+            QFile kept(pdf);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 an earlier print\n%%EOF\n"));
+        }
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, c.earlier ? QStringList{QStringLiteral("page.pdf")} : QStringList{}) << left.join(' ').toStdString();
+    }
+    // With room on the disk the same print replaces the file.
+    boxes.clear();
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    QFile::remove(pdf);
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog* d) {
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Ok);
+    });
+    view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_GT(QFileInfo(pdf).size(), 4096);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
 }
 
 TEST_F(Printing, CancellingTheDialogPrintsNothingAndChangesNothing)
