@@ -219,7 +219,7 @@ int MakeFolders(const std::string& folder)
         if (pos < folder.size() && folder[pos] != '/')
             continue;
         const std::string part = folder.substr(0, pos);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
             return errno;
     }
     struct stat st {};
@@ -585,7 +585,7 @@ struct StartUpWatch {
         const std::string text = message.toLocal8Bit().toStdString();
         if (text.find("could not connect to display") != std::string::npos)
             xcbNoConnection = true;
-        if (type == QtFatalMsg) {
+        if (type == QtFatalMsg && starting) {
             if (text.find("Could not find the Qt platform plugin") != std::string::npos ||
                 (text.find("no Qt platform plugin could be initialized") != std::string::npos && !xcbNoConnection &&
                  platform.rfind("xcb", 0) != 0)) {
