@@ -25,6 +25,9 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_REASON_NOT_FOUND, "ファイルまたはフォルダーが見つかりません。"},
     {AFX_IDS_REASON_IS_FOLDER, "フォルダーです。"},
     {AFX_IDS_REASON_OTHER, "%1"},
+    {AFX_IDS_ONEPAGE, "1 ページ(&O)"},
+    {AFX_IDS_TWOPAGE, "2 ページ(&T)"},
+    {AFX_IDS_PREVIEWPAGEDESC, "ページ %u\nページ %u-%u"},
 };
 
 template <class T>

@@ -171,6 +171,11 @@ inline constexpr UINT AFX_IDS_REASON_READONLY_FS = 61722;
 inline constexpr UINT AFX_IDS_REASON_NOT_FOUND = 61723;
 inline constexpr UINT AFX_IDS_REASON_IS_FOLDER = 61724;
 inline constexpr UINT AFX_IDS_REASON_OTHER = 61725;
+// The print preview: the page-count button's two texts, and the page shown in the status
+// bar (the form for one page, a line break, the form for two).
+inline constexpr UINT AFX_IDS_ONEPAGE = 61740;
+inline constexpr UINT AFX_IDS_TWOPAGE = 61741;
+inline constexpr UINT AFX_IDS_PREVIEWPAGEDESC = 61742;
 
 // The n-th field (from 0) of a text whose fields are separated by cSep; empty when the text
 // has fewer fields.

@@ -258,6 +258,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO
 
 void CFrameWnd::OnClose()
 {
+    // Closing the window while it shows print preview closes the preview.
+    if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr) {
+        m_pPreviewState->lpfnCloseProc(this);
+        return;
+    }
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != nullptr && !pDoc->SaveModified())
         return;
@@ -268,6 +273,9 @@ BOOL CFrameWnd::DestroyWindow()
 {
     if (afx::WidgetOf(this) == nullptr)
         return FALSE;
+    // A preview ends first, so that the view is the frame's own again.
+    if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr)
+        m_pPreviewState->lpfnCloseProc(this);
     // The views go with their frame; the document stays with its template.
     if (CDocument* pDoc = GetActiveDocument()) {
         const std::vector<CView*> views = pDoc->GetViews();

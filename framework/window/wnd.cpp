@@ -29,18 +29,26 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_hWnd != nullptr) {
-        // The object goes first: the native window must no longer call back into it.
-        QWidget* w = m_hWnd->widget.data();
-        m_hWnd->owner = nullptr;
-        ForgetHandle(m_hWnd);
-        delete m_hWnd;
-        m_hWnd = nullptr;
-        if (w != nullptr) {
-            w->disconnect();
-            delete w;
-        }
+    // The object goes first: the native window must no longer call back into it.
+    if (QWidget* w = afx::DetachWidget(this)) {
+        w->disconnect();
+        delete w;
     }
+}
+
+QWidget* afx::DetachWidget(CWnd* pWnd)
+{
+    if (pWnd == nullptr || pWnd->m_hWnd == nullptr)
+        return nullptr;
+    HWND__* h = pWnd->m_hWnd;
+    QWidget* w = h->widget.data();
+    if (w != nullptr)
+        QObject::disconnect(w, &QObject::destroyed, nullptr, nullptr);
+    h->owner = nullptr;
+    ForgetHandle(h);
+    delete h;
+    pWnd->m_hWnd = nullptr;
+    return w;
 }
 
 void afx::AttachWidget(CWnd* pWnd, QWidget* w)
