@@ -1,6 +1,7 @@
 // The print preview's bar of text buttons.
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
@@ -90,11 +91,16 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     for (const PreviewButton& b : kButtons)
         if (b.lpszText != nullptr)
             texts << QString::fromUtf8(b.lpszText);
+    // The buttons stand a little apart, as on a dialog.
+    auto* row = new QWidget(bar);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
     QPointer<afx::FrameWidget> frameWidget(fw);
     QList<QPushButton*> buttons;
     int width = 0;
     for (const PreviewButton& b : kButtons) {
-        auto* button = new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(b.lpszText) : texts.front(), bar);
+        auto* button = new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(b.lpszText) : texts.front(), row);
         button->setProperty(kCommandProperty, b.nID);
         button->setAutoDefault(false);
         // The buttons take no focus: the keys stay with the pages.
@@ -113,8 +119,9 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     }
     for (QPushButton* button : buttons) {
         button->setFixedWidth(width);
-        bar->addWidget(button);
+        layout->addWidget(button);
     }
+    bar->addWidget(row);
     fw->addToolBar(Qt::TopToolBarArea, bar);
     bar->show();
     m_pDockSite = pFrame;
