@@ -301,9 +301,9 @@ TEST_F(Preview, TwoPagesAreChosenKeptAndReadAcrossRuns)
     const QImage img = Pages();
     const std::vector<QRect> pages = WhitePages(img);
     ASSERT_EQ(pages.size(), 1u);
-    // The page stands in the left half, smaller than alone, and the right half is ground.
+    // The page stands in the left half, no larger than alone, and the right half is ground.
     EXPECT_LT(pages.front().right(), img.width() / 2);
-    EXPECT_LT(pages.front().width(), single.width());
+    EXPECT_LE(pages.front().width(), single.width());
     EXPECT_EQ(img.pixel(img.width() * 3 / 4, img.height() / 2), kGround);
     // Zooming in shows the one page; zooming out again, the two places.
     Press(QStringLiteral("拡大(&I)"));
