@@ -312,6 +312,21 @@ TEST_F(Preview, TwoPagesAreChosenKeptAndReadAcrossRuns)
     Press(QStringLiteral("縮小(&O)"));
     EXPECT_EQ(PagesShown(), 2);
 
+    // Alt+O belongs to "1 ページ" and "縮小" alike: it presses the one that can act.
+    QTest::keyClick(Pane(), Qt::Key_I, Qt::AltModifier);
+    Settle(300);
+    EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_MIDDLE));
+    QTest::keyClick(Pane(), Qt::Key_O, Qt::AltModifier);
+    Settle(300);
+    EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_OUT));
+    EXPECT_EQ(PagesShown(), 2);
+    QTest::keyClick(Pane(), Qt::Key_O, Qt::AltModifier);
+    Settle(300);
+    EXPECT_EQ(PagesShown(), 1);
+    QTest::keyClick(Pane(), Qt::Key_T, Qt::AltModifier);
+    Settle(300);
+    EXPECT_EQ(PagesShown(), 2);
+
     Press(QStringLiteral("閉じる(&C)"));
     EXPECT_EQ(theApp.m_nNumPreviewPages, 2u);
     OpenPreview();
@@ -341,7 +356,7 @@ TEST_F(Preview, TwoPagesAreChosenKeptAndReadAcrossRuns)
     }
 }
 
-// Esc, "閉じる" and the window's close box each end the preview and bring back the view,
+// Esc, "閉じる", its key Alt+C and the window's close box each end the preview and bring back the view,
 // the menu bar, the bars as they were and the frame's keys; the program goes on running.
 TEST_F(Preview, EscCloseAndTheCloseBoxReturnToTheViewAsItWas)
 {
@@ -351,13 +366,18 @@ TEST_F(Preview, EscCloseAndTheCloseBoxReturnToTheViewAsItWas)
     // The toolbar was hidden before: it stays hidden afterwards.
     Choose(QStringLiteral("表示(&V)"), QStringLiteral("ツール バー(&T)"));
     ASSERT_FALSE(ToolBar()->isVisible());
-    enum class Way { escape, closeButton, closeBox };
-    for (const Way way : {Way::escape, Way::closeButton, Way::closeBox}) {
+    enum class Way { escape, closeButton, closeMnemonic, closeBox };
+    for (const Way way : {Way::escape, Way::closeButton, Way::closeMnemonic, Way::closeBox}) {
         SCOPED_TRACE(static_cast<int>(way));
         OpenPreview();
         switch (way) {
         case Way::escape: QTest::keyClick(Pane(), Qt::Key_Escape); break;
         case Way::closeButton: Press(QStringLiteral("閉じる(&C)")); break;
+        case Way::closeMnemonic:
+            // The button's key presses it as a click would, which shows for a moment.
+            QTest::keyClick(Pane(), Qt::Key_C, Qt::AltModifier);
+            Settle(300);
+            break;
         case Way::closeBox: Window()->close(); break;
         }
         Idle();
