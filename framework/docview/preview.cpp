@@ -1,7 +1,7 @@
 // Print preview: CPreviewView in the frame's client area while the frame shows a view's
 // pages, its commands, the layout of the pages and their drawing through the preview's
 // device context. The frame's side is window/framepreview.cpp, the bar window/previewbar.cpp,
-// the native window previewpane.cpp.
+// the native window native/previewpane.cpp.
 
 #include <QApplication>
 #include <QKeySequence>
@@ -17,7 +17,7 @@
 #include "framework/core/resources.h"
 #include "framework/docview/app.h"
 #include "framework/docview/preview.h"
-#include "framework/docview/previewpane.h"
+#include "framework/native/previewpane.h"
 #include "framework/native/native.h"
 #include "framework/native/printnative.h"
 #include "framework/native/shellnative.h"

@@ -1,4 +1,4 @@
-#include "framework/docview/previewpane.h"
+#include "framework/native/previewpane.h"
 
 #include <QMouseEvent>
 #include <QPainter>
