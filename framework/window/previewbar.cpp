@@ -1,7 +1,6 @@
 // The print preview's bar of text buttons.
 
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
@@ -61,6 +60,38 @@ QList<QPushButton*> ButtonsOf(const CPreviewBar* pBar)
 }
 
 QString WithoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+
+// The row of buttons, a little apart as on a dialog, at fixed places from the left. A window
+// narrower than the row cuts it off at the right, as it would a dialog bar: the row asks for
+// no width of its own, so that the window can be as narrow in preview as outside it.
+class PreviewRow final : public QWidget {
+public:
+    static constexpr int kMargin = 2;
+    static constexpr int kSpacing = 4;
+
+    explicit PreviewRow(QWidget* parent) : QWidget(parent) {}
+    void Place(const QList<QPushButton*>& buttons, int width)
+    {
+        int x = kMargin;
+        int height = 0;
+        for (QPushButton* button : buttons) {
+            height = std::max(height, button->sizeHint().height());
+            button->setFixedWidth(width);
+        }
+        for (QPushButton* button : buttons) {
+            button->setGeometry(x, kMargin, width, height);
+            x += width + kSpacing;
+        }
+        m_size = QSize(x - kSpacing + kMargin, height + 2 * kMargin);
+        setFixedHeight(m_size.height());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return QSize(1, m_size.height()); }
+
+private:
+    QSize m_size;
+};
 } // namespace
 
 CPreviewBar::CPreviewBar() = default;
@@ -91,11 +122,7 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     for (const PreviewButton& b : kButtons)
         if (b.lpszText != nullptr)
             texts << QString::fromUtf8(b.lpszText);
-    // The buttons stand a little apart, as on a dialog.
-    auto* row = new QWidget(bar);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(4);
+    auto* row = new PreviewRow(bar);
     QPointer<afx::FrameWidget> frameWidget(fw);
     QList<QPushButton*> buttons;
     int width = 0;
@@ -117,10 +144,7 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
         width = std::max(width, button->sizeHint().width());
         buttons << button;
     }
-    for (QPushButton* button : buttons) {
-        button->setFixedWidth(width);
-        layout->addWidget(button);
-    }
+    row->Place(buttons, width);
     bar->addWidget(row);
     fw->addToolBar(Qt::TopToolBarArea, bar);
     bar->show();

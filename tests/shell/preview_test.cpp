@@ -239,6 +239,33 @@ TEST_F(Preview, TakesTheViewsPlaceWithTheBarOfButtonsAndThePageOnGrey)
     EXPECT_EQ(marksOutside, 0);
 }
 
+// The buttons keep their places and widths in a window narrower than their row, which cuts
+// them off at the right as it would a dialog bar: the preview does not widen the window.
+TEST_F(Preview, ANarrowWindowStaysNarrowAndCutsTheBarOff)
+{
+    StartAndShowWindow();
+    Window()->resize(400, 400);
+    Idle();
+    ASSERT_EQ(Window()->width(), 400);
+    OpenPreview();
+    EXPECT_EQ(Window()->width(), 400);
+    const QList<QPushButton*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 7);
+    const int x0 = buttons.front()->mapTo(Window(), QPoint()).x();
+    const int w = buttons.front()->width();
+    EXPECT_LT(x0, 8);
+    for (int i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->mapTo(Window(), QPoint()).x(), x0 + i * (w + 4)) << i;
+        EXPECT_EQ(buttons[i]->width(), w) << i;
+    }
+    EXPECT_LT(Bar()->width(), buttons.back()->mapTo(Window(), QPoint()).x() + w);
+    // The page still fits what is left.
+    const QImage img = Pages();
+    const std::vector<QRect> pages = WhitePages(img);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_LE(pages.front().right(), img.width());
+}
+
 TEST_F(Preview, ZoomsInTwoStepsByTheButtonsAndByAClickOnThePage)
 {
     StartAndShowWindow();
