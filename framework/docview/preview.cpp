@@ -444,6 +444,18 @@ void CPreviewView::OnLButtonDown(int x, int y)
     }
 }
 
+BOOL CPreviewView::CanZoomAt(int x, int y)
+{
+    afx::PreviewPane* pane = PaneOf(this);
+    if (pane == nullptr || m_nZoomState == ZOOM_IN)
+        return FALSE;
+    const QPoint at = QPoint(x, y) + pane->ScrollPosition();
+    for (int i = 0; i < m_pImpl->pageRects.size(); ++i)
+        if (m_pImpl->pageRects[i].contains(at) && PageExists(m_nCurrentPage + static_cast<UINT>(i)))
+            return TRUE;
+    return FALSE;
+}
+
 void CPreviewView::OnUpdateNextPage(CCmdUI* pCmdUI) { pCmdUI->Enable(PageExists(m_nCurrentPage + m_nPages)); }
 
 void CPreviewView::OnUpdatePrevPage(CCmdUI* pCmdUI)

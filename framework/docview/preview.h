@@ -66,6 +66,9 @@ public:
     // (and out again from the largest zoom); a new size of the window lays the pages out anew.
     void OnLButtonDown(int x, int y);
     void OnSize();
+    // TRUE when a click at (x, y) in the window would zoom in: over a page shown, while the
+    // pages are not at their largest. The window then shows the magnifying-glass pointer.
+    BOOL CanZoomAt(int x, int y);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,7 +1,9 @@
 #include "framework/native/previewpane.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 #include "framework/docview/preview.h"
@@ -15,6 +17,31 @@ CPreviewView* PreviewOf(const QWidget* w)
     CWnd* pWnd = WndFromWidget(w);
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CPreviewView)) ? static_cast<CPreviewView*>(pWnd) : nullptr;
 }
+
+// The framework's magnifying-glass pointer: a round lens at the top left, its handle to the
+// bottom right, black with a white edge so that it shows on the page and on the ground.
+// Its hot spot is the lens's centre.
+const QCursor& MagnifyCursor()
+{
+    static const QCursor cursor = [] {
+        QPixmap image(32, 32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(11, 11);
+        p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17, 17), QPointF(28, 28));
+        p.drawEllipse(centre, 8, 8);
+        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(17, 17), QPointF(27, 27));
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(255, 255, 255, 160));
+        p.drawEllipse(centre, 7, 7);
+        p.end();
+        return QCursor(image, 11, 11);
+    }();
+    return cursor;
+}
 } // namespace
 
 PreviewPane::PreviewPane(QWidget* parent) : QAbstractScrollArea(parent)
@@ -26,6 +53,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
 }
 
 QPoint PreviewPane::ScrollPosition() const
@@ -78,7 +106,20 @@ void PreviewPane::mousePressEvent(QMouseEvent* event)
     if (CPreviewView* pPreview = PreviewOf(this)) {
         const QPoint at = event->position().toPoint();
         pPreview->OnLButtonDown(at.x(), at.y());
+        UpdatePointer(at);
     }
+}
+
+void PreviewPane::mouseMoveEvent(QMouseEvent* event) { UpdatePointer(event->position().toPoint()); }
+
+void PreviewPane::UpdatePointer(QPoint at)
+{
+    CPreviewView* pPreview = PreviewOf(this);
+    const bool magnify = pPreview != nullptr && pPreview->CanZoomAt(at.x(), at.y());
+    if (magnify)
+        viewport()->setCursor(MagnifyCursor());
+    else if (viewport()->cursor().shape() != Qt::ArrowCursor)
+        viewport()->setCursor(Qt::ArrowCursor);
 }
 
 void PreviewPane::resizeEvent(QResizeEvent* event)

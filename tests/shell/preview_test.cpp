@@ -290,22 +290,35 @@ TEST_F(Preview, ZoomsInTwoStepsByTheButtonsAndByAClickOnThePage)
     EXPECT_EQ(WhitePages(Pages()).front().width(), fitted);
     EXPECT_EQ(MessagePane(), QStringLiteral("ページ 1"));
 
-    // A click on the page zooms in a step, the next a step more, the third all the way out.
-    // A click on the grey ground does nothing.
-    QTest::mouseClick(Pane()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    // A click on the page zooms in a step, the next a step more, the third all the way out;
+    // the pointer is a magnifying glass over the page while a click there zooms in. A click
+    // on the grey ground does nothing.
+    QWidget* pages = Pane()->viewport();
+    const auto pointerAt = [pages](QPoint at) {
+        QTest::mouseMove(pages, at);
+        Idle();
+        return pages->cursor().shape();
+    };
+    const QPoint ground(2, 2);
+    const QPoint middle = pages->rect().center();
+    EXPECT_EQ(pointerAt(ground), Qt::ArrowCursor);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, ground);
     Idle();
     EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_OUT));
-    const QPoint middle = Pane()->viewport()->rect().center();
-    QTest::mouseClick(Pane()->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(pointerAt(middle), Qt::BitmapCursor);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, middle);
     Idle();
     EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_MIDDLE));
-    const std::vector<QRect> middlePages = WhitePages(Pages());
-    QTest::mouseClick(Pane()->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_GT(WhitePages(Pages()).front().width(), fitted);
+    EXPECT_EQ(pointerAt(middle), Qt::BitmapCursor);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, middle);
     Idle();
     EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_IN));
-    QTest::mouseClick(Pane()->viewport(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(pointerAt(middle + QPoint(1, 1)), Qt::ArrowCursor);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, middle);
     Idle();
     EXPECT_EQ(Zoom(), static_cast<int>(CPreviewView::ZOOM_OUT));
+    EXPECT_EQ(pointerAt(middle), Qt::BitmapCursor);
     EXPECT_EQ(WhitePages(Pages()).front().width(), fitted);
     EXPECT_EQ(Enabled(), QStringLiteral("1001101"));
 }
