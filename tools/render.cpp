@@ -1,7 +1,10 @@
 // tavrel-render: Tavrel's screens without a window. It drives a real view through its
 // commands, in the order of its command line, as the menu would, and then draws the screen
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
-// also writes the view's five buffers as CSV and the paint's drawing calls as text.
+// also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
+// draw a step of the transform as the stages window does, write every step's arrays, and
+// print how exact the spectrum is.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "framework/window/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
+#include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -29,6 +33,7 @@ constexpr int kExitWriteFailed = 3;
 
 const char* const kHelp =
     "Usage: tavrel-render [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -45,6 +50,15 @@ const char* const kHelp =
     "  --csv FILE         the view's buffers, one row per index, with the header\n"
     "                     index,input,trig,real,imag,power; every value reads back exactly\n"
     "  --calls FILE       the paint's drawing calls, one a line\n"
+    "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
+    "                     shows it, 1200 by 370 units, in place of the screen (-o, --calls)\n"
+    "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
+    "                     with the header step,index,real,imag; every value reads back\n"
+    "                     exactly (needs --load)\n"
+    "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
+    "                     exact twiddle factors (the whole error) and from the same\n"
+    "                     butterflies in long double (the rounding alone): four lines\n"
+    "                     'name value' on standard output (needs --load)\n"
     "  -h, --help         this text\n"
     "\n"
     "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
@@ -60,7 +74,19 @@ struct Options {
     std::string picture;
     std::string csv;
     std::string calls;
+    int stage{-1};  // the step to draw, or -1 for the view's screen
+    std::string stagesCsv;
+    bool accuracy{false};
 };
+
+// The step of --stage N: a whole number from 0 to 10, else -1.
+int StageNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n < CFftStages::kSteps ? n : -1;
+}
 
 int UsageError(const std::string& message)
 {
@@ -100,6 +126,20 @@ int ParseArguments(int argc, char** argv, Options& options)
             target = &options.csv;
         } else if (key == "--calls") {
             target = &options.calls;
+        } else if (key == "--stages-csv") {
+            target = &options.stagesCsv;
+        } else if (arg == "--accuracy") {
+            options.accuracy = true;
+            continue;
+        } else if (key == "--stage") {
+            if (!hasValue && i + 1 < argc)
+                value = argv[++i];
+            else if (!hasValue)
+                return UsageError("'--stage' needs a step from 0 to 10");
+            options.stage = StageNumber(value);
+            if (options.stage < 0)
+                return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
+            continue;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }
@@ -112,8 +152,15 @@ int ParseArguments(int argc, char** argv, Options& options)
             return UsageError("'" + key + "' needs a file name");
         *target = value;
     }
-    if (options.picture.empty() && options.csv.empty() && options.calls.empty())
-        return UsageError("nothing to write: give -o FILE, --csv FILE or --calls FILE");
+    if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
+        !options.accuracy)
+        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE or --accuracy");
+    // Before a load there are no stages to write or measure (the stages window says so too).
+    const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
+                       options.commands.end();
+    if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
+        return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
+                          " needs --load: there are no stages before the data are loaded");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
@@ -152,14 +199,53 @@ std::string BuffersAsCsv(const CTavrelView& view)
     return out;
 }
 
-bool WritePicture(CTavrelView& view, const std::string& path)
+// Every step's two working arrays, with 17 significant digits as the buffers.
+std::string StagesAsCsv(const CFftStages& stages)
+{
+    std::string out = "step,index,real,imag\n";
+    char row[96];
+    for (int step = 0; step < CFftStages::kSteps; ++step) {
+        const double* re = stages.GetReal(step);
+        const double* im = stages.GetImag(step);
+        for (int k = 0; k < FFT_SIZE; ++k) {
+            std::snprintf(row, sizeof row, "%d,%d,%.17g,%.17g\n", step, k, re[k], im[k]);
+            out += row;
+        }
+    }
+    return out;
+}
+
+// The four accuracy figures, one 'name value' a line, each value reading back exactly.
+std::string AccuracyAsText(const CFftStages& stages)
+{
+    const fft::Accuracy& a = stages.GetAccuracy();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
+                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n",
+                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel);
+    return text;
+}
+
+// The screen, or step `stage` of the transform as the stages window shows it.
+void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC)
+{
+    if (stage >= 0)
+        stages.Draw(pDC, view, stage);
+    else
+        view.OnDraw(pDC);
+}
+
+bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::string& path)
 {
     CFileDC dc;
     errno = 0;
-    if (!dc.Create(path.c_str(), kWidth, kHeight))
+    const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
+    const int cy = stage >= 0 ? CFftStages::kPictureHeight : kHeight;
+    if (!dc.Create(path.c_str(), cx, cy))
         return WriteFailed(path, "the picture");
     view.OnPrepareDC(&dc, nullptr);
-    view.OnDraw(&dc);
+    DrawScreen(view, stages, stage, &dc);
     if (!dc.Close())
         return WriteFailed(path, "the picture");
     return true;
@@ -186,15 +272,28 @@ int main(int argc, char** argv)
     for (const UINT nID : options.commands)
         view.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
 
+    // The stages of what the view holds, once it has loaded something.
+    CFftStages stages;
+    if (view.m_bLoaded)
+        stages.Compute(view.m_dInput, view.m_dTrig);
+
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(view, options.picture) && ok;
+        ok = WritePicture(view, stages, options.stage, options.picture) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty()) {
         CRecordingDC dc;
-        view.OnDraw(&dc);
+        DrawScreen(view, stages, options.stage, &dc);
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
+    }
+    if (!options.stagesCsv.empty())
+        ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
+    if (options.accuracy) {
+        const std::string text = AccuracyAsText(stages);
+        errno = 0;
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the accuracy to");
     }
     AfxSetMessageSink({});
     if (!ok)
