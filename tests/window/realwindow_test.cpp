@@ -588,13 +588,13 @@ protected:
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run) with the mouse.
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages) with the mouse.
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
         ASSERT_TRUE(popup.has_value());
-        // The FFT menu holds two items of equal height.
-        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 4);
+        // The FFT menu holds three items of equal height.
+        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 6);
     }
 
     fs::path m_dir;
