@@ -142,10 +142,10 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
         const std::string pair = h == 1 ? "隣り合う2点" : Int(h) + "離れた2点";
         const std::string made = s == fft::kStages ? Int(m) + "点のDFT、つまりスペクトルができる"
                                                    : Int(m) + "点のDFTが" + Int(N / m) + "個できる";
-        return "ステップ" + Int(s) + ": 段" + Int(s) + "のバタフライ演算(幅m=" + Int(m) + "。" + pair +
+        return "ステップ" + Int(s) + ": 第" + Int(s) + "段のバタフライ演算(幅m=" + Int(m) + "。" + pair +
                "を組にして512組を計算し、" + made + ")";
     }
-    return "回転因子" + Int(h) + "個: 三角関数の表のp=" + Positions(0, d, h) + "(コサイン)とp+512=" +
+    return "使う回転因子は" + Int(h) + "個: 三角関数の表のp=" + Positions(0, d, h) + "(コサイン)とp+512=" +
            Positions(fft::kHalf, d, h) + "(サイン)";
 }
 
@@ -167,7 +167,7 @@ CString CFftStages::DescribeAccuracy(int nLine) const
 void CFftStages::Draw(CDC* pDC, CTavrelView& view, int nStep)
 {
     if (!view.m_bLoaded || !m_bComputed) {
-        pDC->TextOut(50, 50, CString("まだ入力波形と三角関数を読み込んでいない"));
+        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
         pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
         return;
     }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -72,6 +73,10 @@ protected:
 private:
     void SendMouse(UINT nMessage, UINT nFlags, QPoint at)
     {
+        // While a menu is open it has the mouse: the view hears nothing, so the menu's
+        // prompts keep the message pane.
+        if (QApplication::activePopupWidget() != nullptr)
+            return;
         if (CView* pView = m_hView())
             pView->SendMouseMessage(nMessage, nFlags, CPoint(at.x(), at.y()));
     }
