@@ -285,7 +285,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
         pane->setTextFormat(Qt::PlainText);
         if (lpIDArray[i] == ID_SEPARATOR && i == 0) {
-            // The message pane stretches over what the other panes leave.
+            // The message pane stretches over what the other panes leave; a text longer than
+            // that is cut at its edge and never widens the window.
+            pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             sb->addWidget(pane, 1);
             if (fw != nullptr)
                 fw->m_messagePane = pane;

@@ -130,6 +130,7 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
     const Row rows[] = {
         {kFft, "入力波形と三角関数の読込", ""},
         {kFft, "FFTの実行", ""},
+        {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
         {kView, "スケール10倍", ""},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
