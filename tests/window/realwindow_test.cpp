@@ -5,8 +5,10 @@
 // Each test starts its own Tavrel. The X server is started once per test program, on a free
 // display that it picks itself (-displayfd). If Xvfb cannot start at all, the tests skip.
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -583,8 +585,18 @@ protected:
         MouseTo(popup.x + popup.w / 2, y);
         std::this_thread::sleep_for(200ms);
         ClickAt(popup.x + popup.w / 2, y);
+        // Until no window of the program stands where the popup stood (a window that the
+        // item opens may stay beside the main window).
+        const auto popupShown = [&] {
+            for (const std::string& w : WindowsOf(m_pid)) {
+                const std::optional<Rect> g = w == m_wid ? std::nullopt : WindowGeometry(w);
+                if (g && g->x == popup.x && g->y == popup.y && g->w == popup.w && g->h == popup.h)
+                    return true;
+            }
+            return false;
+        };
         const auto closed = Clock::now() + kTimeout;
-        while (WindowsOf(m_pid).size() > 1 && Clock::now() < closed)
+        while (popupShown() && Clock::now() < closed)
             std::this_thread::sleep_for(100ms);
     }
 
@@ -738,6 +750,112 @@ TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
     m_pid = -1;
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status << "; its output:\n" << Log();
     EXPECT_EQ(WEXITSTATUS(status), 0) << "its output:\n" << Log();
+}
+
+// ---------------------------------------------------------------------------------------
+// Beside the main window: the stages window and the readout under the pointer
+
+// How well a line of text, drawn here in the status bar's font, matches the dark pixels of
+// `area` at its best place there: the share of the two sets of dark pixels that coincide
+// (1 when identical).
+double TextMatch(const QImage& img, const Rect& area, const QString& text)
+{
+    const QFont font = QGuiApplication::font();
+    const QFontMetrics fm(font);
+    QImage tpl(fm.horizontalAdvance(text) + 4, fm.height() + 4, QImage::Format_RGB32);
+    tpl.fill(Qt::white);
+    {
+        QPainter p(&tpl);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(2, 2 + fm.ascent(), text);
+    }
+    std::vector<QPoint> ink;
+    for (int y = 0; y < tpl.height(); ++y)
+        for (int x = 0; x < tpl.width(); ++x)
+            if (IsDark(tpl.pixel(x, y)))
+                ink.emplace_back(x, y);
+    double best = 0;
+    for (int dy = 0; dy + tpl.height() <= area.h; ++dy) {
+        for (int dx = 0; dx + tpl.width() <= area.w; ++dx) {
+            const Rect at{area.x + dx, area.y + dy, tpl.width(), tpl.height()};
+            int hits = 0;
+            for (const QPoint& q : ink)
+                hits += IsDark(img.pixel(at.x + q.x(), at.y + q.y())) ? 1 : 0;
+            const int there = Count(img, at, IsDark);
+            const double score = 2.0 * hits / (static_cast<double>(ink.size()) + there);
+            best = std::max(best, score);
+        }
+    }
+    return best;
+}
+
+// FFT > stages, chosen with the mouse after a load, opens a window of its own with the
+// arrays of step 0; Page Down moves it to step 1, and its plot changes.
+TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    // Beside the main window, not in place of it: the main window is still there.
+    EXPECT_NE(wid, m_wid);
+    EXPECT_TRUE(WindowGeometry(m_wid).has_value());
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    ASSERT_GT(g->w, 1100) << *g;
+    ASSERT_GT(g->h, 300) << *g;
+
+    // The plot box of the picture, inside the window's margins: the red and green traces
+    // of the arrays between its top (85) and bottom (245) edges.
+    const Rect plot{g->x + 60, g->y + 85, 1080, 190};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
+    ASSERT_GT(Count(img, plot, IsRed), 500) << "no arrays in " << *g;
+    EXPECT_GT(Count(img, plot, IsGreen), 500);
+    const QImage step0 = img.copy(plot.x, plot.y, plot.w, plot.h);
+
+    // The pointer over the picture (the keys go where it is), a click there, Page Down.
+    ClickAt(g->x + g->w - 40, g->y + 30);
+    std::this_thread::sleep_for(200ms);
+    RunTool({"xdotool", "key", "Next"});
+    img = WaitForScreen([&](const QImage& s) { return s.copy(plot.x, plot.y, plot.w, plot.h) != step0; });
+    const QImage step1 = img.copy(plot.x, plot.y, plot.w, plot.h);
+    EXPECT_NE(step1, step0) << "Page Down did not change the plot";
+    EXPECT_GT(Count(img, plot, IsRed), 500);
+}
+
+// Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's
+// message pane.
+TEST_F(RealWindow, HoveringTheSpectrumPeakReadsBin63InTheStatusBar)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(1);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
+
+    const Rect pane{m_win.x, m_view.bottom() + 2, m_win.w * 3 / 4, m_win.bottom() - m_view.bottom() - 2};
+    ASSERT_GT(pane.h, 10) << "no status bar under the view " << m_view;
+    // Bin 63 stands at x = 80 + 63 in the spectrum's box.
+    MouseTo(m_view.x + 143, m_view.y + 100);
+    const QString want = QStringLiteral("スペクトル k=63: 周波数 6010.84 Hz");
+    const QImage img = WaitForScreen([&](const QImage& s) { return TextMatch(s, pane, want) > 0.9; });
+    const double bin63 = TextMatch(img, pane, want);
+    const double bin62 = TextMatch(img, pane, QStringLiteral("スペクトル k=62: 周波数 5915.43 Hz"));
+    const double bin64 = TextMatch(img, pane, QStringLiteral("スペクトル k=64: 周波数 6106.25 Hz"));
+    EXPECT_GT(bin63, 0.9) << "62: " << bin62 << ", 64: " << bin64;
+    EXPECT_GT(bin63, bin62 + 0.02);
+    EXPECT_GT(bin63, bin64 + 0.02);
 }
 
 } // namespace
