@@ -57,7 +57,9 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
         wr[j] = std::cos(turn * j);
         wi[j] = std::sin(turn * j);
     }
-    for (int k = 0; k < N; ++k) {
+    // The input is real, so X[N - k] is the complex conjugate of X[k]: the sums are formed
+    // for k = 0 ... N/2 and mirrored, which halves the work of the reference.
+    for (int k = 0; k <= N / 2; ++k) {
         long double sumReal = 0.0L;
         long double sumImag = 0.0L;
         for (int n = 0; n < N; ++n) {
@@ -68,6 +70,10 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
         }
         pReal[k] = sumReal;
         pImag[k] = sumImag;
+    }
+    for (int k = N / 2 + 1; k < N; ++k) {
+        pReal[k] = pReal[N - k];
+        pImag[k] = -pImag[N - k];
     }
 }
 

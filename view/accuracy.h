@@ -22,7 +22,8 @@ struct Accuracy {
     double dRoundingRel{0.0};  // (b) that, divided by the largest |R[k]|
 };
 
-// Reference (a): the direct sum of pInput's 1024 samples with exact twiddle factors.
+// Reference (a): the direct sum of pInput's 1024 samples with exact twiddle factors (the
+// upper half as the mirror of the lower, the input being real).
 void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag);
 
 // Reference (b): the reference loops of view/fftreference.h, done in long double with the

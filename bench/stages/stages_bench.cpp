@@ -16,10 +16,12 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -36,12 +38,23 @@
 namespace {
 CTavrelView* g_view = nullptr;
 
+// The view's own window, inside the main window's client edge.
 QWidget* ViewWidget()
 {
     for (QWidget* top : QApplication::topLevelWidgets())
-        for (QWidget* w : top->findChildren<QWidget*>())
-            if (w->hasMouseTracking())
-                return w;
+        if (auto* mw = qobject_cast<QMainWindow*>(top))
+            for (QWidget* w : mw->centralWidget()->findChildren<QWidget*>())
+                if (w->hasMouseTracking())
+                    return w;
+    return nullptr;
+}
+
+QWidget* StagesPicture()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QWidget* picture = top->findChild<QWidget*>(QStringLiteral("picture")))
+                return picture;
     return nullptr;
 }
 
@@ -61,16 +74,25 @@ protected:
 
 void BM_OpenStagesWindow(benchmark::State& state)
 {
+    PaintCounter counter;
     for (auto _ : state) {
         auto wnd = std::make_unique<CStagesWnd>(g_view);
         wnd->Open(g_view->GetParentFrame());
-        wnd->UpdatePicture();
+        // The window is shown and exposed, and its picture painted.
+        QCoreApplication::processEvents();
+        QWidget* picture = StagesPicture();
+        if (picture != nullptr) {
+            picture->installEventFilter(&counter);
+            wnd->UpdatePicture();
+            picture->removeEventFilter(&counter);
+        }
         benchmark::DoNotOptimize(wnd->GetStages().GetAccuracy().dWholeRel);
         state.PauseTiming();
         wnd.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
 
@@ -78,15 +100,38 @@ void BM_MoveStep(benchmark::State& state)
 {
     CStagesWnd wnd(g_view);
     wnd.Open(g_view->GetParentFrame());
-    wnd.UpdatePicture();
+    QCoreApplication::processEvents();  // shown and exposed
+    QWidget* picture = StagesPicture();
+    PaintCounter counter;
+    if (picture != nullptr)
+        picture->installEventFilter(&counter);
     int step = 0;
     for (auto _ : state) {
         step = (step + 1) % CFftStages::kSteps;
         wnd.SetPos(step);
         wnd.UpdatePicture();
     }
+    if (picture != nullptr)
+        picture->removeEventFilter(&counter);
+    state.counters["paints_per_step"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
+
+// The computing part of the opening (and of a load while the window is open): the eleven
+// steps and the two long double references, from data that changed.
+void BM_ComputeStages(benchmark::State& state)
+{
+    CFftStages stages;
+    double input[FFT_SIZE];
+    std::copy(g_view->m_dInput, g_view->m_dInput + FFT_SIZE, input);
+    int i = 0;
+    for (auto _ : state) {
+        input[0] = (++i % 2) != 0 ? 0.5 : 0.25;  // new data every time
+        benchmark::DoNotOptimize(stages.Compute(input, g_view->m_dTrig));
+    }
+}
+BENCHMARK(BM_ComputeStages)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStep(benchmark::State& state)
 {
@@ -109,8 +154,13 @@ BENCHMARK(BM_DrawStep)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 void BM_MainRepaint(benchmark::State& state)
 {
     QWidget* view = ViewWidget();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
     for (auto _ : state)
         view->repaint();
+    view->removeEventFilter(&counter);
+    state.counters["paints_per_repaint"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::to_string(view->width()) + "x" + std::to_string(view->height()));
 }
 BENCHMARK(BM_MainRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -136,6 +186,12 @@ BENCHMARK(BM_ReadoutUnderThePointer)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform says at every showing that it cannot raise a window; the
+    // figures are easier to read without it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (!msg.startsWith(QStringLiteral("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    });
     // The program's profile goes to a folder of its own, not the user's.
     char config[] = "/tmp/tavrel-bench-stages-XXXXXX";
     if (mkdtemp(config) == nullptr)
@@ -150,6 +206,8 @@ int main(int argc, char** argv)
     });
     static char name[] = "tavrel";
     char* appArgv[] = {name, nullptr};
+    int appArgc = 1;
+    QApplication app(appArgc, appArgv);
     if (!AfxWinInit(1, appArgv) || !theApp.InitInstance()) {
         std::fprintf(stderr, "bench_stages: the program did not start\n");
         return 1;
