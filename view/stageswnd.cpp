@@ -1,5 +1,9 @@
 #include "view/stageswnd.h"
 
+#include <string>
+
+#include "framework/draw/filedc.h"
+#include "framework/window/msgbox.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CStagesWnd, CPictureWnd)
@@ -12,7 +16,7 @@ void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
         !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, CFftStages::kPictureHeight,
-                          "ステップ", 0, CFftStages::kSteps - 1))
+                          "ステップ", 0, CFftStages::kSteps - 1, "画像として保存..."))
         return;
     CatchUp();
     ShowAndActivate();
@@ -36,3 +40,18 @@ void CStagesWnd::CatchUp()
 void CStagesWnd::OnDraw(CDC* pDC) { m_stages.Draw(pDC, *m_pView, GetPos()); }
 
 void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
+
+void CStagesWnd::OnSavePicture()
+{
+    const std::string proposed = "FFTの途中経過_ステップ" + std::to_string(GetPos()) + ".png";
+    CString path = PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", proposed.c_str());
+    if (path.IsEmpty())
+        return;
+    // A name without one of the three kinds is saved as PNG.
+    if (CFileDC::KindOf(path) == CFileDC::Kind::unknown)
+        path += ".png";
+    if (!SavePicture(path)) {
+        const CString message = path + "\nこのファイルに画像を保存できませんでした。";
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
+}

@@ -3,6 +3,7 @@
 // working arrays of the transform at every step, from the bit-reversal permutation (step 0)
 // to the spectrum (step 10), chosen with a slider or a spin box or with Page Up and Page
 // Down, each step with what it did in words and with the accuracy of the result (CFftStages).
+// The picture of a step can be saved as an image.
 //
 // It follows the data of its view: the view tells it after every load, run and change of
 // scale, and it computes the stages again when the input or the table has changed. While it
@@ -29,6 +30,9 @@ public:
 
     void OnDraw(CDC* pDC) override;
     void OnPosChanged(int nPos) override;
+    // The save button: asks for a file name and writes the step's picture as PNG, SVG or PDF
+    // (PNG when the name says none of them); a file that cannot be written is reported.
+    void OnSavePicture() override;
 
 private:
     // Computes what the view's data needs, readies the control and repaints.

@@ -1,11 +1,13 @@
 // The native side of CPictureWnd: a top-level window owned by the main window, with the
 // picture in a scroll area and a row of label, slider and spin box under it.
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 
+#include "framework/draw/filedc.h"
 #include "framework/native/native.h"
 #include "framework/native/shellnative.h"
 #include "framework/window/picturewnd.h"
@@ -102,7 +105,7 @@ CPictureWnd::CPictureWnd() = default;
 CPictureWnd::~CPictureWnd() { DestroyWindow(); }
 
 BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx, int cy, const char* lpszPosLabel,
-                                   int nMin, int nMax)
+                                   int nMin, int nMax, const char* lpszSaveLabel)
 {
     if (m_hWnd != nullptr || cx <= 0 || cy <= 0 || nMin > nMax)
         return FALSE;
@@ -136,12 +139,24 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     row->addWidget(label);
     row->addWidget(w->slider, 1);
     row->addWidget(w->spin);
+    if (lpszSaveLabel != nullptr) {
+        auto* save = new QPushButton(QString::fromUtf8(lpszSaveLabel), w);
+        save->setObjectName(QStringLiteral("saveButton"));
+        save->setAutoDefault(false);
+        row->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, w, [w] {
+            if (CPictureWnd* pWnd = OwnerOf(w))
+                pWnd->OnSavePicture();
+        });
+    }
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(scroll, 1);
     layout->addLayout(row);
 
     m_nMin = nMin;
     m_nMax = nMax;
+    m_cx = cx;
+    m_cy = cy;
     m_nPos = nMin;
     QObject::connect(w->slider, &QSlider::valueChanged, w, [w](int v) {
         if (CPictureWnd* pWnd = OwnerOf(w))
@@ -233,4 +248,33 @@ void CPictureWnd::UpdatePicture()
         w->picture->repaint();
 }
 
+CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)
+{
+    QFileDialog dlg(WindowOf(this), QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    // The toolkit's own dialog, in Japanese like the program's other file dialogs.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (lpszFilter != nullptr)
+        dlg.setNameFilter(QString::fromUtf8(lpszFilter));
+    if (lpszProposed != nullptr)
+        dlg.selectFile(QString::fromUtf8(lpszProposed));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return CString();
+    return afx::FromQString(dlg.selectedFiles().constFirst());
+}
+
+BOOL CPictureWnd::SavePicture(const char* lpszPathName)
+{
+    if (m_cx <= 0 || m_cy <= 0)
+        return FALSE;
+    CFileDC dc;
+    if (!dc.Create(lpszPathName, m_cx, m_cy))
+        return FALSE;
+    OnDraw(&dc);
+    return dc.Close();
+}
+
 void CPictureWnd::OnPosChanged(int) {}
+
+void CPictureWnd::OnSavePicture() {}

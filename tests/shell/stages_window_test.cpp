@@ -1,6 +1,9 @@
 // Beside the main window: the values under the pointer in the status bar's message pane, and
 // the stages window that FFT > stages opens, as a person at the window sees and uses them.
+#include <QFileDialog>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QSpinBox>
@@ -280,4 +283,66 @@ TEST_F(BesideTheMainWindow, StagesWindowFollowsEveryLoadAndRun)
     Choose(kView, kScale);
     QCoreApplication::processEvents();
     EXPECT_NE(Picture(), normal);
+}
+
+TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kStages);
+    QWidget* stages = StagesWindow();
+    ASSERT_NE(stages, nullptr);
+    m_pView->GetStagesWnd()->SetPos(3);
+    auto* save = stages->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("画像として保存..."));
+
+    // The dialog proposes a name after the step; a name without a kind of picture is a PNG.
+    QString title;
+    QString proposed;
+    QStringList filters;
+    const QString chosen = TempPath(QStringLiteral("ステップ3"));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        filters = dlg->nameFilters();
+        proposed = dlg->selectedFiles().value(0);
+        dlg->selectFile(chosen);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    save->click();
+    Settle();
+    EXPECT_EQ(title, QStringLiteral("画像として保存"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("画像 (*.png *.svg *.pdf)")});
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("FFTの途中経過_ステップ3.png"))) << proposed.toStdString();
+    const QImage png(chosen + QStringLiteral(".png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), QSize(CFftStages::kPictureWidth, CFftStages::kPictureHeight));
+    // The same picture as the window's.
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
+
+    // A file that cannot be written is reported, and nothing is left behind.
+    const QString bad = TempPath(QStringLiteral("no-such-folder/x.svg"));
+    QString message;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(bad);
+        static_cast<QDialog*>(dlg)->accept();
+        WhenModal([&message](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box))
+                message = mb->text();
+            box->close();
+        });
+    });
+    save->click();
+    Settle(50);
+    EXPECT_EQ(message, bad + QStringLiteral("\nこのファイルに画像を保存できませんでした。"));
+    EXPECT_FALSE(QFile::exists(bad));
+    // Cancelling writes nothing.
+    WhenModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
+    save->click();
+    Settle();
+    EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
 }
