@@ -2,6 +2,7 @@
 // menu opens, and the recent-file entries of the File menu.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -67,11 +68,15 @@ void AddMenuBarKey(afx::FrameWidget* w)
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
     QObject::connect(shortcut, &QShortcut::activated, w, [w] {
-        // The menu bar watches its window for Alt alone, and is shown one.
-        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &release);
+        // The menu bar watches the keys that reach the window's focus for Alt alone: it is
+        // shown one, pressed and released.
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &over);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &release);
     });
 }
 
