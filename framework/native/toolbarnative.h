@@ -52,13 +52,18 @@ private:
     int ShownRowWidth() const;
     void PlaceRows();
     void FloatingChanged(bool floating);
+    bool OnGripper(QPoint pos) const;
     Qt::Edges EdgesAt(QPoint pos) const;
     // The message pane goes back to its idle text (the frame decides, as for a docked bar).
     void ClearPrompt();
+    // After the bar has moved: the buttons that think the mouse is on them and it is not.
+    void ForgetButtonsLeftBehind();
 
     int m_rowWidth{0};
     // Resizing by an edge: which edges, where the drag began and the bar's geometry then.
     Qt::Edges m_dragEdges;
+    // The left button went down on the bar itself: the toolkit may be moving it.
+    bool m_moving{false};
     QPoint m_dragStart;
     QRect m_dragGeometry;
 };

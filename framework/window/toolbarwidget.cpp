@@ -7,6 +7,7 @@
 #include "framework/native/toolbarnative.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHoverEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -193,14 +194,19 @@ void ToolBarWidget::FloatingChanged(bool floating)
         updateGeometry();
     }
     // The button under the mouse when the drag began never sees the mouse leave it.
-    ClearPrompt();
+    ForgetButtonsLeftBehind();
+}
+
+bool ToolBarWidget::OnGripper(QPoint pos) const
+{
+    QStyleOptionToolBar opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, this).contains(pos);
 }
 
 Qt::Edges ToolBarWidget::EdgesAt(QPoint pos) const
 {
-    QStyleOptionToolBar opt;
-    initStyleOption(&opt);
-    if (style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, this).contains(pos))
+    if (OnGripper(pos))
         return Qt::Edges();
     Qt::Edges edges;
     if (pos.x() < kResizeBand)
@@ -212,6 +218,27 @@ Qt::Edges ToolBarWidget::EdgesAt(QPoint pos) const
     if (pos.y() >= height() - kResizeBand)
         edges |= Qt::BottomEdge;
     return edges;
+}
+
+void ToolBarWidget::ForgetButtonsLeftBehind()
+{
+    // A button that the bar carried under the mouse while it moved, or away from under it,
+    // saw the mouse come and never go: it is drawn raised and its prompt stays. It is told
+    // that the mouse has left, and the message pane shows the idle text unless the mouse
+    // now rests on a button.
+    const QPoint cursor = QCursor::pos();
+    bool onButton = false;
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        const bool under = b->isVisible() && b->rect().contains(b->mapFromGlobal(cursor));
+        if (b->underMouse() && !under) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(b, &leave);
+        }
+        onButton = onButton || (under && b->underMouse());
+    }
+    if (!onButton)
+        ClearPrompt();
 }
 
 void ToolBarWidget::ClearPrompt()
@@ -227,6 +254,10 @@ bool ToolBarWidget::event(QEvent* event)
     const bool floating = InRows();
     switch (event->type()) {
     case QEvent::StatusTip:
+        // While the bar is dragged by its gripper, the buttons that pass under the mouse
+        // (or that the bar, turned upright over a side, brings under it) show no prompt.
+        if (m_moving)
+            return true;
         // A floating bar is a window of its own, where a button's prompt would stop; the
         // frame's message pane shows it, as it does for a docked bar.
         if (isWindow() && parentWidget() != nullptr) {
@@ -247,6 +278,8 @@ bool ToolBarWidget::event(QEvent* event)
             m_dragGeometry = geometry();
             return true;
         }
+        // On the gripper, the press may begin moving the bar.
+        m_moving = me->button() == Qt::LeftButton && isMovable() && OnGripper(me->position().toPoint());
         break;
     }
     case QEvent::MouseMove:
@@ -272,6 +305,12 @@ bool ToolBarWidget::event(QEvent* event)
         if (m_dragEdges != Qt::Edges()) {
             m_dragEdges = Qt::Edges();
             return true;
+        }
+        if (m_moving) {
+            m_moving = false;
+            const bool done = QToolBar::event(event);
+            ForgetButtonsLeftBehind();
+            return done;
         }
         break;
     case QEvent::HoverMove: {

@@ -720,6 +720,69 @@ TEST_F(RealWindow, ToolbarDraggedToTheLeftEdgeDocksThere)
     EXPECT_EQ(Count(img, above, IsYellow), 0);
 }
 
+// The toolbar dragged out over the view floats; dragged by its right edge it stands its
+// buttons in more rows; and the prompt of a button under the mouse goes back to "レディ" when
+// the bar is dragged out and when the mouse leaves the floating bar.
+TEST_F(RealWindow, FloatingToolbarWrapsIntoRowsAndItsPromptGoesWhenTheMouseLeaves)
+{
+    const Rect above{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
+    const Rect row = Bounds(Screenshot(), above, IsYellow);
+    ASSERT_GT(row.w, 100) << "no toolbar row with the yellow folder and question mark above the view";
+    // The message pane: the status bar's left half, under the view.
+    const Rect pane{m_win.x, m_view.bottom() + 2, m_win.w / 2, m_win.bottom() - m_view.bottom() - 2};
+    ASSERT_GT(pane.h, 10) << "no status bar under the view " << m_view;
+    const int idle = Count(Screenshot(), pane, IsDark);
+    ASSERT_GT(idle, 10) << "no idle text in the message pane";
+    const auto prompted = [&](const QImage& s) { return Count(s, pane, IsDark) > idle + 20; };
+    const auto idleAgain = [&](const QImage& s) { return Count(s, pane, IsDark) == idle; };
+    const auto drag = [](int fromX, int fromY, int toX, int toY) {
+        MouseTo(fromX, fromY);
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "mousedown", "1"});
+        for (int step = 1; step <= 20; ++step) {
+            std::this_thread::sleep_for(40ms);
+            MouseTo(fromX + (toX - fromX) * step / 20, fromY + (toY - fromY) * step / 20);
+        }
+        std::this_thread::sleep_for(300ms);
+        RunTool({"xdotool", "mouseup", "1"});
+    };
+
+    // The mouse on Open (the folder), then the bar dragged by its gripper over the view.
+    MouseTo(row.x + 3, row.y + row.h / 2);
+    ASSERT_TRUE(prompted(WaitForScreen(prompted))) << "no prompt for the Open button";
+    const int gy = row.y + row.h / 2;
+    drag(m_win.x + 4, gy, m_view.x + m_view.w / 3, m_view.y + m_view.h / 2);
+    const Rect inView{m_view.x, m_view.y + 10, m_view.w, m_view.h - 10};
+    QImage img = WaitForScreen([&](const QImage& s) { return Bounds(s, inView, IsYellow).w > 100 && idleAgain(s); });
+    const Rect floating = Bounds(img, inView, IsYellow);
+    ASSERT_GT(floating.w, 100) << "the bar does not float over the view";
+    EXPECT_LT(floating.h, 30) << floating;
+    EXPECT_TRUE(idleAgain(img)) << "the prompt stayed after the bar was dragged out";
+
+    // The floating bar's right side: where the view's white begins again after its buttons.
+    const int cy = floating.y + floating.h / 2;
+    int right = floating.right();
+    while (right < m_view.right() && !IsWhite(img.pixel(right, cy)))
+        ++right;
+    const int barWidth = right - (floating.x - 20);
+    drag(right - 2, cy, right - 2 - barWidth * 6 / 10, cy);
+    img = WaitForScreen([&](const QImage& s) {
+        const Rect b = Bounds(s, inView, IsYellow);
+        return b.h > 2 * row.h && b.w < floating.w;
+    });
+    const Rect rows = Bounds(img, inView, IsYellow);
+    EXPECT_GT(rows.h, 2 * row.h) << "the folder and the question mark are not in different rows: " << rows;
+    EXPECT_LT(rows.w, floating.w) << rows;
+
+    // On the floating bar's folder the prompt shows; off the bar it goes.
+    const Rect folder = Bounds(img, {rows.x, rows.y, rows.w, row.h / 2 + 2}, IsYellow);
+    ASSERT_GT(folder.w, 3) << folder;
+    MouseTo(folder.x + 2, folder.y + 2);
+    EXPECT_TRUE(prompted(WaitForScreen(prompted))) << "no prompt on the floating bar's Open button";
+    MouseTo(m_view.right() - 100, m_view.bottom() - 60);
+    EXPECT_TRUE(idleAgain(WaitForScreen(idleAgain))) << "the prompt stayed after the mouse left the floating bar";
+}
+
 // File > Exit, the File menu's last item, chosen with the mouse, ends the program on its
 // own and cleanly: exit status 0, which in the sanitizer build also means no leak report.
 TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
