@@ -394,6 +394,8 @@ void AfxWinTerm()
 
 int AfxWinMain(int argc, char** argv)
 {
+    if (AfxAnswerInformationSwitch(argc, argv))
+        return 0;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {
