@@ -72,7 +72,7 @@ public:
 
 QTreeView* DetailView(const QFileDialog& dlg) { return dlg.findChild<QTreeView*>(QStringLiteral("treeView")); }
 
-// What column c needs to show text whole: the text and the margins an item view keeps on
+// What a column needs to show text whole: the text and the margins an item view keeps on
 // either side of it.
 int WidthFor(const QTreeView* view, const QString& text)
 {
