@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/tavreldoc.h"
@@ -28,14 +29,14 @@ constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
 
 const char* const kHelp =
-    "Usage: tavrel-render [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
     "\n"
     "Commands (each may be given any number of times, in any order):\n"
     "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
-    "                  and FloatingTri.txt from the current directory\n"
+    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
     "  --fft           FFT > run FFT\n"
     "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
     "\n"
@@ -45,7 +46,12 @@ const char* const kHelp =
     "  --csv FILE         the view's buffers, one row per index, with the header\n"
     "                     index,input,trig,real,imag,power; every value reads back exactly\n"
     "  --calls FILE       the paint's drawing calls, one a line\n"
-    "  -h, --help         this text\n"
+    "\n"
+    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
+    "                       the output files are still written where their names say,\n"
+    "                       relative to the current directory\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
     "\n"
     "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
     "to standard error.\n"
@@ -53,13 +59,18 @@ const char* const kHelp =
     "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
     "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
     "\n"
-    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n";
+    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+
+const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
+                             "Licensed under the MIT License.\n";
 
 struct Options {
     std::vector<UINT> commands;
     std::string picture;
     std::string csv;
     std::string calls;
+    std::string dataFolder;
 };
 
 int UsageError(const std::string& message)
@@ -85,6 +96,19 @@ int ParseArguments(int argc, char** argv, Options& options)
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return kExitOk;
+        } else if (arg == "--version") {
+            std::fputs(kVersion, stdout);
+            return kExitOk;
+        } else if (key == "-C" || key == "--directory") {
+            if (!hasValue) {
+                if (i + 1 >= argc)
+                    return UsageError("'" + key + "' needs a directory");
+                value = argv[++i];
+            }
+            if (value.empty())
+                return UsageError("'" + key + "' needs a directory");
+            options.dataFolder = value;
+            continue;
         } else if (arg == "--load") {
             options.commands.push_back(ID_FFT_LOAD_INPUTS);
             continue;
@@ -118,6 +142,38 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
     return -1;
+}
+
+// A relative output path as seen from the folder the renderer was started in, so that it
+// still means the same file once the data folder is the current one.
+void AnchorToStartFolder(std::string& path, const std::string& start)
+{
+    if (!path.empty() && path.front() != '/')
+        path = start + "/" + path;
+}
+
+// Makes the data folder the current one, the output paths kept where they were; false, with
+// the reason said, when the folder cannot be entered.
+bool EnterDataFolder(Options& options)
+{
+    if (options.dataFolder.empty())
+        return true;
+    std::vector<char> start(4096);
+    while (::getcwd(start.data(), start.size()) == nullptr) {
+        if (errno != ERANGE) {
+            std::fprintf(stderr, "%s: cannot tell the current directory: %s\n", kName, std::strerror(errno));
+            return false;
+        }
+        start.resize(start.size() * 2);
+    }
+    for (std::string* path : {&options.picture, &options.csv, &options.calls})
+        AnchorToStartFolder(*path, start.data());
+    if (::chdir(options.dataFolder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 bool WriteFailed(const std::string& path, const char* what)
@@ -171,6 +227,8 @@ int main(int argc, char** argv)
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)
         return status;
+    if (!EnterDataFolder(options))
+        return kExitUsage;
 
     CHeadlessSession session(kName);
     bool warned = false;

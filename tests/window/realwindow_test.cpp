@@ -193,7 +193,10 @@ public:
         }
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         m_log = (fs::temp_directory_path() / ("tavrel-xvfb-" + std::to_string(getpid()) + ".log")).string();
-        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
+        // The screen's size: TAVREL_TEST_SCREEN (such as 1366x768) when set.
+        const char* size = std::getenv("TAVREL_TEST_SCREEN");
+        const std::string screen = std::string(size != nullptr && *size != '\0' ? size : "1600x1000") + "x24";
+        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
                        "tcp", "-noreset"},
                       EnvironmentWith({}), -1, m_log, {}, fds[0]);
         close(fds[1]);
@@ -450,6 +453,21 @@ protected:
         }
         ASSERT_FALSE(m_wid.empty()) << "Tavrel showed no window; its output:\n" << Log();
 
+        if (m_bKeepFirstSize) {
+            // The size the window first shows with, once it holds still.
+            std::optional<Rect> g, before;
+            const auto still = Clock::now() + kTimeout;
+            do {
+                before = g;
+                std::this_thread::sleep_for(200ms);
+                g = WindowGeometry(m_wid);
+            } while (Clock::now() < still && !(g && before && g->x == before->x && g->y == before->y
+                                               && g->w == before->w && g->h == before->h));
+            ASSERT_TRUE(g.has_value());
+            m_win = *g;
+            SettleFirstWindow();
+            return;
+        }
         // A size that holds the whole spectrum screen, in the screen's top left corner.
         RunTool({"xdotool", "windowmove", m_wid, "0", "0"});
         RunTool({"xdotool", "windowsize", m_wid, std::to_string(kWindowW), std::to_string(kWindowH)});
@@ -465,9 +483,15 @@ protected:
         m_win = *g;
         ASSERT_EQ(m_win.w, kWindowW) << m_win;
         ASSERT_EQ(m_win.h, kWindowH) << m_win;
+        SettleFirstWindow();
+        ASSERT_GT(m_view.w, 1100) << m_view;
+        ASSERT_GT(m_view.h, 480) << m_view;
+    }
 
-        // The window is laid out and painted once the view stays where it is and shows the
-        // start screen's first and last lines.
+    // Waits until the window is laid out and painted: the view stays where it is and shows
+    // the start screen's first and last lines.
+    void SettleFirstWindow()
+    {
         std::optional<Rect> last;
         QImage img = WaitForScreen([&](const QImage& s) {
             const std::optional<Rect> v = FindView(s, m_win);
@@ -481,8 +505,6 @@ protected:
         const std::optional<Rect> view = FindView(img, m_win);
         ASSERT_TRUE(view.has_value()) << "no white view in the window " << m_win;
         m_view = *view;
-        ASSERT_GT(m_view.w, 1100) << m_view;
-        ASSERT_GT(m_view.h, 480) << m_view;
     }
 
     void TearDown() override
@@ -597,6 +619,9 @@ protected:
         ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 4);
     }
 
+    // Whether the tests take the window at the size it first shows with, instead of one that
+    // holds the whole spectrum screen.
+    bool m_bKeepFirstSize{false};
     fs::path m_dir;
     pid_t m_pid{-1};
     std::string m_wid;
@@ -804,3 +829,42 @@ TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
 }
 
 } // namespace
+
+// The window at the size it first shows with, as a person who has just started the program
+// sees it.
+class FirstRealWindow : public RealWindow {
+protected:
+    FirstRealWindow() { m_bKeepFirstSize = true; }
+};
+
+bool IsGridGrey(QRgb c) { return qRed(c) == 200 && qGreen(c) == 200 && qBlue(c) == 200; }
+
+// On the screen it is started on (a 1366x768 one among them), the first window lies within
+// the screen and shows the spectrum screen whole: both plot boxes to their right edges and the
+// frequency axis up to its last label, 97700, and the unit after it.
+TEST_F(FirstRealWindow, ShowsBothPlotBoxesAndTheLastFrequencyLabel)
+{
+    const QImage shot = Screenshot();
+    SCOPED_TRACE("screen " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + ", window "
+                 + (std::ostringstream() << m_win).str() + ", view " + (std::ostringstream() << m_view).str());
+    EXPECT_GE(m_win.x, 0);
+    EXPECT_GE(m_win.y, 0);
+    EXPECT_LE(m_win.right(), shot.width());
+    EXPECT_LE(m_win.bottom(), shot.height());
+    EXPECT_GE(m_view.w, 1200);
+    EXPECT_GE(m_view.h, 500);
+
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(1);
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
+    for (const int midY : {120, 370}) {
+        SCOPED_TRACE("box around y = " + std::to_string(midY));
+        // The box's right edge, at x = 80 + 1024, and the last grid line before it.
+        EXPECT_GT(Count(img, InView(1104, midY - 80, 1, 161), IsGridGrey), 150);
+        EXPECT_GT(Count(img, InView(976, midY - 80, 1, 161), IsGridGrey), 100);
+        // "  97700" ends the axis, then "[Hz]".
+        EXPECT_GT(Count(img, InView(1088, midY + 88, 44, 16), IsDark), 30);
+        EXPECT_GT(Count(img, InView(1134, midY + 88, 34, 16), IsDark), 15);
+    }
+}
