@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/tavreldoc.h"
@@ -32,7 +33,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
 
 const char* const kHelp =
-    "Usage: tavrel-render [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
@@ -40,7 +41,7 @@ const char* const kHelp =
     "\n"
     "Commands (each may be given any number of times, in any order):\n"
     "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
-    "                  and FloatingTri.txt from the current directory\n"
+    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
     "  --fft           FFT > run FFT\n"
     "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
     "\n"
@@ -59,7 +60,12 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
-    "  -h, --help         this text\n"
+    "\n"
+    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
+    "                       the output files are still written where their names say,\n"
+    "                       relative to the current directory\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
     "\n"
     "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
     "to standard error.\n"
@@ -67,7 +73,11 @@ const char* const kHelp =
     "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
     "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
     "\n"
-    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n";
+    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+
+const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
+                             "Licensed under the MIT License.\n";
 
 struct Options {
     std::vector<UINT> commands;
@@ -77,6 +87,7 @@ struct Options {
     int stage{-1};  // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
     bool accuracy{false};
+    std::string dataFolder;
 };
 
 // The step of --stage N: a whole number from 0 to 10, else -1.
@@ -111,6 +122,19 @@ int ParseArguments(int argc, char** argv, Options& options)
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return kExitOk;
+        } else if (arg == "--version") {
+            std::fputs(kVersion, stdout);
+            return kExitOk;
+        } else if (key == "-C" || key == "--directory") {
+            if (!hasValue) {
+                if (i + 1 >= argc)
+                    return UsageError("'" + key + "' needs a directory");
+                value = argv[++i];
+            }
+            if (value.empty())
+                return UsageError("'" + key + "' needs a directory");
+            options.dataFolder = value;
+            continue;
         } else if (arg == "--load") {
             options.commands.push_back(ID_FFT_LOAD_INPUTS);
             continue;
@@ -165,6 +189,38 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
     return -1;
+}
+
+// A relative output path as seen from the folder the renderer was started in, so that it
+// still means the same file once the data folder is the current one.
+void AnchorToStartFolder(std::string& path, const std::string& start)
+{
+    if (!path.empty() && path.front() != '/')
+        path = start + "/" + path;
+}
+
+// Makes the data folder the current one, the output paths kept where they were; false, with
+// the reason said, when the folder cannot be entered.
+bool EnterDataFolder(Options& options)
+{
+    if (options.dataFolder.empty())
+        return true;
+    std::vector<char> start(4096);
+    while (::getcwd(start.data(), start.size()) == nullptr) {
+        if (errno != ERANGE) {
+            std::fprintf(stderr, "%s: cannot tell the current directory: %s\n", kName, std::strerror(errno));
+            return false;
+        }
+        start.resize(start.size() * 2);
+    }
+    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+        AnchorToStartFolder(*path, start.data());
+    if (::chdir(options.dataFolder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 bool WriteFailed(const std::string& path, const char* what)
@@ -257,6 +313,8 @@ int main(int argc, char** argv)
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)
         return status;
+    if (!EnterDataFolder(options))
+        return kExitUsage;
 
     CHeadlessSession session(kName);
     bool warned = false;

@@ -363,5 +363,66 @@ TEST_F(Renderer, BadStageOptionsAreExplainedAndDoNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
     const Result r = Render({"--load", "--stages-csv", "no-such-folder/s.csv"});
     EXPECT_EQ(r.status, 3);
+    // With the data read from another folder, the steps are still written where asked.
+    ASSERT_EQ(Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--stages-csv", "s.csv"}).status, 0);
+    EXPECT_TRUE(QFile::exists(Path("s.csv")));
 }
 } // namespace
+
+// -C DIR reads the data files from DIR; the output names keep meaning files relative to the
+// folder the renderer was started in. A folder that cannot be entered is a wrong command line.
+TEST_F(Renderer, DataFolderOptionReadsThereAndWritesWhereStarted)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("samples")));
+    for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+        ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QStringLiteral("samples/") + QLatin1String(name))));
+    const Result plain = Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--fft", "--csv", "expected.csv"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const QByteArray expected = [&] {
+        QFile f(Path("expected.csv"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(expected.count('\n'), FFT_SIZE + 1);
+
+    const QStringList forms[] = {
+        {"-C", "samples", "--load", "--fft", "--csv", "b.csv", "-o", "s.png"},
+        {"--directory=samples", "--load", "--fft", "--csv", "b.csv", "-o", "s.png"},
+        {"--load", "--fft", "--directory", dir.filePath(QStringLiteral("samples")), "--csv", "b.csv", "-o",
+         dir.filePath(QStringLiteral("s.png"))},
+    };
+    for (const QStringList& args : forms) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(Path("b.csv"));
+        QFile::remove(Path("s.png"));
+        const Result r = Render(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        QFile csv(Path("b.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_EQ(csv.readAll(), expected);
+        EXPECT_EQ(QImage(Path("s.png")).size(), QSize(1200, 500));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("samples/b.csv"))));
+    }
+
+    for (const QStringList& args : {QStringList{"-C", "no-such-folder", "--load", "--csv", "b.csv"},
+                                    QStringList{"--load", "--csv", "b.csv", "-C"}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(Path("b.csv"));
+        const Result r = Render(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.find("no-such-folder") != std::string::npos || r.err.find("needs a directory") != std::string::npos)
+            << r.err;
+        EXPECT_FALSE(QFile::exists(Path("b.csv")));
+    }
+}
+
+TEST_F(Renderer, HelpAndVersionGoToStandardOutput)
+{
+    const Result help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("-C, --directory DIR"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    const Result version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tavrel-render (Tavrel) 1.0.0.1\n", 0), 0U) << version.out;
+    EXPECT_EQ(version.err, "");
+}
