@@ -14,6 +14,7 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_ALLFILTER, "すべてのファイル (*.*)"},
     {AFX_IDS_OPENFILE, "開く"},
     {AFX_IDS_SAVEFILE, "名前を付けて保存"},
+    {AFX_IDS_FILE_FOLDER, "ファイル フォルダー"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "空のドキュメントの作成に失敗しました。"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "%1\nこのファイルを開けませんでした。%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "%1\nこのファイルに保存できませんでした。元のファイルは変更されていません。%2"},

@@ -160,6 +160,8 @@ inline constexpr UINT AFX_IDS_UNTITLED = 61443;
 inline constexpr UINT AFX_IDS_ALLFILTER = 61446;
 inline constexpr UINT AFX_IDS_OPENFILE = 61447;
 inline constexpr UINT AFX_IDS_SAVEFILE = 61448;
+// The type that the file dialogs show for a folder.
+inline constexpr UINT AFX_IDS_FILE_FOLDER = 61449;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61701;
 inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61702;

@@ -124,6 +124,22 @@ int CWnd::SendCreate(LPCREATESTRUCT lpCreateStruct)
     return (this->*pEntry->pfnCreate)(lpCreateStruct);
 }
 
+BOOL CWnd::SendMouseMessage(UINT nMessage, UINT nFlags, CPoint point)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(GetMessageMap(), nMessage, CN_COMMAND, 0);
+    if (pEntry == nullptr)
+        return FALSE;
+    if (pEntry->sig == AfxSig::mouse && pEntry->pfnMouse != nullptr) {
+        (this->*pEntry->pfnMouse)(nFlags, point);
+        return TRUE;
+    }
+    if (pEntry->sig == AfxSig::plain && pEntry->pfnCommand != nullptr) {
+        (this->*pEntry->pfnCommand)();
+        return TRUE;
+    }
+    return FALSE;
+}
+
 CWnd* afx::WndFromWidget(const QWidget* w)
 {
     if (w == nullptr)
