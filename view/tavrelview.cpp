@@ -1,5 +1,6 @@
 #include "view/tavrelview.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +9,10 @@
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/window/msgbox.h"
+#include "framework/window/frame.h"
 #include "res/resource.h"
 #include "view/fftreference.h"
+#include "view/stageswnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -21,6 +24,9 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_EXECUTE, &CTavrelView::OnFftExecute),
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
+    afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
+    afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -56,6 +62,7 @@ void CTavrelView::OnFftLoadInputs()
     m_bLoaded = TRUE;
     m_bTransformed = FALSE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnFftExecute()
@@ -63,15 +70,101 @@ void CTavrelView::OnFftExecute()
     ComputeFft(m_dInput, m_dTrig, m_dReal, m_dImag, m_dPower);
     m_bTransformed = TRUE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnViewScaleX10()
 {
     m_bScaleX10 = m_bScaleX10 ? FALSE : TRUE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleX10); }
+
+// ---------------------------------------------------------------------------------------
+// The stages window
+
+void CTavrelView::OnFftStages()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pStagesWnd == nullptr)
+        m_pStagesWnd = std::make_unique<CStagesWnd>(this);
+    m_pStagesWnd->Open(pOwner);
+}
+
+void CTavrelView::UpdateStagesWnd()
+{
+    if (m_pStagesWnd != nullptr)
+        m_pStagesWnd->FollowView();
+}
+
+// ---------------------------------------------------------------------------------------
+// The readout under the pointer
+
+namespace {
+// The plot boxes of a screen: where they lie and which of the view's series they show.
+struct ReadoutBox {
+    int nLeft;
+    int nMidY;
+    const char* lpszName;
+};
+constexpr ReadoutBox kInputBoxes[] = {{80, 140, "入力波形"}, {80, 390, "三角関数"}};
+constexpr ReadoutBox kSpectrumBoxes[] = {{80, 120, "スペクトル"}, {80, 370, "パワースペクトル"}};
+} // namespace
+
+CString CTavrelView::ReadoutAt(CPoint point) const
+{
+    if (!m_bLoaded)
+        return CString();
+    const bool spectrum = m_bTransformed != FALSE;
+    const ReadoutBox* boxes = spectrum ? kSpectrumBoxes : kInputBoxes;
+    for (int b = 0; b < 2; ++b) {
+        const ReadoutBox& box = boxes[b];
+        const int dx = point.x - box.nLeft;
+        if (dx < 0 || dx > 1024 || point.y < box.nMidY - 80 || point.y > box.nMidY + 80)
+            continue;
+        // The nearest point drawn: one unit apart, or ten in the tenfold view, whose last
+        // point (101) also stands for the right end of the box.
+        const int index = m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, FFT_SIZE - 1);
+        char text[256];
+        if (spectrum) {
+            std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName, index,
+                          index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
+        } else {
+            const double value = b == 0 ? m_dInput[index] : m_dTrig[index];
+            std::snprintf(text, sizeof text, "%s n=%d: 時刻 %.8f s、値 %.7g", box.lpszName, index,
+                          index / m_dSamplingRate, value);
+        }
+        return CString(text);
+    }
+    return CString();
+}
+
+void CTavrelView::OnMouseMove(UINT, CPoint point)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == nullptr)
+        return;
+    const CString text = ReadoutAt(point);
+    if (!text.IsEmpty()) {
+        pFrame->SetMessageText(text);
+        m_bReadoutShown = TRUE;
+    } else if (m_bReadoutShown) {
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        m_bReadoutShown = FALSE;
+    }
+}
+
+void CTavrelView::OnMouseLeave()
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && m_bReadoutShown)
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    m_bReadoutShown = FALSE;
+}
 
 // ---------------------------------------------------------------------------------------
 // The data file reader

@@ -8,9 +8,12 @@
 // It does not store anything in the document, and nothing outside this class writes its
 // members; the buffers live inside the view object for the whole run.
 
+#include <memory>
+
 #include "framework/docview/view.h"
 
 class CTavrelDoc;
+class CStagesWnd;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -83,6 +86,24 @@ public:
     void OnViewScaleX10();
     void OnUpdateViewScaleX10(CCmdUI* pCmdUI);
 
+    // FFT > stages: opens the stages window beside the main window (view/stageswnd.h), or
+    // brings it to the front; it then follows every load, run and change of scale.
+    void OnFftStages();
+
+    // The readout under the pointer: while it is over a plot box the status bar's message
+    // pane shows what lies under it, else the idle text. It repaints nothing.
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnMouseLeave();
+    // The readout's text for a point of the view, empty outside the plot boxes and on the
+    // start screen. On the input screen: the series' name, the sample index n, its time
+    // n/97700 s and the value; on the spectrum screen: the box's name, the bin k, its
+    // frequency k*97700/1024 Hz and the real part, imaginary part and power of that bin. The
+    // index is that of the nearest point drawn (of the magnified axis in the tenfold view).
+    // A box takes in its frame lines.
+    CString ReadoutAt(CPoint point) const;
+    // The stages window, once FFT > stages has opened it.
+    CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
+
     double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
     double m_dInput[FFT_SIZE]{};     // input waveform, sample n at index n ("FloatingIn.txt")
     double m_dTrig[FFT_SIZE]{};      // trig table: cosine in 0..511, sine in 512..1023 ("FloatingTri.txt")
@@ -101,6 +122,13 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
+    // Tells the stages window, if there is one, that the data or the flags have changed.
+    void UpdateStagesWnd();
+
+    // Beside the analysis data: the stages window (made by FFT > stages, gone with the view)
+    // and whether the message pane shows a readout of this view.
+    std::unique_ptr<CStagesWnd> m_pStagesWnd;
+    BOOL m_bReadoutShown{FALSE};
 };
 
 // The vertical offset of a value in a plot of scale nScale: (-80 * v) / nScale truncated

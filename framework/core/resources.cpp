@@ -14,6 +14,7 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_ALLFILTER, "すべてのファイル (*.*)"},
     {AFX_IDS_OPENFILE, "開く"},
     {AFX_IDS_SAVEFILE, "名前を付けて保存"},
+    {AFX_IDS_FILE_FOLDER, "ファイル フォルダー"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "空のドキュメントの作成に失敗しました。"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "%1\nこのファイルを開けませんでした。%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "%1\nこのファイルに保存できませんでした。元のファイルは変更されていません。%2"},
@@ -37,6 +38,9 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_REASON_FILE_TOO_LARGE, "ファイルが大きすぎます。"},
     {AFX_IDS_REASON_NOT_A_FILE, "通常のファイルではありません。"},
     {AFX_IDS_REASON_NO_MEMORY, "メモリが足りません。"},
+    {AFX_IDS_ONEPAGE, "1 ページ(&O)"},
+    {AFX_IDS_TWOPAGE, "2 ページ(&T)"},
+    {AFX_IDS_PREVIEWPAGEDESC, "ページ %u\nページ %u-%u"},
 };
 
 template <class T>

@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
@@ -371,35 +369,6 @@ void CWinApp::OnFileNew()
         pTemplate->OpenDocumentFile(nullptr);
 }
 
-QString afx::PromptFileName(bool bOpen, const QString& proposed)
-{
-    CWinApp* pApp = AfxGetApp();
-    QFileDialog dlg(pApp != nullptr ? afx::WidgetOf(pApp->m_pMainWnd) : nullptr,
-                    afx::LoadQString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
-    // The toolkit's own dialog, in Japanese like the rest of the program.
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setNameFilter(afx::LoadQString(AFX_IDS_ALLFILTER));
-    // "*.*" means every file, as it does where the filter's text comes from; a name without
-    // a dot would otherwise be hidden.
-    auto showAll = [&dlg] {
-        if (auto* model = dlg.findChild<QFileSystemModel*>())
-            model->setNameFilters(QStringList());
-    };
-    showAll();
-    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, showAll);
-    if (!proposed.isEmpty()) {
-        const QFileInfo info(proposed);
-        if (info.isAbsolute())
-            dlg.setDirectory(info.absolutePath());
-        dlg.selectFile(info.fileName());
-    }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
-}
-
 void CWinApp::OnFileOpen()
 {
     const QString chosen = afx::PromptFileName(true, QString());
@@ -630,6 +599,8 @@ struct StartUpWatch {
 
 int AfxWinMain(int argc, char** argv)
 {
+    if (AfxAnswerInformationSwitch(argc, argv))
+        return 0;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {

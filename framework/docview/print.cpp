@@ -3,11 +3,10 @@
 // Every page is drawn by the view's own OnDraw in the printer's device units: dots on
 // paper, with the origin at the top-left corner of the printable area. The framework calls
 // OnPreparePrinting (whose DoPreparePrinting shows the print dialog), OnBeginPrinting, then
-// OnPrepareDC and OnPrint for each page, and OnEndPrinting.
+// OnPrepareDC and OnPrint for each page, and OnEndPrinting. Print preview is preview.cpp's.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -110,14 +109,14 @@ bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourR
     dc.m_pSurface = nullptr;
     return painter.end();
 }
+} // namespace
 
-QPrinter* PrinterOf(const CPrintInfo& info)
+QPrinter* afx::PrinterOf(const CPrintInfo& info)
 {
     if (info.m_pImpl != nullptr && info.m_pImpl->printer != nullptr)
         return info.m_pImpl->printer;
     return afx::SharedPrinter();
 }
-} // namespace
 
 QPrinter* afx::SharedPrinter()
 {
@@ -243,7 +242,7 @@ void CView::OnFilePrint()
     printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
     if (!OnPreparePrinting(&printInfo))
         return;
-    QPrinter* printer = PrinterOf(printInfo);
+    QPrinter* printer = afx::PrinterOf(printInfo);
     bool started = false;
     if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         started = PrintToPdfFile(this, printInfo, printer);
@@ -251,29 +250,6 @@ void CView::OnFilePrint()
         started = printer != nullptr && PrintPages(this, printInfo, printer, true);
     if (!started)
         AfxMessageBox(kCannotPrint, MB_ICONWARNING);
-}
-
-void CView::OnFilePrintPreview()
-{
-    if (!HaveWidgets())
-        return;
-    CPrintInfo prepareInfo;
-    prepareInfo.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&prepareInfo))
-        return;
-    QPrinter* printer = PrinterOf(prepareInfo);
-    if (printer == nullptr)
-        return;
-    QPrintPreviewDialog dialog(printer, DialogParent(this));
-    dialog.setWindowTitle(QString::fromUtf8("印刷プレビュー"));
-    // The preview asks for its pages whenever it lays them out again (a new paper size, an
-    // orientation): each time is a whole job of its own.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* pPrinter) {
-        CPrintInfo info;
-        info.m_bPreview = TRUE;
-        PrintPages(this, info, pPrinter, false);
-    });
-    dialog.exec();
 }
 
 void AfxPrintSetupDialog()

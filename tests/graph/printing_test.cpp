@@ -1,7 +1,7 @@
 // Printing and print preview through the real dialogs, answered as a person would: a print
 // to a PDF file gives one page of the screen of the moment, in the printer's own units; a
 // cancelled dialog prints nothing and changes nothing; printing without a dialog and without
-// a printer says so; the preview shows the one page.
+// a printer says so; print preview needs the view's frame (the shell tests show it there).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
@@ -335,25 +333,18 @@ TEST_F(Printing, PrintingWithoutADialogAndWithoutAPrinterSaysSo)
     EXPECT_EQ(view.calls, std::vector<std::string>{"prepare"});
 }
 
-TEST_F(Printing, PreviewShowsTheOnePage)
+// Print preview shows the pages inside the view's frame; a view without a frame has none,
+// and the command then does nothing at all.
+TEST_F(Printing, PreviewOfAViewWithoutAFrameDoesNothing)
 {
-    int pages = -1;
-    WhenShown<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* d) {
-        if (auto* preview = d->findChild<QPrintPreviewWidget*>())
-            pages = preview->pageCount();
-        d->reject();
+    const QPointer<QTimer> watcher = WhenShown<QWidget>([](QWidget* w) {
+        ADD_FAILURE() << "a window showed";
+        w->close();
     });
     view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr);
-    EXPECT_EQ(pages, 1);
-    // The preview may lay its page out more than once; each time is one whole page.
-    ASSERT_GE(view.calls.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 5),
-              (std::vector<std::string>{"prepare", "begin", "page 1", "draw", "end"}));
-    EXPECT_EQ((view.calls.size() - 1) % 4, 0u);
-    EXPECT_TRUE(view.drawnPrinting);
-    QPrinter* printer = afx::SharedPrinter();
-    const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
-    EXPECT_EQ(view.drawnSize, CPoint(area.width(), area.height()));
+    if (watcher != nullptr)
+        watcher->deleteLater();  // nothing showed
+    EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(boxes.empty());
 }
 } // namespace

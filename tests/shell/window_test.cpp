@@ -60,7 +60,7 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
         popups << a->text();
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
-    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行"}));
+    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示"}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
               (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)", "名前を付けて保存(&A)...",
                            "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)", "プリンタの設定(&R)...", "---",
@@ -133,6 +133,7 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
     const Row rows[] = {
         {kFft, "入力波形と三角関数の読込", ""},
         {kFft, "FFTの実行", ""},
+        {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
         {kView, "スケール10倍", ""},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
