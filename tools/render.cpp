@@ -63,6 +63,8 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
+    "Each output is named at most once, and each to a file of its own. A file is\n"
+    "replaced only once its new content is written completely.\n"
     "\n"
     "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
     "                       the output files are still written where their names say,\n"
