@@ -151,14 +151,7 @@ BOOL CSaveFile::Fail(int err)
 {
     if (m_nError == 0)
         m_nError = err != 0 ? err : EIO;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_strTemp.IsEmpty()) {
-        ::unlink(m_strTemp);
-        m_strTemp.Empty();
-    }
+    Cancel();
     return FALSE;
 }
 
