@@ -1,8 +1,9 @@
 // The speed of the analysis core on the shipped data: the transform beside FFTW's 1024-point
 // complex transform doing the same job (the conjugate of FFTW's forward transform, which is
 // our positive-exponent transform of a real input, and the power), and the data file reader.
-// Run from data/, where the shipped files are; after the runs the ratio of the two transforms
-// is printed.
+// Each path of the transform engine is timed on its own as well, beside the textbook loops.
+// Run from data/, where the shipped files are; after the runs every transform's time is
+// printed beside FFTW's with the ratio, and the reader's time per file.
 
 #include <fftw3.h>
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/window/msgbox.h"
+#include "view/fftengine.h"
+#include "view/fftreference.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -37,6 +40,41 @@ void BM_ComputeFft(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeFft);
+
+// One path of the engine, forced; a path this processor cannot run is reported as skipped.
+void BM_EnginePath(benchmark::State& state, fft::Path path)
+{
+    if (!fft::PathAvailable(path)) {
+        state.SkipWithError("skipped: this processor cannot run it");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        fft::EngineFft(path, v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_EnginePath, Scalar, fft::Path::Scalar);
+BENCHMARK_CAPTURE(BM_EnginePath, SSE2, fft::Path::Sse2);
+BENCHMARK_CAPTURE(BM_EnginePath, AVX2, fft::Path::Avx2);
+BENCHMARK_CAPTURE(BM_EnginePath, AVX512, fft::Path::Avx512);
+
+// The textbook loops that every path is tested against.
+void BM_ReferenceFft(benchmark::State& state)
+{
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        fft::ReferenceFft(v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReferenceFft);
 
 // FFTW's plan and arrays for the same transform.
 struct Fftw {
@@ -178,11 +216,35 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Time("BM_ComputeFft");
+    // The summary: each transform's whole job beside FFTW's, and the reader per file.
     const double fftw = reporter.Time("BM_FftwSameJob");
-    if (ours > 0 && fftw > 0)
-        std::printf("ComputeFft takes %.2f times as long as FFTW for the same job (%.0f ns against %.0f ns)\n",
-                    ours / fftw, ours, fftw);
+    std::printf("\nThe whole job (input and table in; real, imaginary and power out), against FFTW:\n");
+    std::printf("  %-28s %9.3f us\n", "FFTW (FFTW_MEASURE)", fftw / 1000.0);
+    const struct {
+        std::string label;
+        std::string benchmark;
+        bool available;
+    } rows[] = {
+        {std::string("ComputeFft (") + fft::PathName(fft::FastestPath()) + ")", "BM_ComputeFft", true},
+        {"scalar path", "BM_EnginePath/Scalar", fft::PathAvailable(fft::Path::Scalar)},
+        {"SSE2 path", "BM_EnginePath/SSE2", fft::PathAvailable(fft::Path::Sse2)},
+        {"AVX2 path", "BM_EnginePath/AVX2", fft::PathAvailable(fft::Path::Avx2)},
+        {"AVX-512 path", "BM_EnginePath/AVX512", fft::PathAvailable(fft::Path::Avx512)},
+        {"textbook loops", "BM_ReferenceFft", true},
+    };
+    for (const auto& row : rows) {
+        const double t = reporter.Time(row.benchmark);
+        if (!row.available)
+            std::printf("  %-28s   skipped: this processor cannot run it\n", row.label.c_str());
+        else if (t > 0 && fftw > 0)
+            std::printf("  %-28s %9.3f us  %5.2f x FFTW\n", row.label.c_str(), t / 1000.0, t / fftw);
+    }
+    std::printf("The data file reader, per file:\n");
+    for (const char* file : {"FloatingIn", "FloatingTri"}) {
+        const double t = reporter.Time(std::string("BM_ReadDataFile/") + file);
+        if (t > 0)
+            std::printf("  %-28s %9.1f us\n", (std::string(file) + ".txt").c_str(), t / 1000.0);
+    }
     benchmark::Shutdown();
     g_fftw.reset();
     fftw_cleanup();
