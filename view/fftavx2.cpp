@@ -37,6 +37,29 @@ struct Avx2 {
         return r;
     }
     static Reg Sub(Reg a, Reg b) { return _mm256_sub_pd(a, b); }
+    // The butterfly in one block, each operation with its operands in the written order:
+    // tr = br*wr - bi*wi, ti = br*wi + bi*wr, br = ar - tr, ar = ar + tr, bi = ai - ti,
+    // ai = ai + ti. The four products come first, so that they overlap.
+    static void Butterfly(Reg& ar, Reg& ai, Reg& br, Reg& bi, Reg wr, Reg wi)
+    {
+        Reg t0;
+        Reg t1;
+        Reg t2;
+        Reg t3;
+        __asm__("vmulpd %[wr], %[br], %[t0]\n\t"
+                "vmulpd %[wi], %[bi], %[t1]\n\t"
+                "vmulpd %[wi], %[br], %[t2]\n\t"
+                "vmulpd %[wr], %[bi], %[t3]\n\t"
+                "vsubpd %[t1], %[t0], %[t0]\n\t"
+                "vaddpd %[t3], %[t2], %[t2]\n\t"
+                "vsubpd %[t0], %[ar], %[br]\n\t"
+                "vaddpd %[t0], %[ar], %[ar]\n\t"
+                "vsubpd %[t2], %[ai], %[bi]\n\t"
+                "vaddpd %[t2], %[ai], %[ai]"
+                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t1] "=&x"(t1),
+                  [t2] "=&x"(t2), [t3] "=&x"(t3)
+                : [wr] "xm"(wr), [wi] "xm"(wi));
+    }
     static Reg LoadStrided(const double* p, int stride)
     {
         if (stride == 1)
@@ -66,7 +89,7 @@ struct Avx2 {
 
 void Passes(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Avx2, 3, 3, 2>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Avx2, 2, 2, 2, 2>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace

@@ -66,6 +66,11 @@ inline void Butterfly(typename V::Reg& ar, typename V::Reg& ai, typename V::Reg&
                       typename V::Reg wr, typename V::Reg wi)
 {
     using Reg = typename V::Reg;
+    if constexpr (requires { V::Butterfly(ar, ai, br, bi, wr, wi); }) {
+        // The path's own instructions for these same operations (see its source).
+        V::Butterfly(ar, ai, br, bi, wr, wi);
+        return;
+    }
     const Reg tr = V::Sub(V::Mul(br, wr), V::Mul(bi, wi));
     const Reg ti = V::Add(V::Mul(br, wi), V::Mul(bi, wr));
     const Reg sumReal = V::Add(ar, tr);
