@@ -27,6 +27,33 @@ struct Sse2 {
         return a;
     }
     static Reg Sub(Reg a, Reg b) { return _mm_sub_pd(a, b); }
+    // The butterfly in one block, each operation with its operands in the written order (the
+    // destination is the first operand): tr = br*wr - bi*wi, ti = br*wi + bi*wr,
+    // br = ar - tr, ar = ar + tr, bi = ai - ti, ai = ai + ti.
+    static void Butterfly(Reg& ar, Reg& ai, Reg& br, Reg& bi, Reg wr, Reg wi)
+    {
+        Reg t0;
+        Reg t1;
+        Reg t2;
+        __asm__("movapd %[br], %[t0]\n\t"
+                "mulpd %[wr], %[t0]\n\t"  // t0 = br*wr
+                "movapd %[bi], %[t1]\n\t"
+                "mulpd %[wi], %[t1]\n\t"  // t1 = bi*wi
+                "movapd %[br], %[t2]\n\t"
+                "mulpd %[wi], %[t2]\n\t"  // t2 = br*wi
+                "mulpd %[wr], %[bi]\n\t"  // bi = bi*wr
+                "subpd %[t1], %[t0]\n\t"  // tr = t0 - t1
+                "addpd %[bi], %[t2]\n\t"  // ti = t2 + bi*wr
+                "movapd %[ar], %[br]\n\t"
+                "subpd %[t0], %[br]\n\t"  // br = ar - tr
+                "addpd %[t0], %[ar]\n\t"  // ar = ar + tr
+                "movapd %[ai], %[bi]\n\t"
+                "subpd %[t2], %[bi]\n\t"  // bi = ai - ti
+                "addpd %[t2], %[ai]"        // ai = ai + ti
+                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t1] "=&x"(t1),
+                  [t2] "=&x"(t2)
+                : [wr] "x"(wr), [wi] "x"(wi));
+    }
     static Reg LoadStrided(const double* p, int stride) { return stride == 1 ? Load(p) : _mm_set_pd(p[stride], p[0]); }
     static void Transpose(Reg* v)
     {
@@ -40,7 +67,7 @@ struct Sse2 {
 
 void RunSse2(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Sse2, 3, 3, 3>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Sse2, 2, 2, 2, 3>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace fft::detail
