@@ -34,9 +34,10 @@
 //    imaginary parts start as zero vectors, as fImag[n] = 0 does.
 // 2. Stages 1 ... 10-w act on bits of q, so each butterfly is between two vectors, and all
 //    lanes of a vector share one r and one (wr, wi), broadcast from the table in place. They
-//    run in passes of 2 or 3 stages (a radix-4 or radix-8 pass built of the same radix-2
-//    butterflies): a pass loads the 4 or 8 vectors that the stages join, runs its stages in
-//    registers in stage order, and stores them back. The first pass starts from the input.
+//    run in passes of R = 2, 3 or 4 stages (a radix-4, -8 or -16 pass built of the same
+//    radix-2 butterflies; each path has its own plan, radix-4 passes for SSE2 and AVX2): a
+//    pass loads the 2^R vectors that the stages join, runs its stages in registers in stage
+//    order, and stores them back. The first pass starts from the input.
 // 3. The last w stages act on lane bits. The final pass takes W consecutive vectors, swaps
 //    lanes and vectors (a W x W transpose) so that lanes now hold W consecutive positions
 //    and vectors the top w position bits, runs those stages between vectors with W
@@ -48,8 +49,10 @@
 // since the loops read the whole table before they write anything.
 //
 // Paths. Scalar (W = 1) is plain C++ and runs everywhere, also off x86. On x86-64, SSE2 is
-// part of the baseline; AVX2 and AVX-512 are compiled for those processors alone (per file,
-// never for the build machine) and chosen at run time from what the processor reports.
+// part of the baseline; the AVX2 and AVX-512 passes are compiled for those processors alone
+// (by target attributes on their functions, never for the build machine, see fftpaths.h)
+// and chosen at run time from what the processor reports. The SSE2 and AVX2 paths write each
+// butterfly as one block of instructions in the order above.
 
 #include <vector>
 
