@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,15 +42,10 @@ void BM_ComputeFft(benchmark::State& state)
 }
 BENCHMARK(BM_ComputeFft);
 
-// One path of the engine, forced; a path this processor cannot run is reported as skipped.
+// One path of the engine, forced. Only the paths this processor can run are registered (in
+// main); the summary reports the others as skipped.
 void BM_EnginePath(benchmark::State& state, fft::Path path)
 {
-    if (!fft::PathAvailable(path)) {
-        state.SkipWithError("skipped: this processor cannot run it");
-        for (auto _ : state) {
-        }
-        return;
-    }
     CTavrelView& v = *g_view;
     for (auto _ : state) {
         fft::EngineFft(path, v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
@@ -58,10 +54,16 @@ void BM_EnginePath(benchmark::State& state, fft::Path path)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK_CAPTURE(BM_EnginePath, Scalar, fft::Path::Scalar);
-BENCHMARK_CAPTURE(BM_EnginePath, SSE2, fft::Path::Sse2);
-BENCHMARK_CAPTURE(BM_EnginePath, AVX2, fft::Path::Avx2);
-BENCHMARK_CAPTURE(BM_EnginePath, AVX512, fft::Path::Avx512);
+
+// The benchmark's name for a path: BM_EnginePath/AVX2 and so on.
+std::string EnginePathName(fft::Path path)
+{
+    std::string name = "BM_EnginePath/";
+    for (const char* c = fft::PathName(path); *c != '\0'; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
 
 // The textbook loops that every path is tested against.
 void BM_ReferenceFft(benchmark::State& state)
@@ -211,7 +213,31 @@ int main(int argc, char** argv)
                 "power\n",
                 worst, worstPower);
 
+    // The machine may be busy with other work while the runs go: unless told otherwise, each
+    // benchmark runs 9 times in a random interleaving with the others, and the summary takes
+    // the medians, so that FFTW and each path meet the same conditions.
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* option) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char* a) { return std::strncmp(a, option, std::strlen(option)) == 0; });
+    };
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    if (!given("--benchmark_repetitions")) {
+        args.push_back(repetitions.data());
+        if (!given("--benchmark_enable_random_interleaving"))
+            args.push_back(interleaving.data());
+        if (!given("--benchmark_report_aggregates_only"))
+            args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
+    for (const fft::Path path : fft::AvailablePaths())
+        benchmark::RegisterBenchmark(EnginePathName(path).c_str(), BM_EnginePath, path);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RecordingReporter reporter;
@@ -226,10 +252,10 @@ int main(int argc, char** argv)
         bool available;
     } rows[] = {
         {std::string("ComputeFft (") + fft::PathName(fft::FastestPath()) + ")", "BM_ComputeFft", true},
-        {"scalar path", "BM_EnginePath/Scalar", fft::PathAvailable(fft::Path::Scalar)},
-        {"SSE2 path", "BM_EnginePath/SSE2", fft::PathAvailable(fft::Path::Sse2)},
-        {"AVX2 path", "BM_EnginePath/AVX2", fft::PathAvailable(fft::Path::Avx2)},
-        {"AVX-512 path", "BM_EnginePath/AVX512", fft::PathAvailable(fft::Path::Avx512)},
+        {"scalar path", EnginePathName(fft::Path::Scalar), fft::PathAvailable(fft::Path::Scalar)},
+        {"SSE2 path", EnginePathName(fft::Path::Sse2), fft::PathAvailable(fft::Path::Sse2)},
+        {"AVX2 path", EnginePathName(fft::Path::Avx2), fft::PathAvailable(fft::Path::Avx2)},
+        {"AVX-512 path", EnginePathName(fft::Path::Avx512), fft::PathAvailable(fft::Path::Avx512)},
         {"textbook loops", "BM_ReferenceFft", true},
     };
     for (const auto& row : rows) {
