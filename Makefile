@@ -2,8 +2,11 @@
 #
 #   make run      start Tavrel in data/, where FFT > load finds the shipped data files
 #   make test     every test, in a normal build and in an AddressSanitizer and
-#                 UndefinedBehaviorSanitizer build (with a short fuzzing run of the reader)
+#                 UndefinedBehaviorSanitizer build (with short fuzzing runs of the reader
+#                 and of the whole path from the data files to the pictures and the CSV)
 #   make bench    the Google Benchmark programs (never part of make test)
+#   make soak     10^4 load, run, scale and paint cycles in one process; fails when the
+#                 resident memory grows by more than 1 MiB (never part of make test)
 #   make package  a Debian package of the normal build
 #   make clean    remove the build folders
 
@@ -14,7 +17,7 @@ BENCHBUILD := build-bench
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: all deps build build-san run test test-normal test-san bench package install clean
+.PHONY: all deps build build-san run test test-normal test-san bench soak package install clean
 
 all: build
 
@@ -51,6 +54,9 @@ bench: deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF -DTAVREL_BENCH=ON
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	cmake --build $(BENCHBUILD) --target run-benchmarks
+
+soak: build
+	$(BUILD)/tests/core/tavrel-soak $(CURDIR)/data
 
 package: build
 	cd $(BUILD) && cpack -G DEB

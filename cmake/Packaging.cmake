@@ -1,10 +1,23 @@
 # Installing Tavrel where a Linux desktop finds it, and the Debian package built from that.
 #
-#   cmake --install build [--prefix /usr]   the program, its renderer, the desktop entry,
-#                                            the AppStream metadata and the icons
+#   cmake --install build [--prefix /usr]   the program, its renderer, the sample data, the
+#                                            desktop entry, the AppStream metadata, the icons,
+#                                            the manual pages, the copyright and the changelog
 #   cd build && cpack -G DEB                 tavrel_<version>_<arch>.deb  (`make package`)
 
 include(GNUInstallDirs)
+
+# Who answers for the program: the package's maintainer, and the contact in its copyright
+# file and changelog.
+set(TAVREL_CONTACT "Tavrel developers <developers@tavrel.io>" CACHE STRING
+    "The project's contact, as Name <address>: the package's maintainer")
+# The program's own data folder under the share directory: the sample data, where the
+# desktop entry starts the program. Debian's documentation folder is named after the package.
+set(TAVREL_DATADIR ${CMAKE_INSTALL_DATADIR}/tavrel)
+set(TAVREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tavrel)
+# Folders as Debian's policy has them, whatever the umask of the one who installs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The two programs; either may not be part of a partial build.
 foreach(program tavrel tavrel-render)
@@ -13,8 +26,20 @@ foreach(program tavrel tavrel-render)
   endif()
 endforeach()
 
-install(FILES ${PROJECT_SOURCE_DIR}/res/tavrel.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
+# The two shipped data files, so that FFT > load shows the sample sine at first try.
+install(FILES ${PROJECT_SOURCE_DIR}/data/FloatingIn.txt ${PROJECT_SOURCE_DIR}/data/FloatingTri.txt
+  DESTINATION ${TAVREL_DATADIR} COMPONENT Runtime)
+
+# The desktop entry starts the program in the data folder. That folder depends on the prefix
+# installed to (which the package's build gives only when it installs), so the working-folder
+# line is added then.
+install(CODE "
+  file(READ \"${PROJECT_SOURCE_DIR}/res/tavrel.desktop\" entry)
+  string(APPEND entry \"Path=\${CMAKE_INSTALL_PREFIX}/${TAVREL_DATADIR}\\n\")
+  file(WRITE \"${CMAKE_CURRENT_BINARY_DIR}/install/tavrel.desktop\" \"\${entry}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
+       FILES \"${CMAKE_CURRENT_BINARY_DIR}/install/tavrel.desktop\")
+" COMPONENT Runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/res/io.tavrel.Tavrel.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
 foreach(size 16 32 48 64 128 256)
@@ -23,6 +48,37 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/icons/hicolor/scalable/apps/tavrel.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT Runtime)
+
+# The manual pages, English and Japanese, and the changelog, compressed as Debian has them
+# (gzip -9, no name or time stamp inside, so that the same sources give the same bytes).
+find_program(TAVREL_GZIP gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog @ONLY)
+set(tavrel_compressed)
+function(tavrel_gzip source target)
+  add_custom_command(OUTPUT ${target}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+    COMMAND sh -c "'${TAVREL_GZIP}' -9nc '${source}' > '${target}'"
+    DEPENDS ${source} VERBATIM)
+  set(tavrel_compressed ${tavrel_compressed} ${target} PARENT_SCOPE)
+endfunction()
+foreach(page tavrel tavrel-render)
+  foreach(lang en ja)
+    set(dir man1)
+    set(src ${PROJECT_SOURCE_DIR}/man/${page}.1)
+    if(lang STREQUAL "ja")
+      set(dir ja/man1)
+      set(src ${PROJECT_SOURCE_DIR}/man/ja/${page}.1)
+    endif()
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/packaging/${lang}-${page}.1.gz)
+    tavrel_gzip(${src} ${out})
+    install(FILES ${out} RENAME ${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir} COMPONENT Runtime)
+  endforeach()
+endforeach()
+tavrel_gzip(${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_target(tavrel_packaging_files ALL DEPENDS ${tavrel_compressed})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${TAVREL_DOCDIR} COMPONENT Runtime)
 
 # The Debian package. Only the Runtime component goes in: no test or benchmark programs.
 set(CPACK_GENERATOR DEB)
@@ -36,7 +92,13 @@ set(CPACK_DEB_COMPONENT_INSTALL OFF)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Runtime;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavrel developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVREL_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "${TAVREL_CONTACT}")
+# Installed under the packaging prefix with DESTDIR, so that what is written at install time
+# (the desktop entry's working folder) names /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The long description under the summary line; CPack indents its lines.

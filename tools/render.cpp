@@ -1,19 +1,27 @@
 // tavrel-render: Tavrel's screens without a window. It drives a real view through its
 // commands, in the order of its command line, as the menu would, and then draws the screen
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
-// also writes the view's five buffers as CSV and the paint's drawing calls as text.
+// also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
+// draw a step of the transform as the stages window does, write every step's arrays, and
+// print how exact the spectrum is.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/tavreldoc.h"
+#include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/headless.h"
 #include "framework/window/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
+#include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -28,14 +36,15 @@ constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
 
 const char* const kHelp =
-    "Usage: tavrel-render [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
     "\n"
     "Commands (each may be given any number of times, in any order):\n"
     "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
-    "                  and FloatingTri.txt from the current directory\n"
+    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
     "  --fft           FFT > run FFT\n"
     "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
     "\n"
@@ -45,7 +54,23 @@ const char* const kHelp =
     "  --csv FILE         the view's buffers, one row per index, with the header\n"
     "                     index,input,trig,real,imag,power; every value reads back exactly\n"
     "  --calls FILE       the paint's drawing calls, one a line\n"
-    "  -h, --help         this text\n"
+    "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
+    "                     shows it, 1200 by 370 units, in place of the screen (-o, --calls)\n"
+    "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
+    "                     with the header step,index,real,imag; every value reads back\n"
+    "                     exactly (needs --load)\n"
+    "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
+    "                     exact twiddle factors (the whole error) and from the same\n"
+    "                     butterflies in long double (the rounding alone): four lines\n"
+    "                     'name value' on standard output (needs --load)\n"
+    "Each output is named at most once, and each to a file of its own. A file is\n"
+    "replaced only once its new content is written completely.\n"
+    "\n"
+    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
+    "                       the output files are still written where their names say,\n"
+    "                       relative to the current directory\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
     "\n"
     "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
     "to standard error.\n"
@@ -53,19 +78,58 @@ const char* const kHelp =
     "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
     "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
     "\n"
-    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n";
+    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+
+const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
+                             "Licensed under the MIT License.\n";
 
 struct Options {
     std::vector<UINT> commands;
     std::string picture;
     std::string csv;
     std::string calls;
+    int stage{-1};  // the step to draw, or -1 for the view's screen
+    std::string stagesCsv;
+    bool accuracy{false};
+    std::string dataFolder;
 };
+
+// The step of --stage N: a whole number from 0 to 10, else -1.
+int StageNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n < CFftStages::kSteps ? n : -1;
+}
 
 int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, message.c_str(), kName);
     return kExitUsage;
+}
+
+// Whether two names mean the same file: the same name once made absolute, or (for files that
+// exist, also through links) the same file on disk.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (AfxFullPath(a.c_str()) == AfxFullPath(b.c_str()))
+        return true;
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The file named for two of the outputs, or empty.
+std::string NamedTwice(const Options& options)
+{
+    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
+                return *outputs[j];
+    return std::string();
 }
 
 // Reads the command line into options; returns -1 to go on, else the exit status.
@@ -85,6 +149,19 @@ int ParseArguments(int argc, char** argv, Options& options)
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return kExitOk;
+        } else if (arg == "--version") {
+            std::fputs(kVersion, stdout);
+            return kExitOk;
+        } else if (key == "-C" || key == "--directory") {
+            if (!hasValue) {
+                if (i + 1 >= argc)
+                    return UsageError("'" + key + "' needs a directory");
+                value = argv[++i];
+            }
+            if (value.empty())
+                return UsageError("'" + key + "' needs a directory");
+            options.dataFolder = value;
+            continue;
         } else if (arg == "--load") {
             options.commands.push_back(ID_FFT_LOAD_INPUTS);
             continue;
@@ -100,6 +177,20 @@ int ParseArguments(int argc, char** argv, Options& options)
             target = &options.csv;
         } else if (key == "--calls") {
             target = &options.calls;
+        } else if (key == "--stages-csv") {
+            target = &options.stagesCsv;
+        } else if (arg == "--accuracy") {
+            options.accuracy = true;
+            continue;
+        } else if (key == "--stage") {
+            if (!hasValue && i + 1 < argc)
+                value = argv[++i];
+            else if (!hasValue)
+                return UsageError("'--stage' needs a step from 0 to 10");
+            options.stage = StageNumber(value);
+            if (options.stage < 0)
+                return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
+            continue;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }
@@ -110,32 +201,74 @@ int ParseArguments(int argc, char** argv, Options& options)
         }
         if (value.empty())
             return UsageError("'" + key + "' needs a file name");
+        // Each output is written once: a second file for it would silently win over the first.
+        if (!target->empty())
+            return UsageError("'" + key + "' is given more than once: name one file for it");
         *target = value;
     }
-    if (options.picture.empty() && options.csv.empty() && options.calls.empty())
-        return UsageError("nothing to write: give -o FILE, --csv FILE or --calls FILE");
+    if (const std::string twice = NamedTwice(options); !twice.empty())
+        return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
+    if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
+        !options.accuracy)
+        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE or --accuracy");
+    // Before a load there are no stages to write or measure (the stages window says so too).
+    const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
+                       options.commands.end();
+    if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
+        return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
+                          " needs --load: there are no stages before the data are loaded");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
     return -1;
 }
 
-bool WriteFailed(const std::string& path, const char* what)
+// A relative output path as seen from the folder the renderer was started in, so that it
+// still means the same file once the data folder is the current one.
+void AnchorToStartFolder(std::string& path, const std::string& start)
 {
-    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), errno != 0 ? ": " : "",
-                 errno != 0 ? std::strerror(errno) : "");
+    if (!path.empty() && path.front() != '/')
+        path = start + "/" + path;
+}
+
+// Makes the data folder the current one, the output paths kept where they were; false, with
+// the reason said, when the folder cannot be entered.
+bool EnterDataFolder(Options& options)
+{
+    if (options.dataFolder.empty())
+        return true;
+    std::vector<char> start(4096);
+    while (::getcwd(start.data(), start.size()) == nullptr) {
+        if (errno != ERANGE) {
+            std::fprintf(stderr, "%s: cannot tell the current directory: %s\n", kName, std::strerror(errno));
+            return false;
+        }
+        start.resize(start.size() * 2);
+    }
+    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+        AnchorToStartFolder(*path, start.data());
+    if (::chdir(options.dataFolder.c_str()) != 0) {
+        std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool WriteFailed(const std::string& path, const char* what, int err)
+{
+    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), err != 0 ? ": " : "",
+                 err != 0 ? std::strerror(err) : "");
     return false;
 }
 
+// Written as the pictures are: to a temporary file, then in place of the old one, so that a
+// write that fails (a full disk) leaves an earlier file as it was.
 bool WriteText(const std::string& path, const std::string& text, const char* what)
 {
-    errno = 0;
-    std::FILE* fp = std::fopen(path.c_str(), "w");
-    if (fp == nullptr)
-        return WriteFailed(path, what);
-    const bool written = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    if (std::fclose(fp) != 0 || !written)
-        return WriteFailed(path, what);
+    int err = 0;
+    if (!AfxWriteWholeFile(path.c_str(), text.data(), text.size(), &err))
+        return WriteFailed(path, what, err);
     return true;
 }
 
@@ -152,16 +285,54 @@ std::string BuffersAsCsv(const CTavrelView& view)
     return out;
 }
 
-bool WritePicture(CTavrelView& view, const std::string& path)
+// Every step's two working arrays, with 17 significant digits as the buffers.
+std::string StagesAsCsv(const CFftStages& stages)
+{
+    std::string out = "step,index,real,imag\n";
+    char row[96];
+    for (int step = 0; step < CFftStages::kSteps; ++step) {
+        const double* re = stages.GetReal(step);
+        const double* im = stages.GetImag(step);
+        for (int k = 0; k < FFT_SIZE; ++k) {
+            std::snprintf(row, sizeof row, "%d,%d,%.17g,%.17g\n", step, k, re[k], im[k]);
+            out += row;
+        }
+    }
+    return out;
+}
+
+// The four accuracy figures, one 'name value' a line, each value reading back exactly.
+std::string AccuracyAsText(const CFftStages& stages)
+{
+    const fft::Accuracy& a = stages.GetAccuracy();
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
+                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n",
+                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel);
+    return text;
+}
+
+// The screen, or step `stage` of the transform as the stages window shows it.
+void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC)
+{
+    if (stage >= 0)
+        stages.Draw(pDC, view, stage);
+    else
+        view.OnDraw(pDC);
+}
+
+bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::string& path)
 {
     CFileDC dc;
-    errno = 0;
-    if (!dc.Create(path.c_str(), kWidth, kHeight))
-        return WriteFailed(path, "the picture");
+    const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
+    const int cy = stage >= 0 ? CFftStages::kPictureHeight : kHeight;
+    if (!dc.Create(path.c_str(), cx, cy))
+        return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
-    view.OnDraw(&dc);
+    DrawScreen(view, stages, stage, &dc);
     if (!dc.Close())
-        return WriteFailed(path, "the picture");
+        return WriteFailed(path, "the picture", dc.GetError());
     return true;
 }
 } // namespace
@@ -171,6 +342,8 @@ int main(int argc, char** argv)
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)
         return status;
+    if (!EnterDataFolder(options))
+        return kExitUsage;
 
     CHeadlessSession session(kName);
     bool warned = false;
@@ -186,15 +359,28 @@ int main(int argc, char** argv)
     for (const UINT nID : options.commands)
         view.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
 
+    // The stages of what the view holds, once it has loaded something.
+    CFftStages stages;
+    if (view.m_bLoaded)
+        stages.Compute(view.m_dInput, view.m_dTrig);
+
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(view, options.picture) && ok;
+        ok = WritePicture(view, stages, options.stage, options.picture) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty()) {
         CRecordingDC dc;
-        view.OnDraw(&dc);
+        DrawScreen(view, stages, options.stage, &dc);
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
+    }
+    if (!options.stagesCsv.empty())
+        ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
+    if (options.accuracy) {
+        const std::string text = AccuracyAsText(stages);
+        errno = 0;
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the accuracy to", errno);
     }
     AfxSetMessageSink({});
     if (!ok)

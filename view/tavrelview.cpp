@@ -1,13 +1,18 @@
 #include "view/tavrelview.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
+#include "framework/core/fileio.h"
 #include "framework/window/msgbox.h"
+#include "framework/window/frame.h"
 #include "res/resource.h"
 #include "view/fftengine.h"
+#include "view/stageswnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -19,6 +24,9 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_EXECUTE, &CTavrelView::OnFftExecute),
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
+    afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
+    afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -54,6 +62,7 @@ void CTavrelView::OnFftLoadInputs()
     m_bLoaded = TRUE;
     m_bTransformed = FALSE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnFftExecute()
@@ -61,50 +70,190 @@ void CTavrelView::OnFftExecute()
     ComputeFft(m_dInput, m_dTrig, m_dReal, m_dImag, m_dPower);
     m_bTransformed = TRUE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnViewScaleX10()
 {
     m_bScaleX10 = m_bScaleX10 ? FALSE : TRUE;
     InvalidateRect(nullptr, TRUE);
+    UpdateStagesWnd();
 }
 
 void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleX10); }
 
 // ---------------------------------------------------------------------------------------
+// The stages window
+
+void CTavrelView::OnFftStages()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pStagesWnd == nullptr)
+        m_pStagesWnd = std::make_unique<CStagesWnd>(this);
+    m_pStagesWnd->Open(pOwner);
+}
+
+void CTavrelView::UpdateStagesWnd()
+{
+    if (m_pStagesWnd != nullptr)
+        m_pStagesWnd->FollowView();
+}
+
+// ---------------------------------------------------------------------------------------
+// The readout under the pointer
+
+namespace {
+// The plot boxes of a screen: where they lie and which of the view's series they show.
+struct ReadoutBox {
+    int nLeft;
+    int nMidY;
+    const char* lpszName;
+};
+constexpr ReadoutBox kInputBoxes[] = {{80, 140, "入力波形"}, {80, 390, "三角関数"}};
+constexpr ReadoutBox kSpectrumBoxes[] = {{80, 120, "スペクトル"}, {80, 370, "パワースペクトル"}};
+} // namespace
+
+CString CTavrelView::ReadoutAt(CPoint point) const
+{
+    if (!m_bLoaded)
+        return CString();
+    const bool spectrum = m_bTransformed != FALSE;
+    const ReadoutBox* boxes = spectrum ? kSpectrumBoxes : kInputBoxes;
+    for (int b = 0; b < 2; ++b) {
+        const ReadoutBox& box = boxes[b];
+        const int dx = point.x - box.nLeft;
+        if (dx < 0 || dx > 1024 || point.y < box.nMidY - 80 || point.y > box.nMidY + 80)
+            continue;
+        // The nearest point drawn: one unit apart, or ten in the tenfold view, whose last
+        // point (101) also stands for the right end of the box.
+        const int index = m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, FFT_SIZE - 1);
+        char text[256];
+        if (spectrum) {
+            std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName, index,
+                          index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
+        } else {
+            const double value = b == 0 ? m_dInput[index] : m_dTrig[index];
+            std::snprintf(text, sizeof text, "%s n=%d: 時刻 %.8f s、値 %.7g", box.lpszName, index,
+                          index / m_dSamplingRate, value);
+        }
+        return CString(text);
+    }
+    return CString();
+}
+
+void CTavrelView::OnMouseMove(UINT, CPoint point)
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == nullptr)
+        return;
+    const CString text = ReadoutAt(point);
+    if (!text.IsEmpty()) {
+        pFrame->SetMessageText(text);
+        m_bReadoutShown = TRUE;
+    } else if (m_bReadoutShown) {
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+        m_bReadoutShown = FALSE;
+    }
+}
+
+void CTavrelView::OnMouseLeave()
+{
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame != nullptr && m_bReadoutShown)
+        pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    m_bReadoutShown = FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
 // The data file reader
+
+namespace {
+// "<name> の <position> 番目の値" that the reader's warnings begin with.
+CString ValueAt(const CString& strFileName, int position)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", position);
+    return strFileName + " の " + number + " 番目の値";
+}
+
+// Why the reading stopped before the end of the file, when a read failed (err from
+// AfxStreamError) at the position-th value.
+CString ReadFailure(const CString& strFileName, int position, errno_t err)
+{
+    char number[16];
+    if (err == ETIMEDOUT) {
+        std::snprintf(number, sizeof number, "%d", AFX_READ_DEADLINE_SECONDS);
+        CString text = strFileName + " は " + number + " 秒待っても読み終わらなかったため、読み込みを打ち切りました。";
+        std::snprintf(number, sizeof number, "%d", position);
+        return text + number + " 番目から後の値は読み込んでいません。";
+    }
+    if (err == EOVERFLOW) {
+        std::snprintf(number, sizeof number, "%zu", AFX_MAX_WORD_LENGTH);
+        return ValueAt(strFileName, position) + "は長すぎて数値として読み取れません (" + number +
+               " 文字を超えています)。ファイルのそれより後は読み込んでいません。";
+    }
+    return ValueAt(strFileName, position) +
+           "を読み込む途中でエラーが発生しました。ファイルのそれより後は読み込んでいません。\n" +
+           AfxFileErrorReason(err);
+}
+} // namespace
 
 void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 {
     int count = 0;
     std::FILE* ifp = nullptr;
-    fopen_s(&ifp, strFileName, "r");
+    const errno_t err = fopen_s(&ifp, strFileName, "r");
     if (ifp == nullptr) {
+        // Found or not, the user reads that the file is not there; for a file that is there
+        // but cannot be read (a folder, no access, a link to itself) the next line says why.
         CString tmpstr = strFileName + "が見つかりません。";
+        if (err != ENOENT && err != 0)
+            tmpstr += "\n" + AfxFileErrorReason(err);
         AfxMessageBox(tmpstr, MB_ICONWARNING);
         return;
     }
+    // The warnings wait until the file is closed, so that a box left open does not count
+    // against a pipe's deadline; the user sees them in the order of their places in the file.
+    CString nonFinite;
+    CString stopped;
     for (;;) {
         float doubleline = 0.0f;
         const int fields = std::fscanf(ifp, "%f", &doubleline);
+        // A read that failed, even in the middle of a number: what was read of it is not kept.
+        if (std::ferror(ifp) != 0) {
+            stopped = ReadFailure(strFileName, count + 1, AfxStreamError(ifp));
+            break;
+        }
         if (fields == EOF)
             break;
         if (fields != 1) {
             // Not a number: every later read would stop at the same text, so the reading
             // ends here, and the user learns where, since the plot alone would not say.
-            char position[16];
-            std::snprintf(position, sizeof position, "%d", count + 1);
-            CString tmpstr = strFileName + " の " + position + " 番目の値を数値として読み取れません。" +
-                             "ファイルのそれより後は読み込んでいません。";
-            AfxMessageBox(tmpstr, MB_ICONWARNING);
+            stopped = ValueAt(strFileName, count + 1) +
+                      "を数値として読み取れません。ファイルのそれより後は読み込んでいません。";
             break;
         }
         pData[count] = static_cast<double>(doubleline);
         ++count;
+        // A value beyond single precision became infinity, or the text was "nan": it is kept
+        // as read, but every result computed from it is no number, which the plot would show
+        // as a flat line. The first such value of the file is pointed out.
+        if (nonFinite.IsEmpty() && !std::isfinite(doubleline)) {
+            nonFinite = ValueAt(strFileName, count) +
+                        (std::isnan(doubleline) ? "は非数 (NaN) として読み込まれました。"
+                                                : "は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。") +
+                        "この値を含むデータからは正しいスペクトルが得られません。";
+        }
         if (count == FFT_SIZE)
             break;
     }
     std::fclose(ifp);
+    if (!nonFinite.IsEmpty())
+        AfxMessageBox(nonFinite, MB_ICONWARNING);
+    if (!stopped.IsEmpty())
+        AfxMessageBox(stopped, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -257,3 +406,24 @@ BOOL CTavrelView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrintin
 void CTavrelView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 
 void CTavrelView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+namespace {
+bool HoldsNoNumber(const double* pData)
+{
+    for (int i = 0; i < FFT_SIZE; ++i)
+        if (!std::isfinite(pData[i]))
+            return true;
+    return false;
+}
+} // namespace
+
+CString CTavrelView::GetIdleMessageNote() const
+{
+    // The buffers of the screen that the flags select, as OnDraw picks it.
+    bool noNumber = false;
+    if (m_bLoaded && !m_bTransformed)
+        noNumber = HoldsNoNumber(m_dInput) || HoldsNoNumber(m_dTrig);
+    else if (m_bLoaded)
+        noNumber = HoldsNoNumber(m_dReal) || HoldsNoNumber(m_dImag) || HoldsNoNumber(m_dPower);
+    return noNumber ? CString("表示中のデータに無限大または非数 (NaN) があります") : CString();
+}

@@ -8,9 +8,12 @@
 // It does not store anything in the document, and nothing outside this class writes its
 // members; the buffers live inside the view object for the whole run.
 
+#include <memory>
+
 #include "framework/docview/view.h"
 
 class CTavrelDoc;
+class CStagesWnd;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -35,14 +38,21 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // While the screen shows a buffer that holds infinity or NaN (which the plots draw as
+    // flat lines, like silence), the status bar's idle text says so.
+    CString GetIdleMessageNote() const override;
 
     // Reads up to FFT_SIZE numbers from the text file strFileName (relative names are
     // looked up in the current directory) into pData[0], pData[1], ... in file order.
     // Numbers are separated by any white space and read in single precision ("%f"), then
     // widened exactly to double. Positions that the file does not reach keep their values.
-    // A file that cannot be opened shows a warning box "<name>が見つかりません。" and leaves
-    // the buffer untouched; a text that is not a number ends the reading there, with a
-    // warning that names the file and the number's position (counting from 1).
+    // A file that cannot be opened shows a warning box "<name>が見つかりません。" (with the
+    // reason on a second line when the file is there but cannot be read) and leaves the
+    // buffer untouched. A text that is not a number, a word too long for any number, a read
+    // that fails and a pipe or device that does not finish within a few seconds end the
+    // reading there, with a warning that names the file and the value's position (counting
+    // from 1). The first value of a file that was read as infinity or NaN is kept as read and
+    // pointed out in a warning of its own.
     void ReadDataFile(CString strFileName, double* pData);
 
     // The 1024-point discrete Fourier transform of pInput with a positive exponent and no
@@ -76,6 +86,24 @@ public:
     void OnViewScaleX10();
     void OnUpdateViewScaleX10(CCmdUI* pCmdUI);
 
+    // FFT > stages: opens the stages window beside the main window (view/stageswnd.h), or
+    // brings it to the front; it then follows every load, run and change of scale.
+    void OnFftStages();
+
+    // The readout under the pointer: while it is over a plot box the status bar's message
+    // pane shows what lies under it, else the idle text. It repaints nothing.
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnMouseLeave();
+    // The readout's text for a point of the view, empty outside the plot boxes and on the
+    // start screen. On the input screen: the series' name, the sample index n, its time
+    // n/97700 s and the value; on the spectrum screen: the box's name, the bin k, its
+    // frequency k*97700/1024 Hz and the real part, imaginary part and power of that bin. The
+    // index is that of the nearest point drawn (of the magnified axis in the tenfold view).
+    // A box takes in its frame lines.
+    CString ReadoutAt(CPoint point) const;
+    // The stages window, once FFT > stages has opened it.
+    CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
+
     double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
     // vectors at a time without straddling two lines.
@@ -96,6 +124,13 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
+    // Tells the stages window, if there is one, that the data or the flags have changed.
+    void UpdateStagesWnd();
+
+    // Beside the analysis data: the stages window (made by FFT > stages, gone with the view)
+    // and whether the message pane shows a readout of this view.
+    std::unique_ptr<CStagesWnd> m_pStagesWnd;
+    BOOL m_bReadoutShown{FALSE};
 };
 
 // The vertical offset of a value in a plot of scale nScale: (-80 * v) / nScale truncated

@@ -70,6 +70,8 @@ BOOL CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, int nC
         // An update handler may pass the element on to the next target in the route.
         return pCmdUI->m_bContinueRouting ? FALSE : TRUE;
     case AfxSig::create:
+    case AfxSig::mouse:
+    case AfxSig::plain:
     case AfxSig::end:
         break;
     }

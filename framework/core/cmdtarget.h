@@ -15,6 +15,18 @@ class CCmdUI;
 // Window messages that message maps can name.
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;   // the mouse moved over the window (or entered it)
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the mouse left the window
+
+// The keys and buttons held during a mouse message (its nFlags).
+inline constexpr UINT MK_LBUTTON = 0x0001;
+inline constexpr UINT MK_RBUTTON = 0x0002;
+inline constexpr UINT MK_SHIFT = 0x0004;
+inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
+
+// A point in a window's client coordinates (framework/draw/dc.h).
+struct CPoint;
 
 // Notification codes of a routed command.
 inline constexpr int CN_COMMAND = 0;              // carry the command out
@@ -24,11 +36,15 @@ using AFX_PMSG = void (CCmdTarget::*)();
 using AFX_PMSG_UI = void (CCmdTarget::*)(CCmdUI*);
 using AFX_PMSG_RANGE = void (CCmdTarget::*)(UINT);
 using AFX_PMSG_CREATE = int (CCmdTarget::*)(LPCREATESTRUCT);
+using AFX_PMSG_MOUSE = void (CCmdTarget::*)(UINT, CPoint);
 
-enum class AfxSig { end, command, commandRange, update, create };
+// How an entry's handler is called: a command, a range of commands, an update, WM_CREATE,
+// a mouse message with its keys and point (WM_MOUSEMOVE), a message without arguments
+// (WM_MOUSELEAVE, whose handler is kept in pfnCommand).
+enum class AfxSig { end, command, commandRange, update, create, mouse, plain };
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage{0};  // WM_COMMAND or WM_CREATE; 0 ends the table
+    UINT nMessage{0};  // WM_COMMAND, WM_CREATE or a mouse message; 0 ends the table
     int nCode{CN_COMMAND};
     UINT nID{0};       // first command number of the entry
     UINT nLastID{0};   // last command number (the same as nID unless a range)
@@ -37,6 +53,7 @@ struct AFX_MSGMAP_ENTRY {
     AFX_PMSG_RANGE pfnRange{nullptr};
     AFX_PMSG_UI pfnUpdate{nullptr};
     AFX_PMSG_CREATE pfnCreate{nullptr};
+    AFX_PMSG_MOUSE pfnMouse{nullptr};
 };
 
 struct AFX_MSGMAP {
@@ -80,6 +97,20 @@ template <class T>
 constexpr AFX_MSGMAP_ENTRY OnWmCreate(int (T::*pfn)(LPCREATESTRUCT))
 {
     return {WM_CREATE, CN_COMMAND, 0, 0, AfxSig::create, nullptr, nullptr, nullptr, static_cast<AFX_PMSG_CREATE>(pfn)};
+}
+// WM_MOUSEMOVE: the handler gets the keys and buttons held (MK_...) and the point.
+template <class T>
+constexpr AFX_MSGMAP_ENTRY OnWmMouseMove(void (T::*pfn)(UINT, CPoint))
+{
+    return {WM_MOUSEMOVE, CN_COMMAND, 0, 0, AfxSig::mouse, nullptr, nullptr, nullptr, nullptr,
+            static_cast<AFX_PMSG_MOUSE>(pfn)};
+}
+// WM_MOUSELEAVE: the mouse has left the window (the framework always reports it).
+template <class T>
+constexpr AFX_MSGMAP_ENTRY OnWmMouseLeave(void (T::*pfn)())
+{
+    return {WM_MOUSELEAVE, CN_COMMAND, 0, 0, AfxSig::plain, static_cast<AFX_PMSG>(pfn), nullptr, nullptr, nullptr,
+            nullptr};
 }
 constexpr AFX_MSGMAP_ENTRY EndOfMessageMap() { return {}; }
 } // namespace afx

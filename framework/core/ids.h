@@ -18,6 +18,16 @@ inline constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr UINT ID_FILE_MRU_FILE1 = 57616;
 inline constexpr UINT ID_FILE_MRU_FILE16 = 57631;
 
+// The print preview's bar: print, next and previous page, one or two pages, zoom in and
+// out, close.
+inline constexpr UINT AFX_ID_PREVIEW_CLOSE = 58112;
+inline constexpr UINT AFX_ID_PREVIEW_NUMPAGE = 58113;
+inline constexpr UINT AFX_ID_PREVIEW_NEXT = 58114;
+inline constexpr UINT AFX_ID_PREVIEW_PREV = 58115;
+inline constexpr UINT AFX_ID_PREVIEW_PRINT = 58116;
+inline constexpr UINT AFX_ID_PREVIEW_ZOOMIN = 58117;
+inline constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 58118;
+
 // Edit commands.
 inline constexpr UINT ID_EDIT_CLEAR = 57632;
 inline constexpr UINT ID_EDIT_CLEAR_ALL = 57633;
@@ -53,6 +63,7 @@ inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 inline constexpr UINT AFX_IDW_TOOLBAR = 59392;
 inline constexpr UINT AFX_IDW_STATUS_BAR = 59393;
 inline constexpr UINT AFX_IDW_PANE_FIRST = 59648;
+inline constexpr UINT AFX_IDW_PREVIEW_BAR = 59422;
 
 // Strings that the program supplies to the framework.
 inline constexpr UINT AFX_IDS_APP_TITLE = 57344;

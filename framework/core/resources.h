@@ -160,6 +160,8 @@ inline constexpr UINT AFX_IDS_UNTITLED = 61443;
 inline constexpr UINT AFX_IDS_ALLFILTER = 61446;
 inline constexpr UINT AFX_IDS_OPENFILE = 61447;
 inline constexpr UINT AFX_IDS_SAVEFILE = 61448;
+// The type that the file dialogs show for a folder.
+inline constexpr UINT AFX_IDS_FILE_FOLDER = 61449;
 inline constexpr UINT AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
 inline constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 61701;
 inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61702;
@@ -171,6 +173,23 @@ inline constexpr UINT AFX_IDS_REASON_READONLY_FS = 61722;
 inline constexpr UINT AFX_IDS_REASON_NOT_FOUND = 61723;
 inline constexpr UINT AFX_IDS_REASON_IS_FOLDER = 61724;
 inline constexpr UINT AFX_IDS_REASON_OTHER = 61725;
+inline constexpr UINT AFX_IDS_REASON_LINK_LOOP = 61726;
+inline constexpr UINT AFX_IDS_REASON_IO = 61727;
+inline constexpr UINT AFX_IDS_REASON_NAME_TOO_LONG = 61728;
+inline constexpr UINT AFX_IDS_REASON_TOO_MANY_FILES = 61729;
+inline constexpr UINT AFX_IDS_REASON_FILE_TOO_LARGE = 61730;
+inline constexpr UINT AFX_IDS_REASON_NOT_A_FILE = 61731;
+inline constexpr UINT AFX_IDS_REASON_NO_MEMORY = 61732;
+inline constexpr UINT AFX_IDP_FAILED_TO_SAVE_NEW_DOC = 61750;
+inline constexpr UINT AFX_IDP_PROFILE_UNREADABLE = 61751;
+inline constexpr UINT AFX_IDP_PROFILE_DAMAGED = 61752;
+inline constexpr UINT AFX_IDP_PROFILE_TOO_LARGE = 61753;
+inline constexpr UINT AFX_IDP_PROFILE_WRITE_FAILED = 61754;
+// The print preview: the page-count button's two texts, and the page shown in the status
+// bar (the form for one page, a line break, the form for two).
+inline constexpr UINT AFX_IDS_ONEPAGE = 61740;
+inline constexpr UINT AFX_IDS_TWOPAGE = 61741;
+inline constexpr UINT AFX_IDS_PREVIEWPAGEDESC = 61742;
 
 // The n-th field (from 0) of a text whose fields are separated by cSep; empty when the text
 // has fewer fields.

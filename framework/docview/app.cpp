@@ -1,22 +1,30 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 
-#include <clocale>
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "framework/core/fileio.h"
 #include "framework/docview/app.h"
 #include "framework/docview/cmdline.h"
+#include "framework/docview/profile.h"
 #include "framework/docview/doc.h"
 #include "framework/docview/doctempl.h"
 #include "framework/window/frame.h"
@@ -46,12 +54,15 @@ std::vector<std::string>& Arguments()
 }
 
 const char* const kRecentSection = "Recent File List";
-const char* const kRecentEntry = "File%1";
 const char* const kSettingsSection = "Settings";
 const char* const kPreviewPages = "PreviewPages";
+// No real profile comes near this size; a larger file is treated as damaged.
+constexpr std::size_t kMaxProfileSize = 1024 * 1024;
 
 // The profile file could not be read as it is; it is then left alone at the end as well.
 bool g_bProfileUnusable = false;
+// A problem with the profile is told to the user once a run.
+bool g_bProfileProblemTold = false;
 } // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
@@ -106,57 +117,142 @@ CString CWinApp::GetProfilePath() const
 {
     if (m_strRegistryKey.IsEmpty())
         return CString();
-    QString base = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return afx::FromQString(base + QLatin1Char('/') + afx::ToQString(m_strRegistryKey) + QLatin1Char('/') +
-                            afx::ToQString(m_strProfileName) + QStringLiteral(".conf"));
+    // Bytes as the environment gives them: the folder need not have a name that is text.
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || *home == '\0')
+            if (const passwd* pw = ::getpwuid(::getuid()))
+                home = pw->pw_dir;
+        base = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return CString(base + "/" + m_strRegistryKey.GetString() + "/" + m_strProfileName.GetString() + ".conf");
 }
+
+namespace {
+std::string EntryName(std::size_t n) { return "File" + std::to_string(n); }
+
+// Tells the user of the window about a problem with the settings file, once a run.
+void TellProfileProblem(const CString& text)
+{
+    if (g_bProfileProblemTold)
+        return;
+    g_bProfileProblemTold = true;
+    AfxMessageBox(text, MB_ICONWARNING);
+}
+
+enum class ProfileState { missing, read, problem };
+
+// The profile file's text as it is now. A problem (the file cannot be read, is far too large
+// or is damaged) is described in *pstrProblem.
+ProfileState ReadProfile(const CString& path, afx::ProfileText& text, CString* pstrProblem)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return ProfileState::missing;
+    int err = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0)
+        err = errno;
+    if (err == 0 && S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (err == 0 && !S_ISREG(st.st_mode))
+        err = ENODEV;
+    std::string bytes;
+    if (err == 0 && static_cast<unsigned long long>(st.st_size) > kMaxProfileSize) {
+        ::close(fd);
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_TOO_LARGE, path);
+        return ProfileState::problem;
+    }
+    // Read no further than the bound, also when the file grows meanwhile.
+    while (err == 0 && bytes.size() <= kMaxProfileSize) {
+        char buf[16384];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (err != 0) {
+        *pstrProblem = AfxFormatString2(AFX_IDP_PROFILE_UNREADABLE, path, AfxFileErrorReason(err));
+        return ProfileState::problem;
+    }
+    if (bytes.size() > kMaxProfileSize) {
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_TOO_LARGE, path);
+        return ProfileState::problem;
+    }
+    if (!text.Parse(bytes)) {
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_DAMAGED, path);
+        return ProfileState::problem;
+    }
+    return ProfileState::read;
+}
+
+// The recent files that the profile's text lists, at most nMax, each once.
+std::vector<CString> RecentFilesOf(const afx::ProfileText& text, UINT nMax)
+{
+    std::vector<CString> list;
+    for (UINT i = 1; i <= nMax; ++i) {
+        const std::optional<std::string> file = text.Get(kRecentSection, EntryName(i));
+        if (!file || file->empty())
+            continue;
+        const CString entry(*file);
+        if (std::find(list.begin(), list.end(), entry) == list.end())
+            list.push_back(entry);
+    }
+    return list;
+}
+
+// Makes the folder and the folders above it; 0, or the system's error number.
+int MakeFolders(const std::string& folder)
+{
+    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos < folder.size() && folder[pos] != '/')
+            continue;
+        const std::string part = folder.substr(0, pos);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+} // namespace
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
     m_nMaxMRU = nMaxMRU > 16 ? 16 : nMaxMRU;
     m_recentFiles.clear();
+    m_recentChanges.clear();
     m_nNumPreviewPages = 0;
+    m_nSavedPreviewPages = 0;
     m_bProfileLoaded = TRUE;
-    m_bProfileOnDisk = FALSE;
     g_bProfileUnusable = false;
-    const QString path = afx::ToQString(GetProfilePath());
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const CString path = GetProfilePath();
+    if (path.IsEmpty())
         return;
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable()) {
-        std::fprintf(stderr, "%s: the settings file %s cannot be read; it is left as it is.\n",
-                     AfxGetAppName().GetString(), path.toUtf8().constData());
+    afx::ProfileText text;
+    CString problem;
+    switch (ReadProfile(path, text, &problem)) {
+    case ProfileState::missing: return;
+    case ProfileState::problem:
+        // Left as it is, and not used: neither read now nor written at the end.
         g_bProfileUnusable = true;
+        TellProfileProblem(problem);
         return;
+    case ProfileState::read: break;
     }
-    QSettings profile(path, QSettings::IniFormat);
-    const QStringList groups = profile.childGroups();
-    if (profile.status() != QSettings::NoError) {
-        std::fprintf(stderr, "%s: the settings file %s is damaged; it is left as it is and not used.\n",
-                     AfxGetAppName().GetString(), path.toUtf8().constData());
-        g_bProfileUnusable = true;
-        return;
-    }
-    (void)groups;
-    profile.beginGroup(QString::fromUtf8(kRecentSection));
-    for (UINT i = 1; i <= m_nMaxMRU; ++i) {
-        const QVariant v = profile.value(QString::fromUtf8(kRecentEntry).arg(i));
-        const QString file = v.typeId() == QMetaType::QString ? v.toString() : QString();
-        if (file.isEmpty())
-            continue;
-        const CString entry = afx::FromQString(file);
-        if (std::find(m_recentFiles.begin(), m_recentFiles.end(), entry) == m_recentFiles.end())
-            m_recentFiles.push_back(entry);
-    }
-    profile.endGroup();
-    profile.beginGroup(QString::fromUtf8(kSettingsSection));
-    bool ok = false;
-    const uint pages = profile.value(QString::fromUtf8(kPreviewPages)).toUInt(&ok);
-    m_nNumPreviewPages = ok && pages <= 2 ? pages : 0;
-    profile.endGroup();
-    m_bProfileOnDisk = TRUE;
-    m_savedRecentFiles = m_recentFiles;
+    m_recentFiles = RecentFilesOf(text, m_nMaxMRU);
+    const std::optional<std::string> pages = text.Get(kSettingsSection, kPreviewPages);
+    m_nNumPreviewPages = pages && (*pages == "0" || *pages == "1" || *pages == "2") ? static_cast<UINT>((*pages)[0] - '0') : 0;
     m_nSavedPreviewPages = m_nNumPreviewPages;
 }
 
@@ -164,34 +260,54 @@ void CWinApp::SaveStdProfileSettings()
 {
     if (!m_bProfileLoaded || g_bProfileUnusable)
         return;
-    const QString path = afx::ToQString(GetProfilePath());
-    if (path.isEmpty())
+    const CString path = GetProfilePath();
+    if (path.IsEmpty())
         return;
-    if (m_bProfileOnDisk && m_recentFiles == m_savedRecentFiles && m_nNumPreviewPages == m_nSavedPreviewPages &&
-        QFileInfo::exists(path))
-        return;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        std::fprintf(stderr, "%s: the settings cannot be kept: the folder of %s cannot be made.\n",
-                     AfxGetAppName().GetString(), path.toUtf8().constData());
-        return;
-    }
-    QSettings profile(path, QSettings::IniFormat);
-    profile.remove(QString::fromUtf8(kRecentSection));
-    profile.beginGroup(QString::fromUtf8(kRecentSection));
-    for (std::size_t i = 0; i < m_recentFiles.size(); ++i)
-        profile.setValue(QString::fromUtf8(kRecentEntry).arg(i + 1), afx::ToQString(m_recentFiles[i]));
-    profile.endGroup();
-    profile.beginGroup(QString::fromUtf8(kSettingsSection));
-    profile.setValue(QString::fromUtf8(kPreviewPages), m_nNumPreviewPages);
-    profile.endGroup();
-    profile.sync();
-    if (profile.status() != QSettings::NoError) {
-        std::fprintf(stderr, "%s: the settings cannot be kept: %s cannot be written.\n", AfxGetAppName().GetString(),
-                     path.toUtf8().constData());
+    // What is in the file now (another run of the program may have written it meanwhile);
+    // only what this run changed is written over it.
+    afx::ProfileText text;
+    CString problem;
+    const ProfileState state = ReadProfile(path, text, &problem);
+    if (state == ProfileState::problem) {
+        TellProfileProblem(problem);
         return;
     }
-    m_bProfileOnDisk = TRUE;
-    m_savedRecentFiles = m_recentFiles;
+    const bool fresh = state == ProfileState::missing;
+    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
+    if (!fresh && m_recentChanges.empty() && !pagesChanged)
+        return;  // nothing changed: the file stays as it is, byte for byte
+
+    std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
+    if (fresh) {
+        list = m_recentFiles;
+    } else {
+        for (const auto& [bAdded, file] : m_recentChanges) {
+            std::erase(list, file);
+            if (bAdded)
+                list.insert(list.begin(), file);
+        }
+        if (list.size() > m_nMaxMRU)
+            list.resize(m_nMaxMRU);
+    }
+    if (fresh || !m_recentChanges.empty()) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            text.Set(kRecentSection, EntryName(i + 1), list[i].GetString());
+        for (std::size_t i = list.size() + 1; i <= 16; ++i)
+            text.Remove(kRecentSection, EntryName(i));
+    }
+    if (fresh || pagesChanged)
+        text.Set(kSettingsSection, kPreviewPages, std::to_string(m_nNumPreviewPages));
+
+    const std::string bytes = text.Text();
+    int err = MakeFolders(AfxFolderOf(path).GetString());
+    if (err == 0)
+        AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
+    if (err != 0) {
+        TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
+        return;
+    }
+    m_recentFiles = std::move(list);
+    m_recentChanges.clear();
     m_nSavedPreviewPages = m_nNumPreviewPages;
 }
 
@@ -219,54 +335,38 @@ void CWinApp::AddToRecentFileList(const char* lpszPathName)
 {
     if (m_nMaxMRU == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
         return;
-    const CString path = afx::FromQString(QFileInfo(QString::fromUtf8(lpszPathName)).absoluteFilePath());
+    const CString path = AfxFullPath(lpszPathName);
     // Newest first, each file once, at most m_nMaxMRU of them.
     std::vector<CString> list{path};
     for (const CString& file : m_recentFiles)
         if (!(file == path) && list.size() < m_nMaxMRU)
             list.push_back(file);
     m_recentFiles = std::move(list);
+    NoteRecentChange(true, path);
 }
 
 void CWinApp::RemoveFromRecentFileList(int nIndex)
 {
-    if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_recentFiles.size())
+    if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_recentFiles.size()) {
+        NoteRecentChange(false, m_recentFiles[static_cast<std::size_t>(nIndex)]);
         m_recentFiles.erase(m_recentFiles.begin() + nIndex);
+    }
+}
+
+void CWinApp::NoteRecentChange(bool bAdded, const CString& path)
+{
+    // Only the last change to a file counts; the oldest changes would long have been pushed
+    // off the list by the newer ones.
+    std::erase_if(m_recentChanges, [&path](const auto& change) { return change.second == path; });
+    m_recentChanges.emplace_back(bAdded, path);
+    if (m_recentChanges.size() > 64)
+        m_recentChanges.erase(m_recentChanges.begin());
 }
 
 void CWinApp::OnFileNew()
 {
     if (CDocTemplate* pTemplate = GetFirstDocTemplate())
         pTemplate->OpenDocumentFile(nullptr);
-}
-
-QString afx::PromptFileName(bool bOpen, const QString& proposed)
-{
-    CWinApp* pApp = AfxGetApp();
-    QFileDialog dlg(pApp != nullptr ? afx::WidgetOf(pApp->m_pMainWnd) : nullptr,
-                    afx::LoadQString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
-    // The toolkit's own dialog, in Japanese like the rest of the program.
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setNameFilter(afx::LoadQString(AFX_IDS_ALLFILTER));
-    // "*.*" means every file, as it does where the filter's text comes from; a name without
-    // a dot would otherwise be hidden.
-    auto showAll = [&dlg] {
-        if (auto* model = dlg.findChild<QFileSystemModel*>())
-            model->setNameFilters(QStringList());
-    };
-    showAll();
-    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, showAll);
-    if (!proposed.isEmpty()) {
-        const QFileInfo info(proposed);
-        if (info.isAbsolute())
-            dlg.setDirectory(info.absolutePath());
-        dlg.selectFile(info.fileName());
-    }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
 }
 
 void CWinApp::OnFileOpen()
@@ -291,7 +391,8 @@ void CWinApp::OnOpenRecentFile(UINT nID)
     if (index < 0 || static_cast<std::size_t>(index) >= m_recentFiles.size())
         return;
     const CString path = m_recentFiles[static_cast<std::size_t>(index)];
-    if (!QFileInfo::exists(afx::ToQString(path))) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) {
         AfxMessageBox(AfxFormatString1(AFX_IDP_RECENT_FILE_GONE, path), MB_ICONEXCLAMATION);
         RemoveFromRecentFileList(index);
         return;
@@ -418,13 +519,88 @@ void AfxWinTerm()
     pApp->m_recentFiles.clear();
     pApp->m_nMaxMRU = 0;
     pApp->m_bProfileLoaded = FALSE;
+    pApp->m_recentChanges.clear();
     g_bProfileUnusable = false;
+    g_bProfileProblemTold = false;
     // A quit asked for by the main window's going does not carry over to another run.
     afx::CancelQuit();
 }
 
+namespace {
+// While the toolkit starts its window system, what it says goes through here: should it
+// fail (a window system that is not installed, a display that cannot be reached or that
+// goes away meanwhile), the program says so in its own words and ends with status 1
+// instead of the toolkit's abort. Its notes of a start that succeeds are passed on.
+struct StartUpWatch {
+    static inline QtMessageHandler previous = nullptr;
+    // The toolkit's notes while it starts, passed on once it has started.
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline bool starting = false;
+    static inline std::string platform;
+    static inline bool xcbNoConnection = false;
+
+    [[noreturn]] static void Fail(const char* what)
+    {
+        std::fprintf(stderr,
+                     "%s: %s, so the window cannot be shown.\nIts screens can be drawn to files without a display by "
+                     "tavrel-render (see tavrel-render --help).\n",
+                     AfxGetAppName().GetString(), what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        const std::string text = message.toLocal8Bit().toStdString();
+        if (text.find("could not connect to display") != std::string::npos)
+            xcbNoConnection = true;
+        if (type == QtFatalMsg && starting) {
+            if (text.find("Could not find the Qt platform plugin") != std::string::npos ||
+                (text.find("no Qt platform plugin could be initialized") != std::string::npos && !xcbNoConnection &&
+                 platform.rfind("xcb", 0) != 0)) {
+                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+                Fail(what.c_str());
+            }
+            Fail(xcbNoConnection ? "cannot connect to the X display, or it went away while the program started"
+                                 : "the window system could not be started");
+        }
+        if (text.find("X11 connection broke") != std::string::npos)
+            Fail("the connection to the X display was lost");
+        if (starting)
+            held.emplace_back(type, message);
+        else if (previous != nullptr)
+            previous(type, context, message);
+    }
+
+    static void End()
+    {
+        starting = false;
+        const QMessageLogContext context;
+        for (const auto& [type, message] : held)
+            if (previous != nullptr)
+                previous(type, context, message);
+        held.clear();
+    }
+
+    static void Begin(int argc, char** argv)
+    {
+        const char* env = std::getenv("QT_QPA_PLATFORM");
+        platform = env != nullptr ? env : "";
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+                platform = argv[i + 1];
+        if (platform.empty())
+            platform = "xcb";
+        starting = true;
+        previous = qInstallMessageHandler(Handler);
+    }
+};
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
+    if (AfxAnswerInformationSwitch(argc, argv))
+        return 0;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {
@@ -436,7 +612,9 @@ int AfxWinMain(int argc, char** argv)
                          AfxGetAppName().GetString(), problem);
             return 1;
         }
+        StartUpWatch::Begin(argc, argv);
         qapp = std::make_unique<QApplication>(qtArgc, argv);
+        StartUpWatch::End();
         // Qt takes the C library's locale from the user's settings; numbers in data files and
         // labels keep the full stop as the decimal point whatever those settings say.
         std::setlocale(LC_NUMERIC, "C");

@@ -10,9 +10,13 @@
 // The application keeps the document templates (and deletes them at the end), the
 // recent-file list and the profile: an INI file at $XDG_CONFIG_HOME/<registry key>/<app>.conf
 // (~/.config when XDG_CONFIG_HOME is not set), with the sections "Recent File List" (values
-// "File1" to "File4") and "Settings" ("PreviewPages").
+// "File1" to "File4") and "Settings" ("PreviewPages"). At the end of a run only what the run
+// changed is written back, over what the file holds at that moment, so that two runs at once
+// keep each other's changes. A settings file that cannot be read, is damaged or is far larger
+// than any real one is left as it is and not used; the user is told once, with the reason.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/cmdtarget.h"
@@ -87,10 +91,12 @@ private:
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU{0};
     BOOL m_bProfileLoaded{FALSE};
-    // What the profile file holds now, so that an unchanged profile is not written again.
-    BOOL m_bProfileOnDisk{FALSE};
-    std::vector<CString> m_savedRecentFiles;
+    // What this run changed in the recent-file list (a file added to the top: true; taken
+    // out: false), oldest first, and the preview setting as it was read: at the end only
+    // these changes are written, over what the file holds then.
+    std::vector<std::pair<bool, CString>> m_recentChanges;
     UINT m_nSavedPreviewPages{0};
+    void NoteRecentChange(bool bAdded, const CString& path);
 
     friend void AfxWinTerm();
     friend BOOL AfxWinInit(int argc, char** argv);

@@ -1,6 +1,11 @@
 #include "framework/docview/cmdline.h"
 
+#include <cstdio>
+#include <cstring>
 #include <strings.h>
+
+#include "framework/core/ids.h"
+#include "framework/core/resources.h"
 
 namespace {
 // The switch names that "/" may introduce.
@@ -80,4 +85,63 @@ void CCommandLineInfo::ParseLast(BOOL bLast)
     // An embedded or automated start makes no document of its own.
     if ((m_bRunEmbedded || m_bRunAutomated) && m_nShellCommand == FileNew)
         m_nShellCommand = FileNothing;
+}
+
+namespace {
+// A string of the version information's block, or fallback.
+const char* VersionString(const char* name, const char* fallback)
+{
+    const AFX_RESOURCE_MODULE* res = AfxGetResources();
+    if (res == nullptr || res->pVersion == nullptr)
+        return fallback;
+    for (std::size_t i = 0; i < res->pVersion->nStrings; ++i)
+        if (std::strcmp(res->pVersion->pStrings[i].lpszName, name) == 0)
+            return res->pVersion->pStrings[i].lpszValue;
+    return fallback;
+}
+
+// The name the program was started by, without its folder.
+const char* CommandName(int argc, char** argv)
+{
+    if (argc < 1 || argv[0] == nullptr || argv[0][0] == '\0')
+        return "tavrel";
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash != nullptr ? slash + 1 : argv[0];
+}
+} // namespace
+
+BOOL AfxAnswerInformationSwitch(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr)
+            continue;
+        if (std::strcmp(argv[i], "--version") == 0) {
+            const char* product = VersionString("ProductName", AfxFindString(AFX_IDS_APP_TITLE));
+            std::printf("%s %s\n", product != nullptr ? product : CommandName(argc, argv),
+                        VersionString("ProductVersion", ""));
+            return TRUE;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            const char* name = CommandName(argc, argv);
+            std::printf("Usage: %s [FILE]\n"
+                        "       %s -p FILE\n"
+                        "       %s -pt FILE PRINTER DRIVER PORT\n"
+                        "\n"
+                        "Opens the main window with a new untitled document, or with FILE as its document.\n"
+                        "\n"
+                        "  -p FILE          print FILE's view on the default printer without a dialog, then end\n"
+                        "  -pt FILE PRINTER DRIVER PORT\n"
+                        "                   the same on the printer named PRINTER\n"
+                        "  --help           this text\n"
+                        "  --version        the program's name and version\n"
+                        "\n"
+                        "A switch begins with '-', or with '/' when its name is one the program knows\n"
+                        "(p, pt, dde, register, regserver, unregister, unregserver, embedding,\n"
+                        "automation, in any case); other switches are ignored. The first word that is\n"
+                        "not a switch is the file.\n",
+                        name, name, name);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

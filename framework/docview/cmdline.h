@@ -46,3 +46,10 @@ protected:
     void ParseParamNotFlag(const char* pszParam);
     void ParseLast(BOOL bLast);
 };
+
+// The information switches that the entry code answers before anything else starts (no
+// display is needed for them): "--help" writes how the command line is read, "--version"
+// the program's name and version from its version information, both to standard output.
+// Returns TRUE when one of them was given (the first one counts), and the program then ends
+// with status 0.
+BOOL AfxAnswerInformationSwitch(int argc, char** argv);

@@ -1,14 +1,10 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "framework/core/fileio.h"
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
 #include "framework/docview/doctempl.h"
@@ -31,52 +27,49 @@ const AFX_MSGMAP* CDocument::GetMessageMap() const { return &messageMap; }
 
 // ---------------------------------------------------------------------------------------
 // CFile
+//
+// Files go by the bytes of their names. Opening for reading never waits: a named pipe (or a
+// device) that nobody writes to is opened without blocking, since the document reads nothing
+// of its file anyway.
 
 struct CFile::Impl {
-    QFile load;
-    QSaveFile save;
+    int fd{-1};
+    CSaveFile save;
     bool saving{false};
 };
 
-namespace {
-// Why a file could not be opened or written, in the user's words.
-CString ReasonFor(const QString& path, bool saving, int savedErrno, const QString& qtReason)
-{
-    const QFileInfo info(path);
-    const QByteArray fileName = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray dirName = QFile::encodeName(info.absolutePath());
-    struct stat st {};
-    if (::stat(fileName.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return AfxFormatString1(AFX_IDS_REASON_IS_FOLDER, nullptr);
-    if (savedErrno == ENOSPC || savedErrno == EDQUOT)
-        return AfxFormatString1(AFX_IDS_REASON_NOSPACE, nullptr);
-    // The folder (or the file, when reading) as the system sees it: missing, or out of reach.
-    const QByteArray& needed = saving ? dirName : fileName;
-    if (::stat(needed.constData(), &st) != 0)
-        return AfxFormatString1(errno == EACCES ? AFX_IDS_REASON_ACCESS : AFX_IDS_REASON_NOT_FOUND, nullptr);
-    struct statvfs vfs {};
-    if (savedErrno == EROFS || (saving && ::statvfs(dirName.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0))
-        return AfxFormatString1(AFX_IDS_REASON_READONLY_FS, nullptr);
-    if (savedErrno == EACCES || savedErrno == EPERM || ::access(needed.constData(), saving ? W_OK : R_OK) != 0)
-        return AfxFormatString1(AFX_IDS_REASON_ACCESS, nullptr);
-    return AfxFormatString1(AFX_IDS_REASON_OTHER, qtReason.toUtf8().constData());
-}
-} // namespace
-
 CFile::CFile() : m_pImpl(new Impl) {}
 
-CFile::~CFile() { delete m_pImpl; }
+CFile::~CFile()
+{
+    if (m_pImpl->fd >= 0)
+        ::close(m_pImpl->fd);
+    delete m_pImpl;
+}
 
 BOOL CFile::OpenForLoad(const char* lpszPathName, CString* pstrReason)
 {
     m_strPath = lpszPathName;
-    const QString path = QString::fromUtf8(lpszPathName);
-    m_pImpl->load.setFileName(path);
-    errno = 0;
-    if (path.isEmpty() || QFileInfo(path).isDir() || !m_pImpl->load.open(QIODevice::ReadOnly)) {
-        const int err = errno;
+    int err = 0;
+    if (lpszPathName == nullptr || *lpszPathName == '\0') {
+        err = ENOENT;
+    } else {
+        const int fd = ::open(lpszPathName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0)
+            err = errno;
+        else if (::fstat(fd, &st) != 0)
+            err = errno;
+        else if (S_ISDIR(st.st_mode))
+            err = EISDIR;
+        if (err != 0 && fd >= 0)
+            ::close(fd);
+        if (err == 0)
+            m_pImpl->fd = fd;
+    }
+    if (err != 0) {
         if (pstrReason != nullptr)
-            *pstrReason = ReasonFor(path, false, err, m_pImpl->load.errorString());
+            *pstrReason = AfxFileErrorReason(err);
         return FALSE;
     }
     return TRUE;
@@ -85,16 +78,11 @@ BOOL CFile::OpenForLoad(const char* lpszPathName, CString* pstrReason)
 BOOL CFile::OpenForSave(const char* lpszPathName, CString* pstrReason)
 {
     m_strPath = lpszPathName;
-    const QString path = QString::fromUtf8(lpszPathName);
     m_pImpl->saving = true;
-    m_pImpl->save.setFileName(path);
     // Only a complete file replaces the old one: no writing in place as a fallback.
-    m_pImpl->save.setDirectWriteFallback(false);
-    errno = 0;
-    if (path.isEmpty() || QFileInfo(path).isDir() || !m_pImpl->save.open(QIODevice::WriteOnly)) {
-        const int err = errno;
+    if (!m_pImpl->save.Open(lpszPathName)) {
         if (pstrReason != nullptr)
-            *pstrReason = ReasonFor(path, true, err, m_pImpl->save.errorString());
+            *pstrReason = AfxFileErrorReason(m_pImpl->save.GetError());
         return FALSE;
     }
     return TRUE;
@@ -104,11 +92,9 @@ BOOL CFile::Commit(CString* pstrReason)
 {
     if (!m_pImpl->saving)
         return TRUE;
-    errno = 0;
-    if (!m_pImpl->save.commit()) {
-        const int err = errno;
+    if (!m_pImpl->save.Commit()) {
         if (pstrReason != nullptr)
-            *pstrReason = ReasonFor(m_pImpl->save.fileName(), true, err, m_pImpl->save.errorString());
+            *pstrReason = AfxFileErrorReason(m_pImpl->save.GetError());
         return FALSE;
     }
     return TRUE;
@@ -116,17 +102,17 @@ BOOL CFile::Commit(CString* pstrReason)
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
-    if (m_pImpl->saving || !m_pImpl->load.isOpen())
+    if (m_pImpl->saving || m_pImpl->fd < 0)
         return 0;
-    const qint64 n = m_pImpl->load.read(static_cast<char*>(lpBuf), nCount);
+    const ssize_t n = ::read(m_pImpl->fd, lpBuf, nCount);
     return n > 0 ? static_cast<UINT>(n) : 0;
 }
 
 BOOL CFile::Write(const void* lpBuf, UINT nCount)
 {
-    if (!m_pImpl->saving || !m_pImpl->save.isOpen())
+    if (!m_pImpl->saving)
         return FALSE;
-    return m_pImpl->save.write(static_cast<const char*>(lpBuf), nCount) == static_cast<qint64>(nCount) ? TRUE : FALSE;
+    return m_pImpl->save.Write(lpBuf, nCount);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -153,10 +139,8 @@ void CDocument::SetTitle(const char* lpszTitle)
 
 void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
 {
-    const QString path = QString::fromUtf8(lpszPathName != nullptr ? lpszPathName : "");
-    const QFileInfo info(path);
-    m_strPathName = afx::FromQString(path.isEmpty() ? path : info.absoluteFilePath());
-    SetTitle(afx::FromQString(info.fileName()));
+    m_strPathName = AfxFullPath(lpszPathName);
+    SetTitle(AfxFileNameOf(m_strPathName));
     if (bAddToMRU && !m_strPathName.IsEmpty())
         if (CWinApp* pApp = AfxGetApp())
             pApp->AddToRecentFileList(m_strPathName);
@@ -202,16 +186,20 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
 
 BOOL CDocument::OnSaveDocument(const char* lpszPathName)
 {
+    // What a failure leaves: an earlier file as it was, or, where there was none, no file.
+    struct stat st {};
+    const UINT nFailed = lpszPathName != nullptr && ::lstat(lpszPathName, &st) == 0 ? AFX_IDP_FAILED_TO_SAVE_DOC
+                                                                                   : AFX_IDP_FAILED_TO_SAVE_NEW_DOC;
     CFile file;
     CString reason;
     if (!file.OpenForSave(lpszPathName, &reason)) {
-        AfxMessageBox(AfxFormatString2(AFX_IDP_FAILED_TO_SAVE_DOC, lpszPathName, reason), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxFormatString2(nFailed, lpszPathName, reason), MB_ICONEXCLAMATION);
         return FALSE;
     }
     CArchive ar(&file, CArchive::store);
     Serialize(ar);
     if (!file.Commit(&reason)) {
-        AfxMessageBox(AfxFormatString2(AFX_IDP_FAILED_TO_SAVE_DOC, lpszPathName, reason), MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxFormatString2(nFailed, lpszPathName, reason), MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

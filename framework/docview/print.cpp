@@ -3,16 +3,27 @@
 // Every page is drawn by the view's own OnDraw in the printer's device units: dots on
 // paper, with the origin at the top-left corner of the printable area. The framework calls
 // OnPreparePrinting (whose DoPreparePrinting shows the print dialog), OnBeginPrinting, then
-// OnPrepareDC and OnPrint for each page, and OnEndPrinting.
+// OnPrepareDC and OnPrint for each page, and OnEndPrinting. Print preview is preview.cpp's.
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "framework/core/fileio.h"
 
 #include "framework/window/msgbox.h"
 #include "framework/native/native.h"
@@ -31,6 +42,9 @@ namespace {
 const char* const kNoPrinter = "プリンタがインストールされていません。\n"
                                "ファイル メニューの [印刷] から PDF ファイルに印刷できます。";
 const char* const kCannotPrint = "印刷を開始できませんでした。プリンタまたは出力先のファイルを確認してください。";
+const char* const kFileIncomplete = "\n印刷の出力をこのファイルに最後まで書き込めませんでした。";
+const char* const kEarlierFileKept = "以前のファイルは変更されていません。";
+const char* const kNoFileMade = "ファイルは作成されていません。";
 
 QPrinter*& PrinterSlot()
 {
@@ -95,14 +109,14 @@ bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourR
     dc.m_pSurface = nullptr;
     return painter.end();
 }
+} // namespace
 
-QPrinter* PrinterOf(const CPrintInfo& info)
+QPrinter* afx::PrinterOf(const CPrintInfo& info)
 {
     if (info.m_pImpl != nullptr && info.m_pImpl->printer != nullptr)
         return info.m_pImpl->printer;
     return afx::SharedPrinter();
 }
-} // namespace
 
 QPrinter* afx::SharedPrinter()
 {
@@ -150,38 +164,92 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
 }
 
+namespace {
+// Whether the PDF file at fd was written to its end: the disk has taken all of it, and it
+// ends in the end-of-file mark that a complete PDF file ends with.
+bool PdfComplete(int fd)
+{
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 16)
+        return false;
+    char tail[32] = {};
+    const off_t from = st.st_size > 31 ? st.st_size - 31 : 0;
+    const ssize_t n = ::pread(fd, tail, sizeof tail - 1, from);
+    return n > 0 && std::strstr(tail, "%%EOF") != nullptr;
+}
+
+// Prints to the PDF file that the printer names as a temporary file beside it, which takes
+// the file's place only when it was written completely: a print that fails half-way (a full
+// disk) leaves an earlier file as it was and says so.
+bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
+{
+    const QString target = printer->outputFileName();
+    const QByteArray targetName = QFile::encodeName(target);
+    QByteArray temp = QFile::encodeName(QFileInfo(target).absolutePath()) + "/." +
+                      QFile::encodeName(QFileInfo(target).fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;  // the folder cannot be written: the print cannot start
+    // The permissions of a new file (the user's umask decides), or of the file it replaces.
+    struct stat old {};
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : (0666 & ~mask));
+    // A job of its own on a printer of the same settings: the toolkit's PDF printer stops
+    // writing for good once a write has failed, which would spoil every later print.
+    QPrinter job(QPrinter::HighResolution);
+    job.setOutputFormat(QPrinter::PdfFormat);
+    job.setOutputFileName(QFile::decodeName(temp));
+    job.setResolution(printer->resolution());
+    job.setPageLayout(printer->pageLayout());
+    job.setFullPage(printer->fullPage());
+    job.setColorMode(printer->colorMode());
+    job.setCopyCount(printer->copyCount());
+    job.setCollateCopies(printer->collateCopies());
+    job.setDuplex(printer->duplex());
+    job.setPageOrder(printer->pageOrder());
+    job.setPdfVersion(printer->pdfVersion());
+    job.setDocName(printer->docName());
+    job.setCreator(printer->creator());
+    job.setPrintRange(printer->printRange());
+    job.setFromTo(printer->fromPage(), printer->toPage());
+    const bool started = PrintPages(pView, info, &job, true);
+    struct stat st {};
+    const bool existed = ::lstat(targetName.constData(), &st) == 0;
+    if (started && PdfComplete(fd) && ::rename(temp.constData(), targetName.constData()) == 0) {
+        ::close(fd);
+        return true;
+    }
+    ::close(fd);
+    ::unlink(temp.constData());
+    if (!started)
+        return false;
+    CString text = CString(targetName.constData()) + kFileIncomplete;
+    struct statvfs vfs {};
+    if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
+        text += AfxFileErrorReason(ENOSPC);
+    text += CString("\n") + (existed ? kEarlierFileKept : kNoFileMade);
+    AfxMessageBox(text, MB_ICONWARNING);
+    return true;
+}
+} // namespace
+
 void CView::OnFilePrint()
 {
     CPrintInfo printInfo;
     printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
     if (!OnPreparePrinting(&printInfo))
         return;
-    QPrinter* printer = PrinterOf(printInfo);
-    if (printer == nullptr || !PrintPages(this, printInfo, printer, true))
+    QPrinter* printer = afx::PrinterOf(printInfo);
+    bool started = false;
+    if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        started = PrintToPdfFile(this, printInfo, printer);
+    else
+        started = printer != nullptr && PrintPages(this, printInfo, printer, true);
+    if (!started)
         AfxMessageBox(kCannotPrint, MB_ICONWARNING);
-}
-
-void CView::OnFilePrintPreview()
-{
-    if (!HaveWidgets())
-        return;
-    CPrintInfo prepareInfo;
-    prepareInfo.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&prepareInfo))
-        return;
-    QPrinter* printer = PrinterOf(prepareInfo);
-    if (printer == nullptr)
-        return;
-    QPrintPreviewDialog dialog(printer, DialogParent(this));
-    dialog.setWindowTitle(QString::fromUtf8("印刷プレビュー"));
-    // The preview asks for its pages whenever it lays them out again (a new paper size, an
-    // orientation): each time is a whole job of its own.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* pPrinter) {
-        CPrintInfo info;
-        info.m_bPreview = TRUE;
-        PrintPages(this, info, pPrinter, false);
-    });
-    dialog.exec();
 }
 
 void AfxPrintSetupDialog()

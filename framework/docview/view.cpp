@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTimer>
 
@@ -26,9 +30,30 @@ public:
         setBackgroundRole(QPalette::Base);
         setAutoFillBackground(false);
         setFocusPolicy(Qt::StrongFocus);
+        // The view hears of every move of the mouse over it, not only of drags.
+        setMouseTracking(true);
     }
 
 protected:
+    // The mouse goes to the view's message map: WM_MOUSEMOVE as it enters and moves,
+    // WM_MOUSELEAVE as it leaves.
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        SendMouse(WM_MOUSEMOVE, FlagsOf(event->buttons(), event->modifiers()), event->position().toPoint());
+        QWidget::mouseMoveEvent(event);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        SendMouse(WM_MOUSEMOVE, FlagsOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()),
+                  event->position().toPoint());
+        QWidget::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        SendMouse(WM_MOUSELEAVE, 0, QPoint());
+        QWidget::leaveEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -46,6 +71,31 @@ protected:
     }
 
 private:
+    void SendMouse(UINT nMessage, UINT nFlags, QPoint at)
+    {
+        // While a menu is open it has the mouse: the view hears nothing, so the menu's
+        // prompts keep the message pane.
+        if (QApplication::activePopupWidget() != nullptr)
+            return;
+        if (CView* pView = m_hView())
+            pView->SendMouseMessage(nMessage, nFlags, CPoint(at.x(), at.y()));
+    }
+    static UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+    {
+        UINT flags = 0;
+        if (buttons & Qt::LeftButton)
+            flags |= MK_LBUTTON;
+        if (buttons & Qt::RightButton)
+            flags |= MK_RBUTTON;
+        if (buttons & Qt::MiddleButton)
+            flags |= MK_MBUTTON;
+        if (mods & Qt::ShiftModifier)
+            flags |= MK_SHIFT;
+        if (mods & Qt::ControlModifier)
+            flags |= MK_CONTROL;
+        return flags;
+    }
+
     // A measurement aid for the start-up benchmark: with TAVREL_QUIT_AFTER_FIRST_PAINT=1 in
     // the environment the program ends cleanly (event loop, exit processing) right after the
     // first paint of a view, so that the time to the first picture can be taken from outside.
@@ -119,3 +169,5 @@ BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInf
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, long, CObject*) { Invalidate(TRUE); }
+
+CString CView::GetIdleMessageNote() const { return CString(); }

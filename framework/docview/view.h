@@ -33,6 +33,10 @@ public:
     UINT m_nCurPage{1};
     UINT m_nMinPage{1};
     UINT m_nMaxPage{1};       // one page unless the view sets another count
+    // Pages side by side in print preview (1 or 2; 0: the application's setting). The
+    // preview starts from the application's "PreviewPages" and the view may change it in
+    // OnPreparePrinting.
+    UINT m_nNumPreviewPages{0};
 
     CPrintInfoImpl* m_pImpl{nullptr};  // the framework's printer state
 };
@@ -63,7 +67,15 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, long lHint, CObject* pHint);
 
+    // A short note that the frame shows after its idle text in the message pane while this
+    // view is the active one; empty (the default) for none. The frame asks whenever the
+    // program becomes idle, so the note follows the view's state without being told.
+    virtual CString GetIdleMessageNote() const;
+
     // The framework's print handlers (File > Print, print without a dialog, print preview).
+    // Print preview shows the pages inside the view's frame, in place of the view, with a
+    // bar of buttons of its own (framework/docview/preview.h); a view without a frame has
+    // no preview.
     void OnFilePrint();
     void OnFilePrintPreview();
 

@@ -1,13 +1,16 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPageSize>
+#include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
+#include <strings.h>
 
+#include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/native/native.h"
 
@@ -21,7 +24,14 @@ constexpr int kFileDpi = 96;
 
 bool SizeInRange(int cx, int cy) { return cx >= 1 && cy >= 1 && cx <= kMaxSide && cy <= kMaxSide; }
 
-QString PathOf(const char* lpszPathName) { return QString::fromUtf8(lpszPathName); }
+// Ends in ext, compared byte for byte without regard to case: a file name is bytes and need
+// not be text.
+bool EndsWith(const char* lpszPathName, const char* ext)
+{
+    const std::size_t n = std::strlen(lpszPathName);
+    const std::size_t m = std::strlen(ext);
+    return n >= m && ::strncasecmp(lpszPathName + n - m, ext, m) == 0;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -76,12 +86,11 @@ BOOL CImageDC::SaveAsPng(const char* lpszPathName) const
 {
     if (m_pImpl->image.isNull() || lpszPathName == nullptr)
         return FALSE;
-    QSaveFile file(PathOf(lpszPathName));
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !m_pImpl->image.save(&buffer, "PNG"))
         return FALSE;
-    if (!m_pImpl->image.save(&file, "PNG"))
-        return FALSE;
-    return file.commit() ? TRUE : FALSE;
+    return AfxWriteWholeFile(lpszPathName, png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -89,12 +98,17 @@ BOOL CImageDC::SaveAsPng(const char* lpszPathName) const
 
 struct CFileDC::Impl {
     Kind kind{Kind::unknown};
-    std::optional<QSaveFile> file;
+    // The picture is made in memory and written by its name's bytes, in one piece.
+    CSaveFile file;
+    bool open{false};
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
     QImage image;
     std::optional<QSvgGenerator> svg;
     std::optional<QPdfWriter> pdf;
     QPainter painter;
     CDCSurface surface;
+    int nError{0};
 
     void End(CDC& dc)
     {
@@ -108,12 +122,11 @@ CFileDC::Kind CFileDC::KindOf(const char* lpszPathName)
 {
     if (lpszPathName == nullptr)
         return Kind::unknown;
-    const QString name = PathOf(lpszPathName);
-    if (name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+    if (EndsWith(lpszPathName, ".png"))
         return Kind::png;
-    if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+    if (EndsWith(lpszPathName, ".svg"))
         return Kind::svg;
-    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (EndsWith(lpszPathName, ".pdf"))
         return Kind::pdf;
     return Kind::unknown;
 }
@@ -123,25 +136,31 @@ CFileDC::CFileDC() : m_pImpl(std::make_unique<Impl>()) {}
 CFileDC::~CFileDC()
 {
     m_pImpl->End(*this);
-    if (m_pImpl->file)
-        m_pImpl->file->cancelWriting();
+    m_pImpl->file.Cancel();
 }
 
 BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
 {
     Impl& d = *m_pImpl;
-    if (d.file || !SizeInRange(cx, cy))
-        return FALSE;
-    d.kind = KindOf(lpszPathName);
-    if (d.kind == Kind::unknown)
-        return FALSE;
-    // Written to a temporary file first and put in place by Close, so that a picture that
-    // fails half-way never replaces a good one.
-    d.file.emplace(PathOf(lpszPathName));
-    if (!d.file->open(QIODevice::WriteOnly)) {
-        d.file.reset();
+    d.nError = 0;
+    if (d.open || !SizeInRange(cx, cy)) {
+        d.nError = EINVAL;
         return FALSE;
     }
+    d.kind = KindOf(lpszPathName);
+    if (d.kind == Kind::unknown) {
+        d.nError = EINVAL;
+        return FALSE;
+    }
+    // Written to a temporary file first and put in place by Close, so that a picture that
+    // fails half-way never replaces a good one.
+    if (!d.file.Open(lpszPathName)) {
+        d.nError = d.file.GetError();
+        return FALSE;
+    }
+    d.open = true;
+    d.bytes.clear();
+    d.buffer.open(QIODevice::WriteOnly);
     const QSize size(cx, cy);
     QPaintDevice* device = nullptr;
     switch (d.kind) {
@@ -151,7 +170,7 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
         break;
     case Kind::svg:
         d.svg.emplace();
-        d.svg->setOutputDevice(&*d.file);
+        d.svg->setOutputDevice(&d.buffer);
         d.svg->setSize(size);
         d.svg->setViewBox(QRect(QPoint(0, 0), size));
         d.svg->setResolution(kFileDpi);
@@ -159,7 +178,7 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
         device = &*d.svg;
         break;
     case Kind::pdf: {
-        d.pdf.emplace(&*d.file);
+        d.pdf.emplace(&d.buffer);
         d.pdf->setResolution(kFileDpi);
         // The page is the picture: cx by cy units at 96 to the inch, given in points (72 to
         // the inch), with no margins.
@@ -175,8 +194,10 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
     }
     if (device == nullptr || !d.painter.begin(device)) {
         d.End(*this);
-        d.file->cancelWriting();
-        d.file.reset();
+        d.file.Cancel();
+        d.buffer.close();
+        d.open = false;
+        d.nError = EIO;
         return FALSE;
     }
     d.painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
@@ -187,20 +208,24 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
 BOOL CFileDC::Close()
 {
     Impl& d = *m_pImpl;
-    if (!d.file)
+    if (!d.open)
         return FALSE;
     const bool ended = d.painter.isActive() ? d.painter.end() : false;
     m_pSurface = nullptr;
     bool ok = ended;
     if (ok && d.kind == Kind::png)
-        ok = d.image.save(&*d.file, "PNG");
-    if (ok)
-        ok = d.file->commit();
-    else
-        d.file->cancelWriting();
+        ok = d.image.save(&d.buffer, "PNG");
     d.svg.reset();
     d.pdf.reset();
-    d.file.reset();
+    d.buffer.close();
+    if (ok)
+        ok = d.file.Write(d.bytes.constData(), static_cast<std::size_t>(d.bytes.size())) && d.file.Commit();
+    d.nError = ok ? 0 : (d.file.GetError() != 0 ? d.file.GetError() : EIO);
+    d.file.Cancel();
+    d.open = false;
+    d.bytes.clear();
     d.image = QImage();
     return ok ? TRUE : FALSE;
 }
+
+int CFileDC::GetError() const { return m_pImpl->nError; }

@@ -4,7 +4,8 @@
 // whose kind follows from the file name's extension: ".png" (an image), ".svg" or ".pdf" (a
 // one-page document). Both start white, as a window is erased before its paint, and both
 // measure in units of one pixel: an SVG picture or PDF page of cx by cy units is cx by cy
-// pixels at 96 units to the inch, so the picture looks as it does on a screen.
+// pixels at 96 units to the inch, so the picture looks as it does on a screen. File names are
+// the system's bytes, used as given.
 //
 // The contexts draw as the window's context does, with the same default font and pens.
 
@@ -51,8 +52,10 @@ public:
     // name has no known extension, the size is out of range or the file cannot be opened.
     BOOL Create(const char* lpszPathName, int cx, int cy);
     // Finishes the picture and writes the file in one piece; FALSE when it could not be
-    // written (nothing is left behind then).
+    // written (nothing is left behind then, and an earlier file of that name is as it was).
     BOOL Close();
+    // The system's error number of the last Create or Close that failed, 0 after success.
+    int GetError() const;
 
 private:
     struct Impl;

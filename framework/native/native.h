@@ -35,6 +35,10 @@ inline QWidget* WidgetOf(const CWnd* pWnd)
 }
 // Gives pWnd the native window w (which it then owns); w's destruction detaches it again.
 void AttachWidget(CWnd* pWnd, QWidget* w);
+// Takes pWnd's native window from it and returns it (null when it had none): pWnd no longer
+// owns it, and the window no longer knows pWnd. For a window that must outlive its object a
+// little, such as a button that is still handling its own click.
+QWidget* DetachWidget(CWnd* pWnd);
 // The device context's default font: a fixed-pitch Japanese font 16 units high.
 QFont DefaultDCFont();
 // Makes a CDC draw on painter, whose surface is size; prepares the painter's defaults.

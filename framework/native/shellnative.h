@@ -68,8 +68,10 @@ QString CommandTip(UINT nID);
 // file in its place.
 void UpdateRecentFileMenu(CCmdUI* pCmdUI, const std::vector<CString>& files);
 
-// The framework's Open or Save As dialog, offering only the all-files filter; an empty text
-// when the user cancels.
+// The framework's Open or Save As dialog, offering only the all-files filter, in the folder of
+// the proposed path (the current folder for a bare name); a save from a folder the user cannot
+// write starts in the documents or home folder. The chosen file's folder becomes the current
+// folder. An empty text when the user cancels.
 QString PromptFileName(bool bOpen, const QString& proposed);
 
 // Text from the string table as Qt text.

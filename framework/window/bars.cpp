@@ -12,6 +12,7 @@
 
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
+#include "framework/native/toolbarnative.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -72,6 +73,31 @@ QImage WithSystemColours(QImage image, const QPalette& pal)
         }
     }
     return image;
+}
+
+// A disabled button's image, embossed: the shape of the image (every pixel that is neither
+// the light grey ground nor white) in the button-shadow colour, over a copy of that shape in
+// the button-highlight colour one pixel to the right and down; clear everywhere else.
+QImage EmbossedImage(const QImage& image, const QPalette& pal)
+{
+    const QImage src = image.convertToFormat(QImage::Format_RGB32);
+    QImage out(src.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QRgb shadow = pal.color(QPalette::Active, QPalette::Dark).rgba();
+    const QRgb light = pal.color(QPalette::Active, QPalette::Light).rgba();
+    const auto inShape = [&src](int x, int y) {
+        const QRgb c = src.pixel(x, y) & 0x00FFFFFF;
+        return c != 0xC0C0C0 && c != 0xFFFFFF;
+    };
+    for (int y = 0; y + 1 < src.height(); ++y)
+        for (int x = 0; x + 1 < src.width(); ++x)
+            if (inShape(x, y))
+                out.setPixel(x + 1, y + 1, light);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            if (inShape(x, y))
+                out.setPixel(x, y, shadow);
+    return out;
 }
 
 // The lock panes' state, from the X server unless a test has put another reader in place.
@@ -151,7 +177,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     m_dwCtrlStyle = dwCtrlStyle;
     m_dwStyle = dwStyle;
     m_nID = nID;
-    auto* tb = new QToolBar(fw);
+    auto* tb = new afx::ToolBarWidget(fw);
     tb->setObjectName(QStringLiteral("toolbar%1").arg(nID));
     tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tb->setMovable((dwStyle & CBRS_GRIPPER) != 0);
@@ -187,11 +213,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     if (res->nWords < 4 + count || cx <= 0 || cy <= 0)
         return FALSE;
 
-    QImage strip;
+    QImage bitmap;
     if (const AFX_IMAGE_RESOURCE* bmp = AfxFindImage(nIDResource, AfxImageKind::bitmap))
-        strip = QImage(QString::fromUtf8(bmp->lpszPath));
-    if (!strip.isNull())
-        strip = WithSystemColours(strip, QApplication::palette(tb));
+        bitmap = QImage(QString::fromUtf8(bmp->lpszPath));
+    const QPalette pal = QApplication::palette(tb);
+    const QImage strip = bitmap.isNull() ? bitmap : WithSystemColours(bitmap, pal);
 
     tb->clear();
     m_items.clear();
@@ -205,8 +231,11 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
             continue;
         }
         QAction* action = fw->CommandAction(id);
-        if (!strip.isNull() && (image + 1) * cx <= strip.width())
-            action->setIcon(QIcon(QPixmap::fromImage(strip.copy(image * cx, 0, cx, cy))));
+        if (!strip.isNull() && (image + 1) * cx <= strip.width()) {
+            QIcon icon(QPixmap::fromImage(strip.copy(image * cx, 0, cx, cy)));
+            icon.addPixmap(QPixmap::fromImage(EmbossedImage(bitmap.copy(image * cx, 0, cx, cy), pal)), QIcon::Disabled);
+            action->setIcon(icon);
+        }
         ++image;
         tb->addAction(action);
         if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(action))) {
@@ -285,7 +314,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         pane->setObjectName(QStringLiteral("pane%1").arg(i));
         pane->setTextFormat(Qt::PlainText);
         if (lpIDArray[i] == ID_SEPARATOR && i == 0) {
-            // The message pane stretches over what the other panes leave.
+            // The message pane stretches over what the other panes leave; a text longer than
+            // that is cut at its edge and never widens the window.
+            pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             sb->addWidget(pane, 1);
             if (fw != nullptr)
                 fw->m_messagePane = pane;

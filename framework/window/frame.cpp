@@ -6,8 +6,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
@@ -31,7 +36,8 @@ const AFX_MSGMAP* CFrameWnd::GetMessageMap() const { return &messageMap; }
 namespace {
 afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
 
-// The system's default size for a new main window: three quarters of the screen.
+// The system's default size for a new main window, before its bars and view are there:
+// three quarters of the screen.
 QSize DefaultFrameSize(const QWidget* w)
 {
     const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
@@ -39,6 +45,50 @@ QSize DefaultFrameSize(const QWidget* w)
         return QSize(1024, 768);
     const QRect avail = screen->availableGeometry();
     return QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
+}
+
+// The view a new main window is made for: the pictures of this desktop's document views are
+// drawn at fixed device coordinates, 1200 by 500 pixels.
+constexpr QSize kDefaultViewSize(1200, 500);
+
+// What the window manager adds around a window: its frame when the window is already known
+// to it, else room for a title bar and thin borders.
+QMargins Decoration(const QWidget* w)
+{
+    if (const QWindow* handle = w->windowHandle(); handle != nullptr && w->isVisible()) {
+        const QMargins known = handle->frameMargins();
+        if (!known.isNull())
+            return known;
+    }
+    const int border = 4;
+    const int title = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), w->fontMetrics().height() + 14);
+    return QMargins(border, title + border, border, border);
+}
+
+// The first size of a main window with its bars and view: the view's picture whole, with the
+// menu bar, the bars and the client edge around it, when the screen's available area holds
+// that and the window manager's frame; else as much of it as the area allows.
+QSize FirstFrameSize(QMainWindow* w)
+{
+    QWidget* central = w->centralWidget();
+    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    if (central == nullptr || screen == nullptr)
+        return w->size();
+    // Lay the window out at its present size to learn what the menu bar, the bars and the
+    // client edge take from it, in the fonts and the style they are shown in.
+    w->ensurePolished();
+    if (QLayout* layout = w->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    int edge = 0;
+    if (const auto* frame = qobject_cast<const QFrame*>(central))
+        edge = frame->frameWidth();
+    const QSize around = w->size() - central->size() + QSize(2 * edge, 2 * edge);
+    const QSize wanted = kDefaultViewSize + around;
+    const QMargins deco = Decoration(w);
+    const QSize room = screen->availableGeometry().size().shrunkBy(deco);
+    return wanted.boundedTo(room).expandedTo(w->minimumSizeHint().boundedTo(room));
 }
 } // namespace
 
@@ -111,6 +161,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParen
         DestroyWindow();  // deletes this frame
         return FALSE;
     }
+    // With the bars and the view in place, the window is made to show the view's whole picture.
+    w->resize(FirstFrameSize(w));
     SetMessageText(AFX_IDS_IDLEMESSAGE);
     return TRUE;
 }
@@ -258,6 +310,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO
 
 void CFrameWnd::OnClose()
 {
+    // Closing the window while it shows print preview closes the preview.
+    if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr) {
+        m_pPreviewState->lpfnCloseProc(this);
+        return;
+    }
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != nullptr && !pDoc->SaveModified())
         return;
@@ -268,6 +325,9 @@ BOOL CFrameWnd::DestroyWindow()
 {
     if (afx::WidgetOf(this) == nullptr)
         return FALSE;
+    // A preview ends first, so that the view is the frame's own again.
+    if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr)
+        m_pPreviewState->lpfnCloseProc(this);
     // The views go with their frame; the document stays with its template.
     if (CDocument* pDoc = GetActiveDocument()) {
         const std::vector<CView*> views = pDoc->GetViews();

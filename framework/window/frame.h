@@ -23,6 +23,23 @@ inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
 inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 
+// What a frame keeps while it shows print preview, to be as it was afterwards: the bars that
+// were shown, the menu bar, the accelerators and the view's pane. Before entering preview,
+// barsShown names the bars to show during it (the status bar, which shows the page).
+struct CPrintPreviewStateImpl;
+struct CPrintPreviewState {
+    CPrintPreviewState();
+    ~CPrintPreviewState();
+    CPrintPreviewState(const CPrintPreviewState&) = delete;
+    CPrintPreviewState& operator=(const CPrintPreviewState&) = delete;
+
+    std::vector<UINT> barsShown{AFX_IDW_STATUS_BAR};
+    // Closes the preview when the frame is asked to close while it shows: the close box then
+    // returns to the view, as the preview's own close button does.
+    void (*lpfnCloseProc)(CFrameWnd* pFrameWnd){nullptr};
+    CPrintPreviewStateImpl* m_pImpl{nullptr};  // the framework's native side
+};
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
@@ -83,6 +100,15 @@ public:
     // Frames delete themselves when their window has gone.
     void PostNcDestroy() override;
 
+    // Print preview: entering it hides the menu bar, the accelerators, the view's pane and
+    // every bar but those pState names (and remembers what was shown); leaving it puts all
+    // back. TRUE while the frame shows a preview.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    BOOL IsInPreviewMode() const { return m_pPreviewState != nullptr ? TRUE : FALSE; }
+    // Puts pWnd's window in the frame's client area, where the view's pane was (the preview's
+    // pages while the frame is in preview mode).
+    void SetPreviewPane(CWnd* pWnd);
+
     // View > Toolbar and View > Status bar, and their check marks.
     void OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
@@ -99,4 +125,5 @@ protected:
     CString m_strTitle;
     CView* m_pViewActive{nullptr};
     CCreateContext* m_pCreateContext{nullptr};  // while LoadFrame runs
+    CPrintPreviewState* m_pPreviewState{nullptr};  // while in preview mode
 };

@@ -5,6 +5,7 @@
 #include <QToolBar>
 
 #include "framework/core/resources.h"
+#include "framework/docview/view.h"
 #include "framework/native/shellnative.h"
 
 namespace {
@@ -64,9 +65,30 @@ void CFrameWnd::SetMessageText(const char* lpszText)
         w->m_messagePane->setText(text);
 }
 
+namespace {
+// The idle text, and after it the active view's note when it has one.
+QString IdleText(const CFrameWnd* pFrame)
+{
+    QString text = afx::LoadQString(AFX_IDS_IDLEMESSAGE);
+    if (const CView* pView = pFrame->GetActiveView()) {
+        const CString note = pView->GetIdleMessageNote();
+        if (!note.IsEmpty())
+            text += QChar(0x3000) + afx::ToQString(note);
+    }
+    return text;
+}
+
+// Whether the pane shows an idle text (with or without a note), not a prompt.
+bool ShowsIdleText(const QString& shown)
+{
+    const QString idle = afx::LoadQString(AFX_IDS_IDLEMESSAGE);
+    return shown == idle || shown.startsWith(idle + QChar(0x3000));
+}
+} // namespace
+
 void CFrameWnd::SetMessageText(UINT nID)
 {
-    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? afx::LoadQString(nID).toUtf8().constData()
+    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? IdleText(this).toUtf8().constData()
                                               : afx::CommandPrompt(nID).toUtf8().constData());
 }
 
@@ -83,6 +105,10 @@ void CFrameWnd::OnIdleUpdateCmdUI()
     for (CControlBar* pBar : m_listControlBars)
         if (pBar->GetSafeHwnd() != nullptr)
             pBar->OnUpdateCmdUI(this, TRUE);
+    // The idle text follows the view's note; a prompt on show stays until it is taken away.
+    afx::FrameWidget* w = FrameWidgetOf(this);
+    if (w != nullptr && w->m_messagePane != nullptr && ShowsIdleText(w->m_messagePane->text()))
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
 void CFrameWnd::OnBarCheck(UINT nID)

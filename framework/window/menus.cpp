@@ -2,13 +2,20 @@
 // menu opens, and the recent-file entries of the File menu.
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 
+#include <filesystem>
+#include <system_error>
+
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
+#include "framework/native/textfit.h"
 
 using afx::CommandOf;
 
@@ -53,6 +60,46 @@ Qt::Key QtKeyOf(WORD key)
     return Qt::Key_unknown;
 }
 
+// F10 brings the menu bar to the keyboard, as Alt pressed and released alone does: its first
+// title is highlighted, Down or Enter opens that menu, Esc or F10 again leaves the bar.
+void AddMenuBarKey(afx::FrameWidget* w)
+{
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F10), w);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, w, [w] {
+        // The menu bar watches the keys that reach the window's focus for Alt alone: it is
+        // shown one, pressed and released.
+        QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : w;
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &over);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(focus, &release);
+    });
+}
+
+// The widest a recent-file entry's name may be: forty average characters of the menu's font.
+constexpr int kRecentFileNameChars = 40;
+
+// How a recent file is named in the File menu: by its name alone when it is in the current
+// folder, else by its path, shortened in the middle when it is wider than the bound. The
+// list itself keeps the whole path.
+QString RecentFileMenuName(const CString& path, const QFontMetrics& fm)
+{
+    namespace fs = std::filesystem;
+    const fs::path file(path.str());
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    const fs::path folder = file.parent_path();
+    const bool here = !ec && !file.filename().empty() &&
+                      (folder.empty() || folder.lexically_normal() == cwd.lexically_normal() ||
+                       fs::equivalent(folder, cwd, ec));
+    if (here)
+        return QString::fromUtf8(file.filename().string());
+    return afx::ShortenPath(afx::ToQString(path), fm, fm.averageCharWidth() * kRecentFileNameChars);
+}
 } // namespace
 
 namespace afx {
@@ -107,6 +154,7 @@ void BuildMenuBar(CFrameWnd* pFrame, afx::FrameWidget* w, const AFX_MENU_RESOURC
         }
         }
     }
+    AddMenuBarKey(w);
     (void)pFrame;
 }
 
@@ -160,8 +208,9 @@ void UpdateRecentFileMenu(CCmdUI* pCmdUI, const std::vector<CString>& files)
         ui->Enable(FALSE);
         return;
     }
-    auto entryText = [](std::size_t i, const CString& path) {
-        QString name = QString::fromUtf8(path.GetString());
+    const QFontMetrics fm(menu->font());
+    auto entryText = [&fm](std::size_t i, const CString& path) {
+        QString name = RecentFileMenuName(path, fm);
         name.replace(QLatin1Char('&'), QLatin1String("&&"));
         return QStringLiteral("&%1 %2").arg(i + 1).arg(name);
     };

@@ -1,6 +1,13 @@
 #include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <unistd.h>
@@ -9,6 +16,7 @@
 #include "framework/core/ids.h"
 #include "framework/window/msgbox.h"
 #include "framework/native/native.h"
+#include "framework/native/textfit.h"
 #include "framework/core/resources.h"
 
 namespace {
@@ -16,6 +24,44 @@ AfxMessageSink& Sink()
 {
     static AfxMessageSink sink;
     return sink;
+}
+
+// The widest a message line may be: forty Japanese characters of the box's font.
+constexpr int kLineChars = 40;
+
+// The box shows its text in lines of its own making (afx::BreakMessageLines): as wide as
+// forty Japanese characters at most, and no more of them than the screen has room for, so
+// that neither the box nor its buttons ever reach past the screen. The toolkit's own label
+// keeps the text as given (what the box's text is, and what copying it takes) but is not shown.
+void ShowLinesFittingTheScreen(QMessageBox& box)
+{
+    auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (given == nullptr || grid == nullptr)
+        return;
+    auto* shown = new QLabel(&box);
+    shown->setObjectName(QStringLiteral("afx_msgbox_lines"));
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(false);
+    shown->setAlignment(given->alignment());
+    shown->setTextInteractionFlags(given->textInteractionFlags());
+    delete grid->replaceWidget(given, shown);
+    given->hide();
+
+    // The room the rest of the box takes: measured with a one-line text in place.
+    const QFontMetrics fm(shown->font());
+    shown->setText(QStringLiteral("\u3042"));
+    grid->activate();
+    const QSize rest = grid->totalMinimumSize() - shown->minimumSizeHint();
+    const QScreen* screen = box.parentWidget() != nullptr ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The window frame the system adds around the box: its title bar and borders.
+    const int border = box.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &box);
+    const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int maxWidth = std::min(fm.horizontalAdvance(QStringLiteral("\u3042")) * kLineChars,
+                                  avail.width() - rest.width() - 2 * border);
+    const int maxLines = (avail.height() - rest.height() - 2 * border - titleBar) / std::max(fm.lineSpacing(), 1);
+    shown->setText(afx::BreakMessageLines(box.text(), fm, maxWidth, maxLines).join(QLatin1Char('\n')));
 }
 
 // With no screen, a box becomes one line on standard error.
@@ -54,6 +100,7 @@ int ShowBox(const CString& text, UINT nType)
     if (QWidget* owner = QApplication::activeWindow())
         box.setParent(owner, box.windowFlags() | Qt::Dialog);
     box.setWindowModality(Qt::ApplicationModal);
+    ShowLinesFittingTheScreen(box);
     switch (box.exec()) {
     case QMessageBox::Cancel: return IDCANCEL;
     case QMessageBox::Yes: return IDYES;

@@ -29,18 +29,26 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_hWnd != nullptr) {
-        // The object goes first: the native window must no longer call back into it.
-        QWidget* w = m_hWnd->widget.data();
-        m_hWnd->owner = nullptr;
-        ForgetHandle(m_hWnd);
-        delete m_hWnd;
-        m_hWnd = nullptr;
-        if (w != nullptr) {
-            w->disconnect();
-            delete w;
-        }
+    // The object goes first: the native window must no longer call back into it.
+    if (QWidget* w = afx::DetachWidget(this)) {
+        w->disconnect();
+        delete w;
     }
+}
+
+QWidget* afx::DetachWidget(CWnd* pWnd)
+{
+    if (pWnd == nullptr || pWnd->m_hWnd == nullptr)
+        return nullptr;
+    HWND__* h = pWnd->m_hWnd;
+    QWidget* w = h->widget.data();
+    if (w != nullptr)
+        QObject::disconnect(w, &QObject::destroyed, nullptr, nullptr);
+    h->owner = nullptr;
+    ForgetHandle(h);
+    delete h;
+    pWnd->m_hWnd = nullptr;
+    return w;
 }
 
 void afx::AttachWidget(CWnd* pWnd, QWidget* w)
@@ -114,6 +122,22 @@ int CWnd::SendCreate(LPCREATESTRUCT lpCreateStruct)
     if (pEntry == nullptr || pEntry->pfnCreate == nullptr)
         return 0;
     return (this->*pEntry->pfnCreate)(lpCreateStruct);
+}
+
+BOOL CWnd::SendMouseMessage(UINT nMessage, UINT nFlags, CPoint point)
+{
+    const AFX_MSGMAP_ENTRY* pEntry = FindMessageEntry(GetMessageMap(), nMessage, CN_COMMAND, 0);
+    if (pEntry == nullptr)
+        return FALSE;
+    if (pEntry->sig == AfxSig::mouse && pEntry->pfnMouse != nullptr) {
+        (this->*pEntry->pfnMouse)(nFlags, point);
+        return TRUE;
+    }
+    if (pEntry->sig == AfxSig::plain && pEntry->pfnCommand != nullptr) {
+        (this->*pEntry->pfnCommand)();
+        return TRUE;
+    }
+    return FALSE;
 }
 
 CWnd* afx::WndFromWidget(const QWidget* w)

@@ -53,6 +53,11 @@ public:
     // Sends WM_CREATE through the message map: the first entry along the chain runs, and
     // its result (0 to go on, -1 to fail) is returned. Without an entry the result is 0.
     int SendCreate(LPCREATESTRUCT lpCreateStruct);
+    // Sends a mouse message through the message map, as the native window does: WM_MOUSEMOVE
+    // whenever the mouse moves over the window or enters it, with the keys and buttons held
+    // (MK_...) and the point in the window's client coordinates; WM_MOUSELEAVE when it leaves
+    // (nFlags and point unused). FALSE when no entry along the chain takes the message.
+    BOOL SendMouseMessage(UINT nMessage, UINT nFlags, CPoint point);
 
     // Called after the native window has been destroyed.
     virtual void PostNcDestroy() {}

@@ -1,6 +1,7 @@
 // Feeds the data file reader arbitrary bytes as a file's contents. Whatever the file holds,
 // the reader must return, write only a leading run of positions, store only single-precision
-// values, and show at most one box.
+// values, and show at most two boxes (the first value that is no finite number, and why the
+// reading stopped early).
 
 #include <cmath>
 #include <cstddef>
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_boxes = 0;
     view.ReadDataFile(path.c_str(), buffer);
 
-    if (g_boxes > 1)
+    if (g_boxes > 2)
         std::abort();
     int written = 0;
     while (written < FFT_SIZE && buffer[written] != kUntouched)

@@ -1,26 +1,29 @@
 // Printing and print preview through the real dialogs, answered as a person would: a print
 // to a PDF file gives one page of the screen of the moment, in the printer's own units; a
 // cancelled dialog prints nothing and changes nothing; printing without a dialog and without
-// a printer says so; the preview shows the one page.
+// a printer says so; print preview needs the view's frame (the shell tests show it there).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,6 +228,71 @@ TEST_F(Printing, PrintToPdfFileGivesOnePageOfTheScreenOfTheMoment)
     EXPECT_NEAR(onPaper.second, onScreen.second, 1);
 }
 
+// A print to a file that cannot be written completely (the disk gives out) says so, and an
+// earlier file of that name stays as it was; no partial file is left anywhere.
+TEST_F(Printing, APrintToAFileThatCannotBeWrittenCompletelySaysSoAndKeepsTheEarlierFile)
+{
+    struct Case {
+        const char* what;
+        bool earlier;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"over an earlier file", true, "以前のファイルは変更されていません。"},
+        {"a new file", false, "ファイルは作成されていません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        QFile::remove(pdf);
+        if (c.earlier) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4 an earlier print\n%%EOF\n");
+        }
+        WhenShown<QPrintDialog>([&pdf, &c](QPrintDialog* d) {
+            ChoosePdfFile(d, pdf);
+            if (c.earlier)  // the dialog asks whether to replace the file: yes
+                WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+            Click(d, QDialogButtonBox::Ok);
+        });
+        // No file of this process may grow beyond 4 KiB while it prints, as on a full disk.
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, before.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(pdf.toStdString() + "\n印刷の出力をこのファイルに最後まで書き込めませんでした。"), std::string::npos)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        if (c.earlier) {
+            QFile kept(pdf);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 an earlier print\n%%EOF\n"));
+        }
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, c.earlier ? QStringList{QStringLiteral("page.pdf")} : QStringList{}) << left.join(' ').toStdString();
+    }
+    // With room on the disk the same print replaces the file.
+    boxes.clear();
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    QFile::remove(pdf);
+    WhenShown<QPrintDialog>([&pdf](QPrintDialog* d) {
+        ChoosePdfFile(d, pdf);
+        Click(d, QDialogButtonBox::Ok);
+    });
+    view.OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_GT(QFileInfo(pdf).size(), 4096);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.pdf")});
+}
+
 TEST_F(Printing, CancellingTheDialogPrintsNothingAndChangesNothing)
 {
     QPrinter* printer = afx::SharedPrinter();
@@ -265,25 +333,18 @@ TEST_F(Printing, PrintingWithoutADialogAndWithoutAPrinterSaysSo)
     EXPECT_EQ(view.calls, std::vector<std::string>{"prepare"});
 }
 
-TEST_F(Printing, PreviewShowsTheOnePage)
+// Print preview shows the pages inside the view's frame; a view without a frame has none,
+// and the command then does nothing at all.
+TEST_F(Printing, PreviewOfAViewWithoutAFrameDoesNothing)
 {
-    int pages = -1;
-    WhenShown<QPrintPreviewDialog>([&pages](QPrintPreviewDialog* d) {
-        if (auto* preview = d->findChild<QPrintPreviewWidget*>())
-            pages = preview->pageCount();
-        d->reject();
+    const QPointer<QTimer> watcher = WhenShown<QWidget>([](QWidget* w) {
+        ADD_FAILURE() << "a window showed";
+        w->close();
     });
     view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr);
-    EXPECT_EQ(pages, 1);
-    // The preview may lay its page out more than once; each time is one whole page.
-    ASSERT_GE(view.calls.size(), 5u);
-    EXPECT_EQ(std::vector<std::string>(view.calls.begin(), view.calls.begin() + 5),
-              (std::vector<std::string>{"prepare", "begin", "page 1", "draw", "end"}));
-    EXPECT_EQ((view.calls.size() - 1) % 4, 0u);
-    EXPECT_TRUE(view.drawnPrinting);
-    QPrinter* printer = afx::SharedPrinter();
-    const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
-    EXPECT_EQ(view.drawnSize, CPoint(area.width(), area.height()));
+    if (watcher != nullptr)
+        watcher->deleteLater();  // nothing showed
+    EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(boxes.empty());
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/tavreldoc.h"
 #include "framework/window/msgbox.h"
 #include "tests/graph/spectrum_pixels.h"
+#include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -251,4 +252,177 @@ TEST_F(Renderer, WithoutAJapaneseFontItSaysSo)
     EXPECT_NE(r.err.find("日本語を表示できるフォントが見つかりません"), std::string::npos) << r.err;
     EXPECT_TRUE(QFile::exists(Path("input.png")));
 }
+// The steps of the transform from the renderer: every step's arrays as CSV that reads back
+// exactly, the four accuracy figures on standard output, and a step's picture.
+TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
+{
+    CopyData();
+    const Result r = Render({"--load", "--stages-csv", "stages.csv", "--accuracy"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    CTavrelView view;
+    AfxSetMessageSink([](const CString& text, UINT) {
+        ADD_FAILURE() << text.GetString();
+        return IDOK;
+    });
+    view.ReadDataFile(CString(DataFile("FloatingIn.txt").toStdString()), view.m_dInput);
+    view.ReadDataFile(CString(DataFile("FloatingTri.txt").toStdString()), view.m_dTrig);
+    AfxSetMessageSink({});
+    CFftStages stages;
+    stages.Compute(view.m_dInput, view.m_dTrig);
+
+    const auto number = [](const QString& field) {
+        const std::string text = field.toStdString();
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << text;
+        return value;
+    };
+    QFile csv(Path("stages.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11 * FFT_SIZE + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("step,index,real,imag"));
+    for (int row = 0; row < 11 * FFT_SIZE; ++row) {
+        const QStringList fields = lines[row + 1].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 4) << row;
+        const int step = row / FFT_SIZE;
+        const int k = row % FFT_SIZE;
+        ASSERT_EQ(fields[0].toInt(), step);
+        ASSERT_EQ(fields[1].toInt(), k);
+        ASSERT_EQ(Bits(number(fields[2])), Bits(stages.GetReal(step)[k])) << lines[row + 1].toStdString();
+        ASSERT_EQ(Bits(number(fields[3])), Bits(stages.GetImag(step)[k])) << lines[row + 1].toStdString();
+    }
+
+    const fft::Accuracy& a = stages.GetAccuracy();
+    const QStringList out = QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 4) << r.out;
+    const struct {
+        const char* name;
+        double value;
+    } figures[] = {{"whole_error_absolute", a.dWholeAbs},
+                   {"whole_error_relative", a.dWholeRel},
+                   {"rounding_error_absolute", a.dRoundingAbs},
+                   {"rounding_error_relative", a.dRoundingRel}};
+    for (int i = 0; i < 4; ++i) {
+        const QStringList words = out[i].split(QLatin1Char(' '));
+        ASSERT_EQ(words.size(), 2) << out[i].toStdString();
+        EXPECT_EQ(words[0], QLatin1String(figures[i].name));
+        EXPECT_EQ(Bits(number(words[1])), Bits(figures[i].value)) << out[i].toStdString();
+    }
+
+    // Step 0 and step 10 as pictures: the same box, different traces.
+    ASSERT_EQ(Render({"--load", "--stage", "0", "-o", "step0.png"}).status, 0);
+    ASSERT_EQ(Render({"--load", "--stage=10", "-o", "step10.png"}).status, 0);
+    const QImage step0(Path("step0.png"));
+    const QImage step10(Path("step10.png"));
+    ASSERT_EQ(step0.size(), QSize(CFftStages::kPictureWidth, CFftStages::kPictureHeight));
+    ASSERT_EQ(step10.size(), step0.size());
+    const auto count = [](const QImage& img, QRgb colour) {
+        int n = 0;
+        for (int y = 85; y < 246; ++y)
+            for (int x = 80; x < 1105; ++x)
+                n += img.pixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    // Step 0: the bit-reversed sine in red, the imaginary parts (all 0) a green zero line.
+    EXPECT_GT(count(step0, qRgb(255, 0, 0)), 1000);
+    EXPECT_GT(count(step0, qRgb(0, 255, 0)), 1000);
+    EXPECT_NE(step0, step10);
+    EXPECT_EQ(step10.pixel(1199, 0), qRgb(255, 255, 255));
+    // Before a load it says what to do, as the stages window does.
+    ASSERT_EQ(Render({"--stage", "3", "--calls", "calls.txt"}).status, 0);
+    QFile calls(Path("calls.txt"));
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_NE(calls.readAll().toStdString().find("\"入力波形と三角関数をまだ読み込んでいない\""), std::string::npos);
+}
+
+TEST_F(Renderer, BadStageOptionsAreExplainedAndDoNothing)
+{
+    CopyData();
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--load", "--stage", "11", "-o", "x.png"}, "'--stage' needs a step from 0 to 10, not '11'"},
+        {{"--load", "--stage=-1", "-o", "x.png"}, "not '-1'"},
+        {{"--load", "--stage", "2x", "-o", "x.png"}, "not '2x'"},
+        {{"--load", "--stage"}, "'--stage' needs a step from 0 to 10"},
+        {{"--stages-csv", "s.csv"}, "--stages-csv needs --load"},
+        {{"--fft", "--accuracy"}, "--accuracy needs --load"},
+        {{"--load", "--stages-csv"}, "'--stages-csv' needs a file name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Result r = Render(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
+    const Result r = Render({"--load", "--stages-csv", "no-such-folder/s.csv"});
+    EXPECT_EQ(r.status, 3);
+    // With the data read from another folder, the steps are still written where asked.
+    ASSERT_EQ(Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--stages-csv", "s.csv"}).status, 0);
+    EXPECT_TRUE(QFile::exists(Path("s.csv")));
+}
 } // namespace
+
+// -C DIR reads the data files from DIR; the output names keep meaning files relative to the
+// folder the renderer was started in. A folder that cannot be entered is a wrong command line.
+TEST_F(Renderer, DataFolderOptionReadsThereAndWritesWhereStarted)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("samples")));
+    for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+        ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QStringLiteral("samples/") + QLatin1String(name))));
+    const Result plain = Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--fft", "--csv", "expected.csv"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const QByteArray expected = [&] {
+        QFile f(Path("expected.csv"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(expected.count('\n'), FFT_SIZE + 1);
+
+    const QStringList forms[] = {
+        {"-C", "samples", "--load", "--fft", "--csv", "b.csv", "-o", "s.png"},
+        {"--directory=samples", "--load", "--fft", "--csv", "b.csv", "-o", "s.png"},
+        {"--load", "--fft", "--directory", dir.filePath(QStringLiteral("samples")), "--csv", "b.csv", "-o",
+         dir.filePath(QStringLiteral("s.png"))},
+    };
+    for (const QStringList& args : forms) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(Path("b.csv"));
+        QFile::remove(Path("s.png"));
+        const Result r = Render(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        QFile csv(Path("b.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_EQ(csv.readAll(), expected);
+        EXPECT_EQ(QImage(Path("s.png")).size(), QSize(1200, 500));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("samples/b.csv"))));
+    }
+
+    for (const QStringList& args : {QStringList{"-C", "no-such-folder", "--load", "--csv", "b.csv"},
+                                    QStringList{"--load", "--csv", "b.csv", "-C"}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(Path("b.csv"));
+        const Result r = Render(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.find("no-such-folder") != std::string::npos || r.err.find("needs a directory") != std::string::npos)
+            << r.err;
+        EXPECT_FALSE(QFile::exists(Path("b.csv")));
+    }
+}
+
+TEST_F(Renderer, HelpAndVersionGoToStandardOutput)
+{
+    const Result help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("-C, --directory DIR"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    const Result version = Render({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tavrel-render (Tavrel) 1.0.0.1\n", 0), 0U) << version.out;
+    EXPECT_EQ(version.err, "");
+}

@@ -8,7 +8,12 @@
 #include <QSettings>
 #include <QStyle>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "framework/docview/cmdline.h"
@@ -154,6 +159,107 @@ TEST_F(Document, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});  // no leftovers
 }
 
+TEST_F(Document, AFailedSaveSaysWhatBecameOfTheFile)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        QString path;
+        const char* says;
+        const char* never;
+    };
+    const QString kept = TempPath(QStringLiteral("dir-in-the-way"));
+    QDir().mkpath(kept);
+    const Case cases[] = {
+        // A new file in a folder that is not there: nothing was there before, nothing is now.
+        {TempPath(QStringLiteral("no-such-folder/new.txt")), "ファイルは作成されていません。", "元のファイル"},
+        // A folder where the file should be: it stays as it was.
+        {kept, "元のファイルは変更されていません。", "作成されていません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        static std::vector<std::string> boxes;
+        boxes.clear();
+        const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+            boxes.push_back(text.GetString());
+            return IDOK;
+        });
+        EXPECT_FALSE(Doc()->DoSave(c.path.toUtf8().constData()));
+        AfxSetMessageSink(old);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        EXPECT_EQ(boxes[0].find(c.never), std::string::npos) << boxes[0];
+    }
+    EXPECT_FALSE(QFileInfo::exists(TempPath(QStringLiteral("no-such-folder"))));
+    EXPECT_TRUE(QFileInfo(kept).isDir());
+}
+
+// File names are bytes: one that is no valid UTF-8 opens, joins the recent files and comes
+// back from the profile as it was given.
+TEST_F(Document, AFileWhoseNameIsNoTextOpensAndIsRemembered)
+{
+    const std::string name = m_tmp.path().toStdString() + "/\xff\xfe-\xe3\x81\x82.txt";
+    const int fd = ::open(name.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+        boxes.push_back(text.GetString());
+        return IDOK;
+    });
+    ASSERT_TRUE(Start({name}));
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{name});
+    EXPECT_STREQ(Doc()->GetPathName().GetString(), name.c_str());
+    // Saving writes that very file (and no other).
+    ASSERT_TRUE(Doc()->DoSave(Doc()->GetPathName()));
+    struct stat st {};
+    EXPECT_EQ(::stat(name.c_str(), &st), 0);
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{name});
+    Choose(kFile, QStringLiteral("新規作成\tCtrl+N(&N)"));
+    theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr);  // the first recent file
+    EXPECT_STREQ(Doc()->GetPathName().GetString(), name.c_str());
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    AfxSetMessageSink(old);
+    ::unlink(name.c_str());
+}
+
+// A named pipe as the document: it is never read, so opening it waits for nothing, from the
+// command line, through File > Open's way and from the recent files alike.
+TEST_F(Document, ANamedPipeOpensWithoutWaiting)
+{
+    const std::string fifo = TempPath(QStringLiteral("pipe")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Should opening wait for a writer after all, this one comes after five seconds, so that
+    // the test ends and tells how long it waited.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool started = Start({fifo});
+    EXPECT_TRUE(started);
+    EXPECT_EQ(Caption(), QStringLiteral("pipe - Tavrel"));
+    if (started) {
+        Choose(kFile, QStringLiteral("新規作成\tCtrl+N(&N)"));
+        theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(Caption(), QStringLiteral("pipe - Tavrel"));
+    }
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    done = true;
+    writer.join();
+    EXPECT_LT(waited, std::chrono::seconds(2));
+}
+
 TEST_F(Document, OpenAndNewChangeOnlyTheCaptionAndTheListNotTheView)
 {
     const QString data = QStringLiteral(TAVREL_SOURCE_DIR "/data");
@@ -289,46 +395,129 @@ TEST_F(Profile, ReadsAtMostFourEntriesAndSkipsWhatIsNotAPath)
     EXPECT_EQ(theApp.m_nNumPreviewPages, 0u);
 }
 
-TEST_F(Profile, DamagedOrUnreadableProfileIsLeftAloneAndTheProgramStarts)
+TEST_F(Profile, SectionNamesAreWrittenAsTheyAreAndTheEscapedFormIsStillRead)
 {
     const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Not text at all: the INI reader gives up on it.
-    QByteArray garbage("[Recent File List]\nFile1=");
-    garbage.append('\0');
-    garbage.append("\xff\xfe[[[\n=\n\\", 8);
-    WriteFile(path, garbage);
+    // As earlier versions wrote it, through the toolkit's settings class.
+    WriteFile(path, "[Recent%20File%20List]\nFile1=/one\nFile2=\"/two, with a comma\"\n\n[Settings]\nPreviewPages=2\n");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    EXPECT_EQ(RecentFiles(), (std::vector<std::string>{"/one", "/two, with a comma"}));
+    EXPECT_EQ(theApp.m_nNumPreviewPages, 2u);
     const QString a = TempPath(QStringLiteral("a.txt"));
     WriteFile(a, "");
     theApp.OpenDocumentFile(a.toUtf8().constData());
     Stop();
-    // Either it could not be read, and stays as it was, or it was read as far as it goes.
-    const QByteArray after = ReadFile(path);
-    EXPECT_TRUE(after == garbage || after.contains("File1=")) << after.toStdString();
+    EXPECT_EQ(ReadFile(path), "[Recent File List]\nFile1=" + a.toUtf8() +
+                                  "\nFile2=/one\nFile3=\"/two, with a comma\"\n\n[Settings]\nPreviewPages=2\n");
 
-    // A folder where the file should be: nothing read, nothing written, no crash.
+    // A new file has both sections, named exactly.
     QFile::remove(path);
-    QDir().mkpath(path);
     ASSERT_TRUE(Start());
     theApp.OpenDocumentFile(a.toUtf8().constData());
-    EXPECT_EQ(Stop(), 0);
-    EXPECT_TRUE(QFileInfo(path).isDir());
+    Stop();
+    EXPECT_EQ(ReadFile(path), "[Recent File List]\nFile1=" + a.toUtf8() + "\n\n[Settings]\nPreviewPages=0\n");
 }
 
-TEST_F(Profile, ProfileInAFolderThatCannotBeMadeIsSkipped)
+// A settings file that cannot be used is said once, with the reason, left as it is, and the
+// program starts all the same.
+TEST_F(Profile, ASettingsFileThatCannotBeUsedIsSaidOnceAndLeftAlone)
+{
+    const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    QByteArray garbage("[Recent File List]\nFile1=");
+    garbage.append('\0');
+    garbage.append("\xff\xfe[[[\n=\n\\", 8);
+    QByteArray huge("[Settings]\nPreviewPages=2\n");
+    while (huge.size() <= 1024 * 1024)
+        huge.append("; a line of a settings file far larger than any real one\n");
+    struct Case {
+        const char* what;
+        QByteArray content;  // empty: a folder in the file's place
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not text", garbage, "設定ファイルが壊れているため読み込めません。"},
+        {"over 1 MiB", huge, "設定ファイルが大きすぎます (1 MiB を超えています)。"},
+        {"a folder", QByteArray(), "設定ファイルを読み込めません。フォルダーです。"},
+    };
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (c.content.isEmpty())
+            QDir().mkpath(path);
+        else
+            WriteFile(path, c.content);
+        static std::vector<std::string> boxes;
+        boxes.clear();
+        const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+            boxes.push_back(text.GetString());
+            return IDOK;
+        });
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+        EXPECT_EQ(theApp.m_nNumPreviewPages, 0u);
+        EXPECT_TRUE(RecentFiles().empty());
+        theApp.OpenDocumentFile(a.toUtf8().constData());
+        EXPECT_EQ(Stop(), 0);
+        AfxSetMessageSink(old);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(path.toStdString() + "\n", 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        if (c.content.isEmpty())
+            EXPECT_TRUE(QFileInfo(path).isDir());
+        else
+            EXPECT_EQ(ReadFile(path), c.content);
+    }
+}
+
+TEST_F(Profile, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason)
 {
     // XDG_CONFIG_HOME names a file: the profile's folder cannot be made under it.
     const QString blocker = TempPath(QStringLiteral("blocker"));
     WriteFile(blocker, "not a folder");
     setenv("XDG_CONFIG_HOME", blocker.toUtf8().constData(), 1);
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+        boxes.push_back(text.GetString());
+        return IDOK;
+    });
     ASSERT_TRUE(Start());
     const QString a = TempPath(QStringLiteral("a.txt"));
     WriteFile(a, "");
     theApp.OpenDocumentFile(a.toUtf8().constData());
     EXPECT_EQ(Stop(), 0);
+    AfxSetMessageSink(old);
     EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("設定ファイルに書き込めませんでした。"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("見つかりません"), std::string::npos) << boxes[0];  // the reason
+}
+
+// Two runs at once: each writes back only what it changed, over what the file holds then.
+TEST_F(Profile, TwoRunsAtOnceKeepEachOthersChanges)
+{
+    const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    WriteFile(path, "[Recent File List]\nFile1=/x\nFile2=/y\n\n[Settings]\nPreviewPages=0\n");
+    ASSERT_TRUE(Start());
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    theApp.OpenDocumentFile(a.toUtf8().constData());
+    // Meanwhile another run ends: it opened /other, chose two preview pages and dropped /y.
+    WriteFile(path, "[Recent File List]\nFile1=/other\nFile2=/x\n\n[Settings]\nPreviewPages=2\nMine=kept\n");
+    Stop();
+    EXPECT_EQ(ReadFile(path), "[Recent File List]\nFile1=" + a.toUtf8() +
+                                  "\nFile2=/other\nFile3=/x\n\n[Settings]\nPreviewPages=2\nMine=kept\n");
+
+    // A run that changes nothing writes nothing, whatever the file holds by then.
+    ASSERT_TRUE(Start());
+    WriteFile(path, "[Recent File List]\nFile1=/third\n");
+    Stop();
+    EXPECT_EQ(ReadFile(path), QByteArray("[Recent File List]\nFile1=/third\n"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -558,7 +747,8 @@ TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
 {
     ASSERT_TRUE(Start());
     const AFX_RESOURCE_MODULE& res = TavrelResources();
-    EXPECT_EQ(res.nStrings, 53u);
+    // The rows of the shell, and the prompt of FFT > stages.
+    EXPECT_EQ(res.nStrings, 54u);
     for (std::size_t i = 0; i < res.nStrings; ++i)
         EXPECT_LT(res.pStrings[i].nID, 61184u) << res.pStrings[i].nID;
     // The toolkit's own dialogs come in Japanese.

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QStatusTipEvent>
 
+#include <cmath>
+
 #include "framework/window/bars.h"
+#include "framework/window/msgbox.h"
 #include "shelltest.h"
 
 namespace {
@@ -57,7 +60,7 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
         popups << a->text();
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
-    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行"}));
+    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示"}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
               (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)", "名前を付けて保存(&A)...",
                            "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)", "プリンタの設定(&R)...", "---",
@@ -130,6 +133,7 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
     const Row rows[] = {
         {kFft, "入力波形と三角関数の読込", ""},
         {kFft, "FFTの実行", ""},
+        {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
         {kView, "スケール10倍", ""},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
@@ -342,4 +346,56 @@ TEST_F(MainWindow, ExitClosesTheWindowAndEndsWithoutAsking)
     EXPECT_FALSE(asked);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_EQ(Window(), nullptr);
+}
+
+// While the screen shows buffers that hold infinity or NaN (which plot as flat lines), the
+// idle text says so; the values themselves stay as read.
+TEST_F(MainWindow, IdleTextSaysWhenTheScreenShowsValuesThatAreNoNumbers)
+{
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/FloatingTri.txt"), TempPath("FloatingTri.txt")));
+    WriteFile(TempPath("FloatingIn.txt"), "0.5 nan 0.25\n");
+    const QString noted = QStringLiteral("レディ　表示中のデータに無限大または非数 (NaN) があります");
+    std::vector<std::string> boxes;
+    const AfxMessageSink old = AfxSetMessageSink([&boxes](const CString& text, UINT) {
+        boxes.push_back(text.GetString());
+        return IDOK;
+    });
+    ASSERT_TRUE(Start());
+    Choose(kFft, QStringLiteral("FFTの実行"));  // a result before any load is never shown
+    Settle();
+    EXPECT_EQ(MessagePane(), QStringLiteral("レディ"));
+
+    Choose(kFft, QStringLiteral("入力波形と三角関数の読込"));
+    Settle();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(MessagePane(), noted);
+    CTavrelView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(std::isnan(view->m_dInput[1]));
+    EXPECT_EQ(view->m_dInput[2], 0.25);
+    // A prompt shown meanwhile gives way to the same idle text again.
+    QMenu* menu = Popup(kFile);
+    OpenMenu(menu);
+    Item(kFile, QStringLiteral("新規作成\tCtrl+N(&N)"))->hover();
+    EXPECT_EQ(MessagePane(), QStringLiteral("新規にファイルを作成"));
+    CloseMenu(menu);
+    Settle();
+    EXPECT_EQ(MessagePane(), noted);
+
+    Choose(kFft, QStringLiteral("FFTの実行"));  // the spectrum of it is no number at all
+    Settle();
+    EXPECT_EQ(MessagePane(), noted);
+    EXPECT_TRUE(std::isnan(view->m_dPower[0]));
+
+    WriteFile(TempPath("FloatingIn.txt"), "0.5 0.75 0.25\n");
+    Choose(kFft, QStringLiteral("入力波形と三角関数の読込"));
+    Settle();
+    EXPECT_EQ(MessagePane(), QStringLiteral("レディ"));
+    Choose(kFft, QStringLiteral("FFTの実行"));
+    Settle();
+    EXPECT_EQ(MessagePane(), QStringLiteral("レディ"));
+    AfxSetMessageSink(old);
+    QDir::setCurrent(cwd);
 }

@@ -5,8 +5,10 @@
 // Each test starts its own Tavrel. The X server is started once per test program, on a free
 // display that it picks itself (-displayfd). If Xvfb cannot start at all, the tests skip.
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 
@@ -193,7 +195,10 @@ public:
         }
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         m_log = (fs::temp_directory_path() / ("tavrel-xvfb-" + std::to_string(getpid()) + ".log")).string();
-        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24", "-nolisten",
+        // The screen's size: TAVREL_TEST_SCREEN (such as 1366x768) when set.
+        const char* size = std::getenv("TAVREL_TEST_SCREEN");
+        const std::string screen = std::string(size != nullptr && *size != '\0' ? size : "1600x1000") + "x24";
+        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
                        "tcp", "-noreset"},
                       EnvironmentWith({}), -1, m_log, {}, fds[0]);
         close(fds[1]);
@@ -282,6 +287,8 @@ bool IsDark(QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110;
 bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
 bool IsGreen(QRgb c) { return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80; }
 bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
+// The print preview's ground.
+bool IsGround(QRgb c) { return qRed(c) == 128 && qGreen(c) == 128 && qBlue(c) == 128; }
 bool IsYellow(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80; }
 
 int Count(const QImage& img, const Rect& r, bool (*pred)(QRgb))
@@ -344,6 +351,25 @@ std::optional<Rect> FindView(const QImage& img, const Rect& win)
     while (bottom < win.bottom() && IsWhite(img.pixel(left + 5, bottom)))
         ++bottom;
     return Rect{left, top, right - left, bottom - top};
+}
+
+// The rows of dark text in r from the top, each as high as its text: a menu's items, say.
+// Lines lower than 6 pixels are not text (a separator).
+std::vector<Rect> TextRows(const QImage& img, const Rect& r)
+{
+    std::vector<Rect> rows;
+    int start = -1;
+    for (int y = r.y; y <= r.bottom(); ++y) {
+        const bool dark = y < r.bottom() && Count(img, {r.x, y, r.w, 1}, IsDark) > 0;
+        if (dark && start < 0)
+            start = y;
+        if (!dark && start >= 0) {
+            if (y - start >= 6)
+                rows.push_back({r.x, start, r.w, y - start});
+            start = -1;
+        }
+    }
+    return rows;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -450,6 +476,21 @@ protected:
         }
         ASSERT_FALSE(m_wid.empty()) << "Tavrel showed no window; its output:\n" << Log();
 
+        if (m_bKeepFirstSize) {
+            // The size the window first shows with, once it holds still.
+            std::optional<Rect> g, before;
+            const auto still = Clock::now() + kTimeout;
+            do {
+                before = g;
+                std::this_thread::sleep_for(200ms);
+                g = WindowGeometry(m_wid);
+            } while (Clock::now() < still && !(g && before && g->x == before->x && g->y == before->y
+                                               && g->w == before->w && g->h == before->h));
+            ASSERT_TRUE(g.has_value());
+            m_win = *g;
+            SettleFirstWindow();
+            return;
+        }
         // A size that holds the whole spectrum screen, in the screen's top left corner.
         RunTool({"xdotool", "windowmove", m_wid, "0", "0"});
         RunTool({"xdotool", "windowsize", m_wid, std::to_string(kWindowW), std::to_string(kWindowH)});
@@ -465,9 +506,15 @@ protected:
         m_win = *g;
         ASSERT_EQ(m_win.w, kWindowW) << m_win;
         ASSERT_EQ(m_win.h, kWindowH) << m_win;
+        SettleFirstWindow();
+        ASSERT_GT(m_view.w, 1100) << m_view;
+        ASSERT_GT(m_view.h, 480) << m_view;
+    }
 
-        // The window is laid out and painted once the view stays where it is and shows the
-        // start screen's first and last lines.
+    // Waits until the window is laid out and painted: the view stays where it is and shows
+    // the start screen's first and last lines.
+    void SettleFirstWindow()
+    {
         std::optional<Rect> last;
         QImage img = WaitForScreen([&](const QImage& s) {
             const std::optional<Rect> v = FindView(s, m_win);
@@ -481,8 +528,6 @@ protected:
         const std::optional<Rect> view = FindView(img, m_win);
         ASSERT_TRUE(view.has_value()) << "no white view in the window " << m_win;
         m_view = *view;
-        ASSERT_GT(m_view.w, 1100) << m_view;
-        ASSERT_GT(m_view.h, 480) << m_view;
     }
 
     void TearDown() override
@@ -583,20 +628,33 @@ protected:
         MouseTo(popup.x + popup.w / 2, y);
         std::this_thread::sleep_for(200ms);
         ClickAt(popup.x + popup.w / 2, y);
+        // Until no window of the program stands where the popup stood (a window that the
+        // item opens may stay beside the main window).
+        const auto popupShown = [&] {
+            for (const std::string& w : WindowsOf(m_pid)) {
+                const std::optional<Rect> g = w == m_wid ? std::nullopt : WindowGeometry(w);
+                if (g && g->x == popup.x && g->y == popup.y && g->w == popup.w && g->h == popup.h)
+                    return true;
+            }
+            return false;
+        };
         const auto closed = Clock::now() + kTimeout;
-        while (WindowsOf(m_pid).size() > 1 && Clock::now() < closed)
+        while (popupShown() && Clock::now() < closed)
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run) with the mouse.
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages) with the mouse.
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
         ASSERT_TRUE(popup.has_value());
-        // The FFT menu holds two items of equal height.
-        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 4);
+        // The FFT menu holds three items of equal height.
+        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 6);
     }
 
+    // Whether the tests take the window at the size it first shows with, instead of one that
+    // holds the whole spectrum screen.
+    bool m_bKeepFirstSize{false};
     fs::path m_dir;
     pid_t m_pid{-1};
     std::string m_wid;
@@ -720,6 +778,69 @@ TEST_F(RealWindow, ToolbarDraggedToTheLeftEdgeDocksThere)
     EXPECT_EQ(Count(img, above, IsYellow), 0);
 }
 
+// The toolbar dragged out over the view floats; dragged by its right edge it stands its
+// buttons in more rows; and the prompt of a button under the mouse goes back to "レディ" when
+// the bar is dragged out and when the mouse leaves the floating bar.
+TEST_F(RealWindow, FloatingToolbarWrapsIntoRowsAndItsPromptGoesWhenTheMouseLeaves)
+{
+    const Rect above{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
+    const Rect row = Bounds(Screenshot(), above, IsYellow);
+    ASSERT_GT(row.w, 100) << "no toolbar row with the yellow folder and question mark above the view";
+    // The message pane: the status bar's left half, under the view.
+    const Rect pane{m_win.x, m_view.bottom() + 2, m_win.w / 2, m_win.bottom() - m_view.bottom() - 2};
+    ASSERT_GT(pane.h, 10) << "no status bar under the view " << m_view;
+    const int idle = Count(Screenshot(), pane, IsDark);
+    ASSERT_GT(idle, 10) << "no idle text in the message pane";
+    const auto prompted = [&](const QImage& s) { return Count(s, pane, IsDark) > idle + 20; };
+    const auto idleAgain = [&](const QImage& s) { return Count(s, pane, IsDark) == idle; };
+    const auto drag = [](int fromX, int fromY, int toX, int toY) {
+        MouseTo(fromX, fromY);
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "mousedown", "1"});
+        for (int step = 1; step <= 20; ++step) {
+            std::this_thread::sleep_for(40ms);
+            MouseTo(fromX + (toX - fromX) * step / 20, fromY + (toY - fromY) * step / 20);
+        }
+        std::this_thread::sleep_for(300ms);
+        RunTool({"xdotool", "mouseup", "1"});
+    };
+
+    // The mouse on Open (the folder), then the bar dragged by its gripper over the view.
+    MouseTo(row.x + 3, row.y + row.h / 2);
+    ASSERT_TRUE(prompted(WaitForScreen(prompted))) << "no prompt for the Open button";
+    const int gy = row.y + row.h / 2;
+    drag(m_win.x + 4, gy, m_view.x + m_view.w / 3, m_view.y + m_view.h / 2);
+    const Rect inView{m_view.x, m_view.y + 10, m_view.w, m_view.h - 10};
+    QImage img = WaitForScreen([&](const QImage& s) { return Bounds(s, inView, IsYellow).w > 100 && idleAgain(s); });
+    const Rect floating = Bounds(img, inView, IsYellow);
+    ASSERT_GT(floating.w, 100) << "the bar does not float over the view";
+    EXPECT_LT(floating.h, 30) << floating;
+    EXPECT_TRUE(idleAgain(img)) << "the prompt stayed after the bar was dragged out";
+
+    // The floating bar's right side: where the view's white begins again after its buttons.
+    const int cy = floating.y + floating.h / 2;
+    int right = floating.right();
+    while (right < m_view.right() && !IsWhite(img.pixel(right, cy)))
+        ++right;
+    const int barWidth = right - (floating.x - 20);
+    drag(right - 2, cy, right - 2 - barWidth * 6 / 10, cy);
+    img = WaitForScreen([&](const QImage& s) {
+        const Rect b = Bounds(s, inView, IsYellow);
+        return b.h > 2 * row.h && b.w < floating.w;
+    });
+    const Rect rows = Bounds(img, inView, IsYellow);
+    EXPECT_GT(rows.h, 2 * row.h) << "the folder and the question mark are not in different rows: " << rows;
+    EXPECT_LT(rows.w, floating.w) << rows;
+
+    // On the floating bar's folder the prompt shows; off the bar it goes.
+    const Rect folder = Bounds(img, {rows.x, rows.y, rows.w, row.h / 2 + 2}, IsYellow);
+    ASSERT_GT(folder.w, 3) << folder;
+    MouseTo(folder.x + 2, folder.y + 2);
+    EXPECT_TRUE(prompted(WaitForScreen(prompted))) << "no prompt on the floating bar's Open button";
+    MouseTo(m_view.right() - 100, m_view.bottom() - 60);
+    EXPECT_TRUE(idleAgain(WaitForScreen(idleAgain))) << "the prompt stayed after the mouse left the floating bar";
+}
+
 // File > Exit, the File menu's last item, chosen with the mouse, ends the program on its
 // own and cleanly: exit status 0, which in the sanitizer build also means no leak report.
 TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
@@ -740,4 +861,325 @@ TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "its output:\n" << Log();
 }
 
+// The print preview on the screen: the grey ground in the client area, the white pages on
+// it, and above it the bar's buttons, found by their dark text (a disabled button's text is
+// light): button i of the bar stands at i pitches from the first.
+struct PreviewScreen {
+    Rect ground;              // w == 0: no preview
+    std::vector<Rect> pages;  // the white pages, from the left
+    std::vector<Rect> texts;  // the enabled buttons' texts, from the left
+};
+
+PreviewScreen LookAtPreview(const QImage& img, const Rect& win)
+{
+    PreviewScreen p;
+    // The ground's rows are those mostly of its grey (a pixel of text may have it too).
+    int groundTop = -1, groundBottom = -1;
+    for (int y = win.y; y < win.bottom(); ++y)
+        if (Count(img, {win.x, y, win.w, 1}, IsGround) > win.w / 4) {
+            groundTop = groundTop < 0 ? y : groundTop;
+            groundBottom = y + 1;
+        }
+    if (groundTop >= 0)
+        p.ground = Bounds(img, {win.x, groundTop, win.w, groundBottom - groundTop}, IsGround);
+    if (p.ground.w < win.w / 2 || p.ground.h < win.h / 2) {
+        p.ground = Rect{};
+        return p;
+    }
+    // The pages: runs of white on the ground's rows, taken on the first row that has white.
+    for (int y = p.ground.y; y < p.ground.bottom() && p.pages.empty(); ++y) {
+        for (int x = p.ground.x; x < p.ground.right(); ++x) {
+            if (!IsWhite(img.pixel(x, y)))
+                continue;
+            const int left = x;
+            while (x < p.ground.right() && IsWhite(img.pixel(x, y + 2)))
+                ++x;
+            int bottom = y;
+            while (bottom < p.ground.bottom() && IsWhite(img.pixel(left + 1, bottom)))
+                ++bottom;
+            if (x - left > 20)
+                p.pages.push_back({left, y, x - left, bottom - y});
+        }
+    }
+    // The texts in the bar: clusters of dark columns with at most 14 columns between (the
+    // space in "2 ページ" is narrower, the room between two buttons' texts wider).
+    const Rect bar{win.x, win.y, win.w, p.ground.y - win.y};
+    int start = -1, last = -1;
+    for (int x = bar.x; x <= bar.right(); ++x) {
+        const bool dark = x < bar.right() && Count(img, {x, bar.y, 1, bar.h}, IsDark) > 0;
+        if (dark) {
+            start = start < 0 ? x : start;
+            last = x;
+        } else if (start >= 0 && x - last > 14) {
+            p.texts.push_back(Bounds(img, {start, bar.y, last - start + 1, bar.h}, IsDark));
+            start = -1;
+        }
+    }
+    return p;
+}
+
+std::string Describe(const PreviewScreen& p)
+{
+    std::ostringstream out;
+    out << "ground " << p.ground << ", pages";
+    for (const Rect& r : p.pages)
+        out << " " << r;
+    out << ", texts";
+    for (const Rect& r : p.texts)
+        out << " " << r;
+    return out.str();
+}
+
+// Which of the bar's seven buttons are enabled, as "1" and "0" from the left, taking the
+// first enabled button (印刷, always) as the first and the pitch between buttons as given.
+std::string EnabledButtons(const PreviewScreen& p, double pitch)
+{
+    std::string s(7, '0');
+    if (p.texts.empty())
+        return s;
+    const double first = p.texts.front().x + p.texts.front().w / 2.0;
+    for (const Rect& t : p.texts) {
+        const int i = static_cast<int>(std::lround((t.x + t.w / 2.0 - first) / pitch));
+        if (i >= 0 && i < 7)
+            s[static_cast<std::size_t>(i)] = '1';
+    }
+    return s;
+}
+
+// Print preview, chosen from the File menu with the mouse, takes the view's place: a page of
+// the paper's shape on the grey ground, the bar's buttons above it, only those enabled that
+// can act. Then, all with the mouse: "次ページ" is disabled (the view has one page) and a
+// click on it changes nothing; "2 ページ" shows two places side by side, the page in the
+// left one; a click on the page zooms in; "閉じる" brings back the view with its spectrum.
+TEST_F(RealWindow, PreviewOpensPagesThroughAndClosesWithTheMouse)
+{
+    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(1);
+    const std::optional<Rect> popup = OpenMenu(1);
+    ASSERT_TRUE(popup.has_value());
+    // The File menu's text rows: 新規作成, 開く, 上書き保存, 名前を付けて保存, 印刷, 印刷プレビュー...
+    const std::vector<Rect> items = TextRows(Screenshot(), *popup);
+    ASSERT_GE(items.size(), 6u);
+    ClickMenuItem(*popup, items[5].y + items[5].h / 2);
+
+    // One page, centred on the ground and as tall as it allows; four enabled buttons: 印刷,
+    // 2 ページ, 拡大 and 閉じる.
+    PreviewScreen p;
+    QImage img = WaitForScreen([&](const QImage& s) {
+        p = LookAtPreview(s, m_win);
+        return p.pages.size() == 1 && p.texts.size() == 4;
+    });
+    ASSERT_GT(p.ground.w, 0) << "no preview on the screen";
+    ASSERT_EQ(p.pages.size(), 1u);
+    ASSERT_EQ(p.texts.size(), 4u) << Describe(p);
+    const Rect single = p.pages.front();
+    EXPECT_NEAR(single.y - p.ground.y, 9, 2) << single;
+    EXPECT_NEAR(p.ground.bottom() - single.bottom(), 12, 2) << single;
+    EXPECT_NEAR(single.x + single.w / 2, p.ground.x + (p.ground.w - 3) / 2, 3) << single;
+    EXPECT_NEAR(static_cast<double>(single.w) / single.h, 210.0 / 297.0, 0.01) << single;
+    // The bar's buttons stand at an even pitch: 2 ページ is the fourth, 閉じる the seventh.
+    const double pitch = (p.texts[1].x + p.texts[1].w / 2.0 - (p.texts[0].x + p.texts[0].w / 2.0)) / 3;
+    ASSERT_GT(pitch, 40);
+    EXPECT_EQ(EnabledButtons(p, pitch), "1001101");
+    // The spectrum in the page's top-left corner, small as on paper: the power spectrum's
+    // blue blends with the white there, but keeps its hue.
+    const auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40; };
+    EXPECT_GT(Count(img, {single.x, single.y, single.w / 4, single.h / 10}, bluish), 5);
+    const auto buttonAt = [&](int i) {
+        const Rect& t = p.texts.front();
+        return std::pair{static_cast<int>(std::lround(t.x + t.w / 2.0 + i * pitch)), t.y + t.h / 2};
+    };
+
+    // 次ページ: disabled, so nothing changes.
+    const auto [nx, ny] = buttonAt(1);
+    ClickAt(nx, ny);
+    std::this_thread::sleep_for(300ms);
+    p = LookAtPreview(Screenshot(), m_win);
+    ASSERT_EQ(p.pages.size(), 1u);
+    EXPECT_EQ(p.pages.front().x, single.x);
+    EXPECT_EQ(EnabledButtons(p, pitch), "1001101");
+
+    // 2 ページ: two places side by side; the view's one page in the left one, no larger.
+    const auto [tx, ty] = buttonAt(3);
+    ClickAt(tx, ty);
+    img = WaitForScreen([&](const QImage& s) {
+        p = LookAtPreview(s, m_win);
+        return p.pages.size() == 1 && p.pages.front().x < single.x;
+    });
+    ASSERT_EQ(p.pages.size(), 1u);
+    EXPECT_LT(p.pages.front().right(), p.ground.x + p.ground.w / 2);
+    EXPECT_LE(p.pages.front().w, single.w);
+    EXPECT_EQ(EnabledButtons(p, pitch), "1001101");
+
+    // A click on the page zooms in: the page grows, 縮小 can act and the page-count button
+    // cannot.
+    const Rect two = p.pages.front();
+    ClickAt(two.x + two.w / 2, two.y + two.h / 2);
+    img = WaitForScreen([&](const QImage& s) {
+        p = LookAtPreview(s, m_win);
+        return !p.pages.empty() && p.pages.front().w > single.w;
+    });
+    ASSERT_FALSE(p.pages.empty());
+    EXPECT_GT(p.pages.front().w, single.w);
+    EXPECT_EQ(EnabledButtons(p, pitch), "1000111");
+
+    // 閉じる: the view is back, with the spectrum and the menu bar.
+    const auto [cx, cy] = buttonAt(6);
+    ClickAt(cx, cy);
+    img = WaitForScreen([&](const QImage& s) {
+        const std::optional<Rect> v = FindView(s, m_win);
+        return v && v->w > 1100 && Count(s, *v, IsRed) > 500;
+    });
+    EXPECT_EQ(LookAtPreview(img, m_win).ground.w, 0) << "the preview stayed";
+    const std::optional<Rect> view = FindView(img, m_win);
+    ASSERT_TRUE(view.has_value());
+    EXPECT_GT(Count(img, *view, IsRed), 500);
+    EXPECT_GE(MenuTitles(img).size(), 4u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Beside the main window: the stages window and the readout under the pointer
+
+// How well a line of text, drawn here in the status bar's font, matches the dark pixels of
+// `area` at its best place there: the share of the two sets of dark pixels that coincide
+// (1 when identical).
+double TextMatch(const QImage& img, const Rect& area, const QString& text)
+{
+    const QFont font = QGuiApplication::font();
+    const QFontMetrics fm(font);
+    QImage tpl(fm.horizontalAdvance(text) + 4, fm.height() + 4, QImage::Format_RGB32);
+    tpl.fill(Qt::white);
+    {
+        QPainter p(&tpl);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(2, 2 + fm.ascent(), text);
+    }
+    std::vector<QPoint> ink;
+    for (int y = 0; y < tpl.height(); ++y)
+        for (int x = 0; x < tpl.width(); ++x)
+            if (IsDark(tpl.pixel(x, y)))
+                ink.emplace_back(x, y);
+    double best = 0;
+    for (int dy = 0; dy + tpl.height() <= area.h; ++dy) {
+        for (int dx = 0; dx + tpl.width() <= area.w; ++dx) {
+            const Rect at{area.x + dx, area.y + dy, tpl.width(), tpl.height()};
+            int hits = 0;
+            for (const QPoint& q : ink)
+                hits += IsDark(img.pixel(at.x + q.x(), at.y + q.y())) ? 1 : 0;
+            const int there = Count(img, at, IsDark);
+            const double score = 2.0 * hits / (static_cast<double>(ink.size()) + there);
+            best = std::max(best, score);
+        }
+    }
+    return best;
+}
+
+// FFT > stages, chosen with the mouse after a load, opens a window of its own with the
+// arrays of step 0; Page Down moves it to step 1, and its plot changes.
+TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    // Beside the main window, not in place of it: the main window is still there.
+    EXPECT_NE(wid, m_wid);
+    EXPECT_TRUE(WindowGeometry(m_wid).has_value());
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    ASSERT_GT(g->w, 1100) << *g;
+    ASSERT_GT(g->h, 300) << *g;
+
+    // The plot box of the picture, inside the window's margins: the red and green traces
+    // of the arrays between its top (85) and bottom (245) edges.
+    const Rect plot{g->x + 60, g->y + 85, 1080, 190};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
+    ASSERT_GT(Count(img, plot, IsRed), 500) << "no arrays in " << *g;
+    EXPECT_GT(Count(img, plot, IsGreen), 500);
+    const QImage step0 = img.copy(plot.x, plot.y, plot.w, plot.h);
+
+    // The pointer over the picture (the keys go where it is), a click there, Page Down.
+    ClickAt(g->x + g->w - 40, g->y + 30);
+    std::this_thread::sleep_for(200ms);
+    RunTool({"xdotool", "key", "Next"});
+    img = WaitForScreen([&](const QImage& s) { return s.copy(plot.x, plot.y, plot.w, plot.h) != step0; });
+    const QImage step1 = img.copy(plot.x, plot.y, plot.w, plot.h);
+    EXPECT_NE(step1, step0) << "Page Down did not change the plot";
+    EXPECT_GT(Count(img, plot, IsRed), 500);
+}
+
+// Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's
+// message pane.
+TEST_F(RealWindow, HoveringTheSpectrumPeakReadsBin63InTheStatusBar)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(1);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
+
+    const Rect pane{m_win.x, m_view.bottom() + 2, m_win.w * 3 / 4, m_win.bottom() - m_view.bottom() - 2};
+    ASSERT_GT(pane.h, 10) << "no status bar under the view " << m_view;
+    // Bin 63 stands at x = 80 + 63 in the spectrum's box.
+    MouseTo(m_view.x + 143, m_view.y + 100);
+    const QString want = QStringLiteral("スペクトル k=63: 周波数 6010.84 Hz");
+    const QImage img = WaitForScreen([&](const QImage& s) { return TextMatch(s, pane, want) > 0.9; });
+    const double bin63 = TextMatch(img, pane, want);
+    const double bin62 = TextMatch(img, pane, QStringLiteral("スペクトル k=62: 周波数 5915.43 Hz"));
+    const double bin64 = TextMatch(img, pane, QStringLiteral("スペクトル k=64: 周波数 6106.25 Hz"));
+    EXPECT_GT(bin63, 0.9) << "62: " << bin62 << ", 64: " << bin64;
+    EXPECT_GT(bin63, bin62 + 0.02);
+    EXPECT_GT(bin63, bin64 + 0.02);
+}
+
 } // namespace
+
+// The window at the size it first shows with, as a person who has just started the program
+// sees it.
+class FirstRealWindow : public RealWindow {
+protected:
+    FirstRealWindow() { m_bKeepFirstSize = true; }
+};
+
+bool IsGridGrey(QRgb c) { return qRed(c) == 200 && qGreen(c) == 200 && qBlue(c) == 200; }
+
+// On the screen it is started on (a 1366x768 one among them), the first window lies within
+// the screen and shows the spectrum screen whole: both plot boxes to their right edges and the
+// frequency axis up to its last label, 97700, and the unit after it.
+TEST_F(FirstRealWindow, ShowsBothPlotBoxesAndTheLastFrequencyLabel)
+{
+    const QImage shot = Screenshot();
+    SCOPED_TRACE("screen " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + ", window "
+                 + (std::ostringstream() << m_win).str() + ", view " + (std::ostringstream() << m_view).str());
+    EXPECT_GE(m_win.x, 0);
+    EXPECT_GE(m_win.y, 0);
+    EXPECT_LE(m_win.right(), shot.width());
+    EXPECT_LE(m_win.bottom(), shot.height());
+    EXPECT_GE(m_view.w, 1200);
+    EXPECT_GE(m_view.h, 500);
+
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(1);
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
+    for (const int midY : {120, 370}) {
+        SCOPED_TRACE("box around y = " + std::to_string(midY));
+        // The box's right edge, at x = 80 + 1024, and the last grid line before it.
+        EXPECT_GT(Count(img, InView(1104, midY - 80, 1, 161), IsGridGrey), 150);
+        EXPECT_GT(Count(img, InView(976, midY - 80, 1, 161), IsGridGrey), 100);
+        // "  97700" ends the axis, then "[Hz]".
+        EXPECT_GT(Count(img, InView(1088, midY + 88, 44, 16), IsDark), 30);
+        EXPECT_GT(Count(img, InView(1134, midY + 88, 34, 16), IsDark), 15);
+    }
+}

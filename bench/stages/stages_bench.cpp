@@ -1,0 +1,242 @@
+// The speed of the stages window and of the readout under the pointer, in the real program
+// started as it starts (on Qt's offscreen platform), with the shipped data loaded and run:
+//   - opening the stages window: a new window made, the steps and the accuracy computed from
+//     the view's data, and its first paint, all of it what a person waits for after FFT >
+//     stages (later openings only show the window again);
+//   - moving a step: the position moved and the picture painted again at once;
+//   - one step's picture alone, into an image, at steps 0, 5 and 10;
+//   - the main window's full repaint, and one move of the pointer over the spectrum with its
+//     readout in the message pane: the readout repaints nothing of the view, so the repaint
+//     costs what it did; the view's paints during the moves are counted ("view_paints").
+// Each of them must stay well inside a 60 Hz frame (16.7 ms).
+// Run from data/, where the load command finds the shipped files.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "app/tavrel.h"
+#include "frame/mainfrm.h"
+#include "framework/draw/filedc.h"
+#include "framework/window/msgbox.h"
+#include "res/resource.h"
+#include "view/stages.h"
+#include "view/stageswnd.h"
+#include "view/tavrelview.h"
+
+namespace {
+CTavrelView* g_view = nullptr;
+
+// The view's own window, inside the main window's client edge.
+QWidget* ViewWidget()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* mw = qobject_cast<QMainWindow*>(top))
+            for (QWidget* w : mw->centralWidget()->findChildren<QWidget*>())
+                if (w->hasMouseTracking())
+                    return w;
+    return nullptr;
+}
+
+QWidget* StagesPicture()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QWidget* picture = top->findChild<QWidget*>(QStringLiteral("picture")))
+                return picture;
+    return nullptr;
+}
+
+// Counts the paints of the view's window.
+class PaintCounter : public QObject {
+public:
+    int paints{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void BM_OpenStagesWindow(benchmark::State& state)
+{
+    PaintCounter counter;
+    for (auto _ : state) {
+        auto wnd = std::make_unique<CStagesWnd>(g_view);
+        wnd->Open(g_view->GetParentFrame());
+        // The window is shown and exposed, and its picture painted.
+        QCoreApplication::processEvents();
+        QWidget* picture = StagesPicture();
+        if (picture != nullptr) {
+            picture->installEventFilter(&counter);
+            wnd->UpdatePicture();
+            picture->removeEventFilter(&counter);
+        }
+        benchmark::DoNotOptimize(wnd->GetStages().GetAccuracy().dWholeRel);
+        state.PauseTiming();
+        wnd.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
+
+void BM_MoveStep(benchmark::State& state)
+{
+    CStagesWnd wnd(g_view);
+    wnd.Open(g_view->GetParentFrame());
+    QCoreApplication::processEvents();  // shown and exposed
+    QWidget* picture = StagesPicture();
+    PaintCounter counter;
+    if (picture != nullptr)
+        picture->installEventFilter(&counter);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % CFftStages::kSteps;
+        wnd.SetPos(step);
+        wnd.UpdatePicture();
+    }
+    if (picture != nullptr)
+        picture->removeEventFilter(&counter);
+    state.counters["paints_per_step"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
+
+// The computing part of the opening (and of a load while the window is open): the eleven
+// steps and the two long double references, from data that changed.
+void BM_ComputeStages(benchmark::State& state)
+{
+    CFftStages stages;
+    double input[FFT_SIZE];
+    std::copy(g_view->m_dInput, g_view->m_dInput + FFT_SIZE, input);
+    int i = 0;
+    for (auto _ : state) {
+        input[0] = (++i % 2) != 0 ? 0.5 : 0.25;  // new data every time
+        benchmark::DoNotOptimize(stages.Compute(input, g_view->m_dTrig));
+    }
+}
+BENCHMARK(BM_ComputeStages)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStep(benchmark::State& state)
+{
+    CFftStages stages;
+    stages.Compute(g_view->m_dInput, g_view->m_dTrig);
+    CImageDC dc;
+    if (!dc.Create(CFftStages::kPictureWidth, CFftStages::kPictureHeight)) {
+        state.SkipWithError("no image");
+        return;
+    }
+    const int step = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        dc.Erase();
+        stages.Draw(&dc, *g_view, step);
+        benchmark::DoNotOptimize(dc.GetPixel(143, 165));
+    }
+}
+BENCHMARK(BM_DrawStep)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_MainRepaint(benchmark::State& state)
+{
+    QWidget* view = ViewWidget();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    for (auto _ : state)
+        view->repaint();
+    view->removeEventFilter(&counter);
+    state.counters["paints_per_repaint"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::to_string(view->width()) + "x" + std::to_string(view->height()));
+}
+BENCHMARK(BM_MainRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadoutUnderThePointer(benchmark::State& state)
+{
+    QWidget* view = ViewWidget();
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 1) % 1024;
+        QMouseEvent move(QEvent::MouseMove, QPointF(80 + x, 100), view->mapToGlobal(QPointF(80 + x, 100)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QCoreApplication::processEvents();
+    }
+    view->removeEventFilter(&counter);
+    state.counters["view_paints"] = counter.paints;
+}
+BENCHMARK(BM_ReadoutUnderThePointer)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform says at every showing that it cannot raise a window; the
+    // figures are easier to read without it.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (!msg.startsWith(QStringLiteral("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    });
+    // The program's profile goes to a folder of its own, not the user's.
+    char config[] = "/tmp/tavrel-bench-stages-XXXXXX";
+    if (mkdtemp(config) == nullptr)
+        return 1;
+    setenv("XDG_CONFIG_HOME", config, 1);
+
+    int boxes = 0;
+    AfxSetMessageSink([&boxes](const CString& text, UINT) {
+        std::fprintf(stderr, "bench_stages: %s\n", text.GetString());
+        ++boxes;
+        return IDOK;
+    });
+    static char name[] = "tavrel";
+    char* appArgv[] = {name, nullptr};
+    int appArgc = 1;
+    QApplication app(appArgc, appArgv);
+    if (!AfxWinInit(1, appArgv) || !theApp.InitInstance()) {
+        std::fprintf(stderr, "bench_stages: the program did not start\n");
+        return 1;
+    }
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    g_view = static_cast<CTavrelView*>(frame->GetActiveView());
+    frame->OnCommand(ID_FFT_LOAD_INPUTS);
+    frame->OnCommand(ID_FFT_EXECUTE);
+    // A window that holds the whole picture, as a person would make it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* mw = qobject_cast<QMainWindow*>(top))
+            mw->resize(1280, 720);
+    QCoreApplication::processEvents();
+    if (boxes != 0) {
+        std::fprintf(stderr, "bench_stages: run it from data/, where the data files are\n");
+        return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    theApp.m_pMainWnd->DestroyWindow();
+    theApp.ExitInstance();
+    AfxWinTerm();
+    AfxSetMessageSink({});
+    std::error_code ec;
+    std::filesystem::remove_all(config, ec);
+    return 0;
+}

@@ -1,0 +1,292 @@
+#include "framework/core/types.h"
+#include "framework/docview/profile.h"
+
+#include <cctype>
+
+namespace afx {
+namespace {
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, unsigned long cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x110000) {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// A section name or key with its %-escapes undone: "%20" is a byte, "%U3042" a character.
+std::string UnescapeName(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 6 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u')) {
+            unsigned long cp = 0;
+            bool ok = true;
+            for (std::size_t k = i + 2; k < i + 6; ++k) {
+                const int h = HexValue(s[k]);
+                ok = ok && h >= 0;
+                cp = cp * 16 + static_cast<unsigned long>(h < 0 ? 0 : h);
+            }
+            if (ok) {
+                AppendUtf8(out, cp);
+                i += 5;
+                continue;
+            }
+        }
+        if (s[i] == '%' && i + 2 < s.size()) {
+            const int hi = HexValue(s[i + 1]);
+            const int lo = HexValue(s[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+std::string Trim(const std::string& s)
+{
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// A value as the settings class wrote it: quotes, backslash escapes, a comma making a list,
+// a semicolon beginning a comment. nullopt for a list.
+std::optional<std::string> UnescapeValue(const std::string& raw)
+{
+    std::string out;
+    bool quoted = false;
+    bool list = false;
+    const std::string s = Trim(raw);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '\\' && i + 1 < s.size()) {
+            const char n = s[++i];
+            switch (n) {
+            case 'a': out += '\a'; break;
+            case 'b': out += '\b'; break;
+            case 'f': out += '\f'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'v': out += '\v'; break;
+            case 'x': {
+                unsigned long cp = 0;
+                std::size_t k = i + 1;
+                while (k < s.size() && HexValue(s[k]) >= 0 && k < i + 7)
+                    cp = cp * 16 + static_cast<unsigned long>(HexValue(s[k++]));
+                AppendUtf8(out, cp);
+                i = k - 1;
+                break;
+            }
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+                unsigned long cp = 0;
+                std::size_t k = i;
+                while (k < s.size() && k < i + 3 && s[k] >= '0' && s[k] <= '7')
+                    cp = cp * 8 + static_cast<unsigned long>(s[k++] - '0');
+                AppendUtf8(out, cp);
+                i = k - 1;
+                break;
+            }
+            default: out += n; break;
+            }
+        } else if (!quoted && c == ',') {
+            list = true;
+        } else if (!quoted && c == ';') {
+            break;
+        } else {
+            out += c;
+        }
+    }
+    if (list)
+        return std::nullopt;
+    // "@@" stands for a leading "@"; "@String(...)" is a string; other "@" values are typed.
+    if (out.rfind("@@", 0) == 0)
+        return out.substr(1);
+    if (out.rfind("@String(", 0) == 0 && out.back() == ')')
+        return out.substr(8, out.size() - 9);
+    if (!out.empty() && out[0] == '@')
+        return std::nullopt;
+    return out;
+}
+} // namespace
+
+std::string ProfileEscape(const std::string& value)
+{
+    bool needsQuotes = value.empty() ? false : (value.front() == ' ' || value.back() == ' ');
+    for (const char c : value)
+        if (c == '"' || c == ';' || c == ',' || c == '=' || c == '\\' || static_cast<unsigned char>(c) < 0x20 ||
+            c == 0x7F)
+            needsQuotes = true;
+    std::string out = !value.empty() && value.front() == '@' ? "@" : "";
+    if (!needsQuotes)
+        return out + value;
+    out = "\"" + out;
+    bool afterHex = false;
+    static const char digits[] = "0123456789abcdef";
+    for (const char c : value) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+            afterHex = false;
+        } else if (u < 0x20 || u == 0x7F || (afterHex && HexValue(c) >= 0)) {
+            // A hexadecimal escape takes every hex digit after it: a digit that follows one is
+            // escaped as well.
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+            afterHex = true;
+        } else {
+            out += c;
+            afterHex = false;
+        }
+    }
+    return out + "\"";
+}
+
+BOOL ProfileText::Parse(const std::string& bytes)
+{
+    m_lines.clear();
+    if (bytes.find('\0') != std::string::npos)
+        return FALSE;
+    m_bFinalBreak = bytes.empty() || bytes.back() == '\n';
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos)
+            end = bytes.size();
+        Line line;
+        line.text = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        const std::string t = Trim(line.text);
+        if (!t.empty() && t[0] == '[') {
+            const std::size_t close = t.find(']');
+            if (close == std::string::npos)
+                return FALSE;
+            line.kind = Line::section;
+            line.name = UnescapeName(t.substr(1, close - 1));
+        } else if (!t.empty() && t[0] != ';' && t[0] != '#' && t.find('=') != std::string::npos) {
+            line.kind = Line::entry;
+            line.name = UnescapeName(Trim(t.substr(0, t.find('='))));
+        }
+        m_lines.push_back(std::move(line));
+    }
+    return TRUE;
+}
+
+int ProfileText::SectionOf(std::size_t nLine) const
+{
+    for (std::size_t i = nLine + 1; i-- > 0;)
+        if (m_lines[i].kind == Line::section)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> ProfileText::Get(const std::string& section, const std::string& key) const
+{
+    // The last entry of that name counts, in whichever of the section's lines it stands.
+    std::optional<std::string> value;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind != Line::entry || line.name != key)
+            continue;
+        const int s = SectionOf(i);
+        if (s < 0 || m_lines[static_cast<std::size_t>(s)].name != section)
+            continue;
+        value = UnescapeValue(line.text.substr(line.text.find('=') + 1));
+    }
+    return value;
+}
+
+void ProfileText::Set(const std::string& section, const std::string& key, const std::string& value)
+{
+    const std::string text = key + "=" + ProfileEscape(value);
+    std::vector<std::size_t> entries;
+    int lastOfSection = -1;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const int s = SectionOf(i);
+        if (s < 0 || m_lines[static_cast<std::size_t>(s)].name != section)
+            continue;
+        Line& line = m_lines[i];
+        if (line.kind == Line::section)
+            line.text = "[" + section + "]";  // the name as it is, without escapes
+        // A new entry goes after the section's last entry, before blank lines and comments.
+        if (line.kind != Line::other)
+            lastOfSection = static_cast<int>(i);
+        if (line.kind == Line::entry && line.name == key)
+            entries.push_back(i);
+    }
+    if (!entries.empty()) {
+        // The last entry of the name is the one that counts; earlier ones go.
+        m_lines[entries.back()].text = text;
+        for (std::size_t k = entries.size() - 1; k-- > 0;)
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(entries[k]));
+        return;
+    }
+    const Line entry{Line::entry, key, text};
+    if (lastOfSection >= 0) {
+        m_lines.insert(m_lines.begin() + lastOfSection + 1, entry);
+        return;
+    }
+    if (!m_lines.empty() && !Trim(m_lines.back().text).empty())
+        m_lines.push_back(Line{});
+    m_lines.push_back(Line{Line::section, section, "[" + section + "]"});
+    m_lines.push_back(entry);
+    m_bFinalBreak = true;
+}
+
+void ProfileText::Remove(const std::string& section, const std::string& key)
+{
+    for (std::size_t i = m_lines.size(); i-- > 0;) {
+        if (m_lines[i].kind != Line::entry || m_lines[i].name != key)
+            continue;
+        const int s = SectionOf(i);
+        if (s >= 0 && m_lines[static_cast<std::size_t>(s)].name == section)
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+std::string ProfileText::Text() const
+{
+    std::string out;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        out += m_lines[i].text;
+        if (i + 1 < m_lines.size() || m_bFinalBreak)
+            out += '\n';
+    }
+    return out;
+}
+
+} // namespace afx

@@ -1,0 +1,70 @@
+#pragma once
+// The native window of a CToolBar: a toolbar of the main window that, while it floats, stands
+// its buttons in rows and can be made narrower or wider by dragging its edges. Docked, it is
+// the toolkit's toolbar as it is. Included only by framework sources.
+
+#include <QToolBar>
+
+#include <vector>
+
+namespace afx {
+class ToolBarWidget final : public QToolBar {
+public:
+    explicit ToolBarWidget(QWidget* parent);
+    ~ToolBarWidget() override;
+
+    // The widest the floating bar's rows may be, in pixels of buttons and separators; 0 for
+    // one row. Set by dragging an edge of the floating bar, and kept when the bar docks, so
+    // that it floats again in the same shape.
+    int RowWidth() const { return m_rowWidth; }
+    // Gives the floating bar rows at most rowWidth wide and the size that holds them,
+    // keeping the corner opposite the given edges where it is.
+    void SetRowWidth(int rowWidth, Qt::Edges anchorEdges = Qt::Edges());
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct Place {
+        QWidget* widget;
+        QRect rect;  // empty: not shown (a separator where the rows break)
+    };
+    // The buttons and separators in rows at most rowWidth wide (0: one row): where each
+    // stands, how many rows there are, the width of the widest, the height of each (without
+    // the gaps where a row breaks at a separator) and the size of the bar.
+    struct Shape {
+        std::vector<Place> places;
+        int rows{0};
+        int widest{0};
+        int rowHeight{0};
+        QSize size;
+    };
+    Shape Rows(int rowWidth) const;
+    // The narrowest row width that needs no more than nRows rows (0: one row).
+    int RowWidthForRows(int nRows) const;
+    // The width of the widest button: no row is narrower.
+    int NarrowestRow() const;
+    // Whether the bar floats and stands its buttons itself, and the row width it shows.
+    bool InRows() const;
+    int ShownRowWidth() const;
+    void PlaceRows();
+    void FloatingChanged(bool floating);
+    bool OnGripper(QPoint pos) const;
+    Qt::Edges EdgesAt(QPoint pos) const;
+    // The message pane goes back to its idle text (the frame decides, as for a docked bar).
+    void ClearPrompt();
+    // After the bar has moved: the buttons that think the mouse is on them and it is not.
+    void ForgetButtonsLeftBehind();
+
+    int m_rowWidth{0};
+    // Resizing by an edge: which edges, where the drag began and the bar's geometry then.
+    Qt::Edges m_dragEdges;
+    // The left button went down on the bar itself: the toolkit may be moving it.
+    bool m_moving{false};
+    QPoint m_dragStart;
+    QRect m_dragGeometry;
+};
+} // namespace afx

@@ -1,0 +1,280 @@
+// The native side of CPictureWnd: a top-level window owned by the main window, with the
+// picture in a scroll area and a row of label, slider and spin box under it.
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "framework/draw/filedc.h"
+#include "framework/native/native.h"
+#include "framework/native/shellnative.h"
+#include "framework/window/picturewnd.h"
+
+IMPLEMENT_DYNAMIC(CPictureWnd, CWnd)
+
+namespace {
+// The CPictureWnd whose window holds w, or null once the object has let go of it.
+CPictureWnd* OwnerOf(const QWidget* w)
+{
+    CWnd* pWnd = w != nullptr ? afx::WndFromWidget(w->window()) : nullptr;
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CPictureWnd)) ? static_cast<CPictureWnd*>(pWnd) : nullptr;
+}
+
+// The picture: erased to the palette's base colour (white), then drawn by the window's OnDraw.
+class PictureArea final : public QWidget {
+public:
+    PictureArea(int cx, int cy)
+    {
+        setObjectName(QStringLiteral("picture"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setBackgroundRole(QPalette::Base);
+        setFixedSize(cx, cy);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Base));
+        CPictureWnd* pWnd = OwnerOf(this);
+        if (pWnd == nullptr)
+            return;
+        CDC dc;
+        CDCSurface surface;
+        afx::AttachPainter(dc, surface, &painter, size());
+        pWnd->OnDraw(&dc);
+        dc.m_pSurface = nullptr;
+    }
+};
+
+// The window: Page Up and Page Down move the position wherever the focus is.
+class PictureWindow final : public QWidget {
+public:
+    explicit PictureWindow(QWidget* owner) : QWidget(owner, Qt::Window) {}
+
+    // Children of this window, which live as long as it does.
+    PictureArea* picture{nullptr};
+    QSlider* slider{nullptr};
+    QSpinBox* spin{nullptr};
+
+    // Catches the two keys on every widget of the window, before the slider or the spin box
+    // can take them for moves of their own.
+    void WatchKeys()
+    {
+        installEventFilter(this);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int step = key->key() == Qt::Key_PageDown ? 1 : key->key() == Qt::Key_PageUp ? -1 : 0;
+            if (step != 0 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                CPictureWnd* pWnd = OwnerOf(this);
+                if (pWnd != nullptr && slider != nullptr && slider->isEnabled())
+                    pWnd->SetPos(pWnd->GetPos() + step);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+};
+
+PictureWindow* WindowOf(const CPictureWnd* pWnd) { return dynamic_cast<PictureWindow*>(afx::WidgetOf(pWnd)); }
+} // namespace
+
+CPictureWnd::CPictureWnd() = default;
+
+// The window goes while the object is still whole, so nothing in it calls back into a part
+// of the object that is already gone.
+CPictureWnd::~CPictureWnd() { DestroyWindow(); }
+
+BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx, int cy, const char* lpszPosLabel,
+                                   int nMin, int nMax, const char* lpszSaveLabel)
+{
+    if (m_hWnd != nullptr || cx <= 0 || cy <= 0 || nMin > nMax)
+        return FALSE;
+    QWidget* owner = afx::WidgetOf(pOwner);
+    auto* w = new PictureWindow(owner != nullptr ? owner->window() : nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->setWindowTitle(QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    if (owner != nullptr)
+        w->setWindowIcon(owner->window()->windowIcon());
+
+    auto* scroll = new QScrollArea(w);
+    scroll->setObjectName(QStringLiteral("pictureScroll"));
+    scroll->setBackgroundRole(QPalette::Base);
+    w->picture = new PictureArea(cx, cy);
+    scroll->setWidget(w->picture);
+
+    auto* label = new QLabel(QString::fromUtf8(lpszPosLabel != nullptr ? lpszPosLabel : ""), w);
+    w->slider = new QSlider(Qt::Horizontal, w);
+    w->slider->setObjectName(QStringLiteral("positionSlider"));
+    w->slider->setRange(nMin, nMax);
+    w->slider->setSingleStep(1);
+    w->slider->setPageStep(1);
+    w->slider->setTickPosition(QSlider::TicksBelow);
+    w->slider->setTickInterval(1);
+    w->spin = new QSpinBox(w);
+    w->spin->setObjectName(QStringLiteral("positionSpin"));
+    w->spin->setRange(nMin, nMax);
+    label->setBuddy(w->slider);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(w->slider, 1);
+    row->addWidget(w->spin);
+    if (lpszSaveLabel != nullptr) {
+        auto* save = new QPushButton(QString::fromUtf8(lpszSaveLabel), w);
+        save->setObjectName(QStringLiteral("saveButton"));
+        save->setAutoDefault(false);
+        row->addWidget(save);
+        QObject::connect(save, &QPushButton::clicked, w, [w] {
+            if (CPictureWnd* pWnd = OwnerOf(w))
+                pWnd->OnSavePicture();
+        });
+    }
+    auto* layout = new QVBoxLayout(w);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(row);
+
+    m_nMin = nMin;
+    m_nMax = nMax;
+    m_cx = cx;
+    m_cy = cy;
+    m_nPos = nMin;
+    QObject::connect(w->slider, &QSlider::valueChanged, w, [w](int v) {
+        if (CPictureWnd* pWnd = OwnerOf(w))
+            pWnd->PositionMoved(v);
+    });
+    QObject::connect(w->spin, qOverload<int>(&QSpinBox::valueChanged), w, [w](int v) {
+        if (CPictureWnd* pWnd = OwnerOf(w))
+            pWnd->PositionMoved(v);
+    });
+    w->WatchKeys();
+    afx::AttachWidget(this, w);
+
+    // Large enough for the whole picture and the row under it, if the screen has the room.
+    const QMargins m = layout->contentsMargins();
+    const int frame = 2 * scroll->frameWidth();
+    QSize size(cx + frame + m.left() + m.right(),
+               cy + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
+                                                                             : QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    w->resize(size);
+    return TRUE;
+}
+
+void CPictureWnd::ShowAndActivate()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (w->slider != nullptr)
+        w->slider->setFocus();
+}
+
+void CPictureWnd::SetPos(int nPos)
+{
+    nPos = std::clamp(nPos, m_nMin, m_nMax);
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->slider != nullptr)
+        w->slider->setValue(nPos);  // the slider tells PositionMoved
+    else
+        PositionMoved(nPos);
+}
+
+void CPictureWnd::PositionMoved(int nPos)
+{
+    if (PictureWindow* w = WindowOf(this)) {
+        // Both controls show the one position.
+        if (w->slider != nullptr && w->slider->value() != nPos) {
+            const QSignalBlocker block(w->slider);
+            w->slider->setValue(nPos);
+        }
+        if (w->spin != nullptr && w->spin->value() != nPos) {
+            const QSignalBlocker block(w->spin);
+            w->spin->setValue(nPos);
+        }
+    }
+    if (nPos == m_nPos)
+        return;
+    m_nPos = nPos;
+    OnPosChanged(nPos);
+}
+
+void CPictureWnd::EnablePosControl(BOOL bEnable)
+{
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    if (w->slider != nullptr)
+        w->slider->setEnabled(bEnable != FALSE);
+    if (w->spin != nullptr)
+        w->spin->setEnabled(bEnable != FALSE);
+}
+
+void CPictureWnd::InvalidatePicture()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->update();
+}
+
+void CPictureWnd::UpdatePicture()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->repaint();
+}
+
+CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)
+{
+    QFileDialog dlg(WindowOf(this), QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    // The toolkit's own dialog, in Japanese like the program's other file dialogs.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    if (lpszFilter != nullptr)
+        dlg.setNameFilter(QString::fromUtf8(lpszFilter));
+    if (lpszProposed != nullptr)
+        dlg.selectFile(QString::fromUtf8(lpszProposed));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return CString();
+    return afx::FromQString(dlg.selectedFiles().constFirst());
+}
+
+BOOL CPictureWnd::SavePicture(const char* lpszPathName)
+{
+    if (m_cx <= 0 || m_cy <= 0)
+        return FALSE;
+    CFileDC dc;
+    if (!dc.Create(lpszPathName, m_cx, m_cy))
+        return FALSE;
+    OnDraw(&dc);
+    return dc.Close();
+}
+
+void CPictureWnd::OnPosChanged(int) {}
+
+void CPictureWnd::OnSavePicture() {}

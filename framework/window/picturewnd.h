@@ -1,0 +1,68 @@
+#pragma once
+// CPictureWnd: a modeless window of its own beside the main window. It shows a picture that
+// the program draws through a device context, and under it a position control, a slider and
+// a spin box that hold one position of a range and choose what the picture shows.
+//
+// The window belongs to its owner's top-level window (it stays above it and goes with it)
+// but takes nothing from it: both stay usable. Closing it only hides it; the object keeps
+// its state and can show it again. Page Up and Page Down move the position one down or one
+// up wherever the focus is in the window. The picture is erased to white and drawn by OnDraw
+// in device units from its top-left corner, as a view is; when the window is smaller than
+// the picture, the picture scrolls. A save button beside the control, when asked for, lets the
+// program write the picture to a file (OnSavePicture).
+
+#include "framework/draw/dc.h"
+#include "framework/window/wnd.h"
+
+class CPictureWnd : public CWnd {
+    DECLARE_DYNAMIC(CPictureWnd)
+public:
+    CPictureWnd();
+    ~CPictureWnd() override;
+
+    // Makes the window, hidden, owned by pOwner's top-level window (none: a window alone):
+    // the caption, a picture of cx by cy units, and the position control labelled
+    // lpszPosLabel for the positions nMin to nMax, at nMin; with lpszSaveLabel, a button of
+    // that text after it that calls OnSavePicture. FALSE when the window exists already, the
+    // picture has no area or the range is empty.
+    BOOL CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx, int cy, const char* lpszPosLabel, int nMin,
+                          int nMax, const char* lpszSaveLabel = nullptr);
+
+    // Shows the window, raised and active, with the focus on the slider.
+    void ShowAndActivate();
+
+    int GetPos() const { return m_nPos; }
+    // Moves the control to nPos, limited to the range; OnPosChanged follows when it moved.
+    void SetPos(int nPos);
+    // Lets the person move the control, or not.
+    void EnablePosControl(BOOL bEnable);
+    // Marks the picture for repainting; the paint follows from the event loop.
+    void InvalidatePicture();
+    // Paints whatever is marked, now.
+    void UpdatePicture();
+
+    // Asks for the name of a picture file to write, in the toolkit's save dialog over this
+    // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
+    // name proposed. Empty when the person cancels.
+    CString PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed);
+    // Writes the whole picture, as OnDraw draws it, into a PNG, SVG or PDF file (by the
+    // name's extension). FALSE when it cannot be written; nothing is left behind then.
+    BOOL SavePicture(const char* lpszPathName);
+
+    // Draws the whole picture on pDC.
+    virtual void OnDraw(CDC* pDC) = 0;
+    // Called after the position has moved, by the person or by SetPos.
+    virtual void OnPosChanged(int nPos);
+    // Called when the save button is pressed.
+    virtual void OnSavePicture();
+
+    // The framework's: the control moved to nPos.
+    void PositionMoved(int nPos);
+
+private:
+    int m_nPos{0};
+    int m_nMin{0};
+    int m_nMax{0};
+    int m_cx{0};
+    int m_cy{0};
+};

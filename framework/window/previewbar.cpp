@@ -1,0 +1,184 @@
+// The print preview's bar of text buttons.
+
+#include <QFontMetrics>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <algorithm>
+
+#include "framework/core/resources.h"
+#include "framework/docview/preview.h"
+#include "framework/native/shellnative.h"
+#include "framework/window/previewbar.h"
+
+IMPLEMENT_DYNAMIC(CPreviewBar, CControlBar)
+
+namespace {
+struct PreviewButton {
+    UINT nID;
+    const char* lpszText;  // null: the text comes from the update (the page-count button)
+};
+
+constexpr PreviewButton kButtons[CPreviewBar::kButtonCount] = {
+    {AFX_ID_PREVIEW_PRINT, "印刷(&P)..."},
+    {AFX_ID_PREVIEW_NEXT, "次ページ(&N)"},
+    {AFX_ID_PREVIEW_PREV, "前ページ(&V)"},
+    {AFX_ID_PREVIEW_NUMPAGE, nullptr},
+    {AFX_ID_PREVIEW_ZOOMIN, "拡大(&I)"},
+    {AFX_ID_PREVIEW_ZOOMOUT, "縮小(&O)"},
+    {AFX_ID_PREVIEW_CLOSE, "閉じる(&C)"},
+};
+
+const char* const kCommandProperty = "afxPreviewCommand";
+
+// A button of the bar as an update handler sees it.
+class CPreviewButtonCmdUI final : public CCmdUI {
+public:
+    explicit CPreviewButtonCmdUI(QPushButton* button) : m_pButton(button) {}
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        if (m_pButton->isEnabled() != (bOn != FALSE))
+            m_pButton->setEnabled(bOn != FALSE);
+    }
+    void SetText(const char* lpszText) override
+    {
+        const QString text = QString::fromUtf8(lpszText != nullptr ? lpszText : "");
+        if (m_pButton->text() != text)
+            m_pButton->setText(text);
+    }
+
+private:
+    QPushButton* m_pButton;
+};
+
+QList<QPushButton*> ButtonsOf(const CPreviewBar* pBar)
+{
+    const QWidget* bar = afx::WidgetOf(pBar);
+    return bar != nullptr ? bar->findChildren<QPushButton*>() : QList<QPushButton*>();
+}
+
+QString WithoutMnemonic(QString text) { return text.remove(QLatin1Char('&')); }
+
+// The row of buttons, a little apart as on a dialog, at fixed places from the left. A window
+// narrower than the row cuts it off at the right, as it would a dialog bar: the row asks for
+// no width of its own, so that the window can be as narrow in preview as outside it.
+class PreviewRow final : public QWidget {
+public:
+    static constexpr int kMargin = 2;
+    static constexpr int kSpacing = 4;
+
+    explicit PreviewRow(QWidget* parent) : QWidget(parent) {}
+    void Place(const QList<QPushButton*>& buttons, int width)
+    {
+        int x = kMargin;
+        int height = 0;
+        for (QPushButton* button : buttons) {
+            height = std::max(height, button->sizeHint().height());
+            button->setFixedWidth(width);
+        }
+        for (QPushButton* button : buttons) {
+            button->setGeometry(x, kMargin, width, height);
+            x += width + kSpacing;
+        }
+        m_size = QSize(x - kSpacing + kMargin, height + 2 * kMargin);
+        setFixedHeight(m_size.height());
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return QSize(1, m_size.height()); }
+
+private:
+    QSize m_size;
+};
+} // namespace
+
+CPreviewBar::CPreviewBar() = default;
+CPreviewBar::~CPreviewBar() = default;
+
+UINT CPreviewBar::GetButtonID(int nIndex)
+{
+    return nIndex >= 0 && nIndex < kButtonCount ? kButtons[nIndex].nID : 0;
+}
+
+BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
+{
+    auto* fw = dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pFrame));
+    if (fw == nullptr || m_hWnd != nullptr)
+        return FALSE;
+    m_nID = nID;
+    m_dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP;
+    auto* bar = new QToolBar(fw);
+    bar->setObjectName(QStringLiteral("previewbar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    afx::AttachWidget(this, bar);
+
+    // Every button is as wide as the widest text, the page-count button's two included.
+    QStringList texts{afx::LoadQString(AFX_IDS_TWOPAGE), afx::LoadQString(AFX_IDS_ONEPAGE)};
+    for (const PreviewButton& b : kButtons)
+        if (b.lpszText != nullptr)
+            texts << QString::fromUtf8(b.lpszText);
+    auto* row = new PreviewRow(bar);
+    QPointer<afx::FrameWidget> frameWidget(fw);
+    QList<QPushButton*> buttons;
+    int width = 0;
+    for (const PreviewButton& b : kButtons) {
+        auto* button = new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(b.lpszText) : texts.front(), row);
+        button->setProperty(kCommandProperty, b.nID);
+        button->setAutoDefault(false);
+        // The buttons take no focus: the keys stay with the pages.
+        button->setFocusPolicy(Qt::NoFocus);
+        const UINT cmd = b.nID;
+        QObject::connect(button, &QPushButton::clicked, button, [frameWidget, cmd] {
+            if (frameWidget != nullptr)
+                if (CFrameWnd* f = frameWidget->Frame())
+                    f->OnCommand(cmd);
+        });
+        const QFontMetrics fm(button->font());
+        for (const QString& t : texts)
+            width = std::max(width, fm.horizontalAdvance(WithoutMnemonic(t)) + fm.averageCharWidth() * 4);
+        width = std::max(width, button->sizeHint().width());
+        buttons << button;
+    }
+    row->Place(buttons, width);
+    bar->addWidget(row);
+    fw->addToolBar(Qt::TopToolBarArea, bar);
+    bar->show();
+    m_pDockSite = pFrame;
+    pFrame->m_listControlBars.push_back(this);
+    return TRUE;
+}
+
+BOOL CPreviewBar::DestroyWindow()
+{
+    if (m_pDockSite != nullptr) {
+        std::erase(m_pDockSite->m_listControlBars, this);
+        m_pDockSite = nullptr;
+    }
+    QWidget* bar = afx::DetachWidget(this);
+    if (bar == nullptr)
+        return FALSE;
+    if (auto* fw = qobject_cast<QMainWindow*>(bar->parentWidget()))
+        fw->removeToolBar(qobject_cast<QToolBar*>(bar));
+    bar->hide();
+    bar->deleteLater();
+    return TRUE;
+}
+
+void CPreviewBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    if (pTarget == nullptr)
+        return;
+    for (QPushButton* button : ButtonsOf(this)) {
+        CPreviewButtonCmdUI ui(button);
+        ui.m_nID = button->property(kCommandProperty).toUInt();
+        ui.DoUpdate(pTarget, bDisableIfNoHndler);
+    }
+    // The status bar shows the page whenever the program is idle, whatever wrote there last.
+    if (auto* pPreview = dynamic_cast<CPreviewView*>(pTarget->GetActiveView()))
+        pPreview->OnDisplayPageNumber();
+}

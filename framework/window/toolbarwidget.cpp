@@ -1,0 +1,346 @@
+// The toolbar's native window. Docked, the toolkit lays out its buttons in one row (or one
+// column on a side edge), as it always has. Floating, the bar lays them out itself: in rows
+// no wider than the row width the user has given it by dragging one of its edges, each
+// separator where it falls inside a row and a small gap in its place where the rows break.
+// The row width outlives docking, so that the bar floats again in the shape it had.
+
+#include "framework/native/toolbarnative.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHoverEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+
+namespace afx {
+namespace {
+// The band along the floating bar's sides that resizes it when dragged.
+constexpr int kResizeBand = 4;
+} // namespace
+
+ToolBarWidget::ToolBarWidget(QWidget* parent) : QToolBar(parent)
+{
+    connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) { FloatingChanged(floating); });
+}
+
+ToolBarWidget::~ToolBarWidget() = default;
+
+ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
+{
+    QStyleOptionToolBar opt;
+    initStyleOption(&opt);
+    const QStyle* s = style();
+    const int margin = s->pixelMetric(QStyle::PM_ToolBarItemMargin, &opt, this) +
+                       s->pixelMetric(QStyle::PM_ToolBarFrameWidth, &opt, this);
+    const int handle = isMovable() ? s->pixelMetric(QStyle::PM_ToolBarHandleExtent, &opt, this) : 0;
+    const int spacing = s->pixelMetric(QStyle::PM_ToolBarItemSpacing, &opt, this);
+    const int separator = s->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, &opt, this);
+    const int pad = std::max(margin, kResizeBand);
+    // The gripper stands before the first row, or above it while the bar is upright.
+    const QPoint origin = orientation() == Qt::Horizontal ? QPoint(margin + handle, pad) : QPoint(pad, margin + handle);
+    const int limit = rowWidth > 0 ? rowWidth : INT_MAX;
+
+    int buttonHeight = 0;
+    for (QAction* a : actions())
+        if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible() && !a->isSeparator())
+            buttonHeight = std::max(buttonHeight, w->sizeHint().height());
+
+    Shape shape;
+    std::vector<Place>& places = shape.places;
+    int x = 0;
+    int y = 0;
+    QWidget* pending = nullptr;  // a separator that stands in the row only if a button follows it there
+    for (QAction* a : actions()) {
+        QWidget* w = widgetForAction(a);
+        if (w == nullptr || !a->isVisible())
+            continue;
+        if (a->isSeparator()) {
+            if (x > 0 && pending == nullptr)
+                pending = w;
+            else
+                places.push_back({w, QRect()});
+            continue;
+        }
+        const QSize hint = w->sizeHint();
+        const int before = pending != nullptr ? spacing + separator : 0;
+        if (x > 0 && x + before + spacing + hint.width() > limit) {
+            // A new row; where it breaks at a separator, a gap stands for the separator.
+            y += buttonHeight + spacing + (pending != nullptr ? separator : 0);
+            if (pending != nullptr)
+                places.push_back({pending, QRect()});
+            pending = nullptr;
+            x = 0;
+            ++shape.rows;
+        } else if (pending != nullptr) {
+            places.push_back({pending, QRect(origin + QPoint(x + spacing, y), QSize(separator, buttonHeight))});
+            x += spacing + separator;
+            pending = nullptr;
+        }
+        if (x > 0)
+            x += spacing;
+        else if (shape.rows == 0)
+            shape.rows = 1;
+        places.push_back({w, QRect(origin + QPoint(x, y), QSize(hint.width(), buttonHeight))});
+        x += hint.width();
+        shape.widest = std::max(shape.widest, x);
+    }
+    if (pending != nullptr)
+        places.push_back({pending, QRect()});
+    shape.rowHeight = buttonHeight + spacing;
+    shape.size = QSize(origin.x() + shape.widest + pad, origin.y() + y + buttonHeight + pad);
+    return shape;
+}
+
+int ToolBarWidget::NarrowestRow() const
+{
+    int widest = 1;
+    for (QAction* a : actions())
+        if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible() && !a->isSeparator())
+            widest = std::max(widest, w->sizeHint().width());
+    return widest;
+}
+
+int ToolBarWidget::RowWidthForRows(int nRows) const
+{
+    const int oneRow = Rows(0).widest;
+    for (int width = NarrowestRow(); width < oneRow; ++width)
+        if (Rows(width).rows <= nRows)
+            return width;
+    return 0;
+}
+
+void ToolBarWidget::SetRowWidth(int rowWidth, Qt::Edges anchorEdges)
+{
+    m_rowWidth = rowWidth <= 0 || rowWidth >= Rows(0).widest ? 0 : std::max(rowWidth, NarrowestRow());
+    updateGeometry();
+    if (!InRows())
+        return;
+    const QRect g = geometry();
+    QRect r(g.topLeft(), Rows(ShownRowWidth()).size);
+    if ((anchorEdges & Qt::LeftEdge) != 0)
+        r.moveRight(g.right());
+    if ((anchorEdges & Qt::TopEdge) != 0)
+        r.moveBottom(g.bottom());
+    setGeometry(r);
+    PlaceRows();
+}
+
+bool ToolBarWidget::InRows() const
+{
+    return isWindow() && layout() != nullptr && !layout()->isEnabled();
+}
+
+int ToolBarWidget::ShownRowWidth() const
+{
+    // Held over a side of the frame while being dragged, the bar takes the shape it would
+    // have docked there: one button under the other.
+    return orientation() == Qt::Vertical ? NarrowestRow() : m_rowWidth;
+}
+
+QSize ToolBarWidget::sizeHint() const
+{
+    // The main window gives a floating bar the size it asks for whenever a drag passes over
+    // or off an edge where it could dock; floating, that is the size of its rows.
+    return InRows() ? Rows(ShownRowWidth()).size : QToolBar::sizeHint();
+}
+
+QSize ToolBarWidget::minimumSizeHint() const
+{
+    return InRows() ? Rows(ShownRowWidth()).size : QToolBar::minimumSizeHint();
+}
+
+void ToolBarWidget::PlaceRows()
+{
+    if (!InRows())
+        return;
+    for (const Place& p : Rows(ShownRowWidth()).places) {
+        if (p.rect.isEmpty()) {
+            if (!p.widget->isHidden())
+                p.widget->hide();
+            continue;
+        }
+        if (p.widget->geometry() != p.rect)
+            p.widget->setGeometry(p.rect);
+        if (p.widget->isHidden())
+            p.widget->show();
+    }
+    // Every button has its place: the toolkit's button for those that do not fit is not needed.
+    for (QToolButton* b : findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+        if (!b->isHidden())
+            b->hide();
+}
+
+void ToolBarWidget::FloatingChanged(bool floating)
+{
+    if (layout() == nullptr)
+        return;
+    if (floating) {
+        // The bar lays itself out while it floats, in rows, as wide as it was last time.
+        layout()->setEnabled(false);
+        setOrientation(Qt::Horizontal);
+        setMinimumSize(0, 0);
+        SetRowWidth(m_rowWidth);
+    } else {
+        layout()->setEnabled(true);
+        layout()->invalidate();
+        layout()->activate();
+        updateGeometry();
+    }
+    // The button under the mouse when the drag began never sees the mouse leave it.
+    ForgetButtonsLeftBehind();
+}
+
+bool ToolBarWidget::OnGripper(QPoint pos) const
+{
+    QStyleOptionToolBar opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, this).contains(pos);
+}
+
+Qt::Edges ToolBarWidget::EdgesAt(QPoint pos) const
+{
+    if (OnGripper(pos))
+        return Qt::Edges();
+    Qt::Edges edges;
+    if (pos.x() < kResizeBand)
+        edges |= Qt::LeftEdge;
+    if (pos.x() >= width() - kResizeBand)
+        edges |= Qt::RightEdge;
+    if (pos.y() < kResizeBand)
+        edges |= Qt::TopEdge;
+    if (pos.y() >= height() - kResizeBand)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void ToolBarWidget::ForgetButtonsLeftBehind()
+{
+    // A button that the bar carried under the mouse while it moved, or away from under it,
+    // saw the mouse come and never go: it is drawn raised and its prompt stays. It is told
+    // that the mouse has left, and the message pane shows the idle text unless the mouse
+    // now rests on a button.
+    const QPoint cursor = QCursor::pos();
+    bool onButton = false;
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        const bool under = b->isVisible() && b->rect().contains(b->mapFromGlobal(cursor));
+        if (b->underMouse() && !under) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(b, &leave);
+        }
+        onButton = onButton || (under && b->underMouse());
+    }
+    if (!onButton)
+        ClearPrompt();
+}
+
+void ToolBarWidget::ClearPrompt()
+{
+    if (QWidget* frame = parentWidget()) {
+        QStatusTipEvent idle{QString()};
+        QCoreApplication::sendEvent(frame, &idle);
+    }
+}
+
+bool ToolBarWidget::event(QEvent* event)
+{
+    const bool floating = InRows();
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // While the bar is dragged by its gripper, the buttons that pass under the mouse
+        // (or that the bar, turned upright over a side, brings under it) show no prompt.
+        if (m_moving)
+            return true;
+        // A floating bar is a window of its own, where a button's prompt would stop; the
+        // frame's message pane shows it, as it does for a docked bar.
+        if (isWindow() && parentWidget() != nullptr) {
+            QCoreApplication::sendEvent(parentWidget(), event);
+            return true;
+        }
+        break;
+    case QEvent::Leave:
+        if (isWindow())
+            ClearPrompt();
+        break;
+    case QEvent::MouseButtonPress: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const Qt::Edges edges = floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
+        if (edges != Qt::Edges()) {
+            m_dragEdges = edges;
+            m_dragStart = me->globalPosition().toPoint();
+            m_dragGeometry = geometry();
+            return true;
+        }
+        // On the gripper, the press may begin moving the bar.
+        m_moving = me->button() == Qt::LeftButton && isMovable() && OnGripper(me->position().toPoint());
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_dragEdges != Qt::Edges()) {
+            const QPoint delta = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragStart;
+            const Shape one = Rows(0);
+            if ((m_dragEdges & (Qt::LeftEdge | Qt::RightEdge)) != 0) {
+                // Narrower or wider: rows as wide as the bar now leaves them.
+                const int w = m_dragGeometry.width() + ((m_dragEdges & Qt::LeftEdge) != 0 ? -delta.x() : delta.x());
+                SetRowWidth(std::max(w - (one.size.width() - one.widest), 1), m_dragEdges);
+            } else {
+                // Taller or lower: as many rows as the height holds, to the nearest row.
+                const int h = m_dragGeometry.height() + ((m_dragEdges & Qt::TopEdge) != 0 ? -delta.y() : delta.y());
+                const int rowHeight = std::max(one.rowHeight, 1);
+                const int chrome = one.size.height() - rowHeight;
+                const int rows = std::max(1, (h - chrome + rowHeight / 2) / rowHeight);
+                SetRowWidth(RowWidthForRows(rows), m_dragEdges);
+            }
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_dragEdges != Qt::Edges()) {
+            m_dragEdges = Qt::Edges();
+            return true;
+        }
+        if (m_moving) {
+            m_moving = false;
+            const bool done = QToolBar::event(event);
+            ForgetButtonsLeftBehind();
+            return done;
+        }
+        break;
+    case QEvent::HoverMove: {
+        const bool done = QToolBar::event(event);
+        if (floating && m_dragEdges == Qt::Edges()) {
+            const Qt::Edges edges = EdgesAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+            const bool horizontal = (edges & (Qt::LeftEdge | Qt::RightEdge)) != 0;
+            const bool vertical = (edges & (Qt::TopEdge | Qt::BottomEdge)) != 0;
+            if (horizontal && vertical)
+                setCursor(edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)
+                              ? Qt::SizeFDiagCursor
+                              : Qt::SizeBDiagCursor);
+            else if (horizontal)
+                setCursor(Qt::SizeHorCursor);
+            else if (vertical)
+                setCursor(Qt::SizeVerCursor);
+        }
+        return done;
+    }
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+    case QEvent::Show: {
+        const bool done = QToolBar::event(event);
+        if (floating)
+            PlaceRows();
+        return done;
+    }
+    default:
+        break;
+    }
+    return QToolBar::event(event);
+}
+} // namespace afx

@@ -1,0 +1,196 @@
+// The renderer's output files as the system has them: names that are bytes, outputs written
+// in one piece even when the disk gives out, each output file named once, and a standard
+// error that carries the program's own warnings only.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+QString DataFile(const char* name) { return QStringLiteral(TAVREL_DATA_DIR "/") + QLatin1String(name); }
+
+struct Result {
+    int status{-1};
+    std::string err;
+};
+
+class RendererFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+            ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QLatin1String(name))));
+    }
+
+    // Runs the renderer in the test's folder with these words, byte for byte (no text
+    // conversion on the way). fileSizeLimit > 0 lets the renderer write no file beyond that
+    // many bytes, as a disk that fills up would: writes then fail with EFBIG.
+    Result Render(const std::vector<std::string>& args, long fileSizeLimit = 0)
+    {
+        int errPipe[2];
+        if (::pipe(errPipe) != 0)
+            return {};
+        const std::string folder = dir.path().toStdString();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(errPipe[1], 2);
+            ::close(errPipe[0]);
+            ::close(errPipe[1]);
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(127);
+            ::unsetenv("XDG_RUNTIME_DIR");
+            if (fileSizeLimit > 0) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char*> argv;
+            static char program[] = TAVREL_RENDER;
+            argv.push_back(program);
+            std::vector<std::string> words = args;
+            for (std::string& w : words)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ::execv(program, argv.data());
+            ::_exit(127);
+        }
+        ::close(errPipe[1]);
+        Result r;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(errPipe[0], buf, sizeof buf)) > 0)
+            r.err.append(buf, static_cast<std::size_t>(n));
+        ::close(errPipe[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    static QByteArray Read(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return QByteArray("<missing>");
+        QByteArray bytes;
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            bytes.append(buf, static_cast<qsizetype>(n));
+        ::close(fd);
+        return bytes;
+    }
+    // The names in the folder besides the data files, as bytes.
+    std::vector<std::string> Outputs() const
+    {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.path().toStdString().c_str());
+        if (d == nullptr)
+            return names;
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != ".." && name != "FloatingIn.txt" && name != "FloatingTri.txt")
+                names.push_back(name);
+        }
+        ::closedir(d);
+        return names;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(RendererFiles, AnOutputThatCannotBeWrittenCompletelyLeavesTheEarlierFileAsItWas)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"--load", "--fft", "--csv", "out.csv"}, "out.csv"},
+        {{"--load", "--fft", "--calls", "out.txt"}, "out.txt"},
+        {{"--load", "--fft", "-o", "out.svg"}, "out.svg"},
+        {{"--load", "--fft", "-o", "out.png"}, "out.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(Render(c.args).status, 0);
+        const QByteArray good = Read(Path(c.file));
+        ASSERT_GT(good.size(), 8192);
+        // Now the disk gives out after 4 KiB: the run says so, and the earlier file stays.
+        const Result r = Render(c.args, 4096);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+        EXPECT_EQ(Read(Path(c.file)), good);
+        EXPECT_EQ(Outputs().size(), 1u);  // no temporary file left behind
+        ::unlink(Path(c.file).c_str());
+    }
+}
+
+TEST_F(RendererFiles, FileNamesAreUsedAsGivenEvenWhenTheyAreNoText)
+{
+    const std::string picture = "\xff\xfe.png";
+    const std::string csv = "\xe3\x81\x82\xff.csv";  // valid UTF-8, then a stray byte
+    const Result r = Render({"--load", "--fft", "-o", picture, "--csv", csv});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> expected{picture, csv};
+    std::vector<std::string> got = Outputs();
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(Read(Path(picture)).startsWith("\x89PNG"));
+    EXPECT_TRUE(Read(Path(csv)).startsWith("index,input"));
+}
+
+TEST_F(RendererFiles, StandardErrorCarriesOnlyTheProgramsOwnWarnings)
+{
+    // A clean run (here without XDG_RUNTIME_DIR, which the toolkit would remark on) says nothing.
+    Result r = Render({"--load", "--fft", "-o", "a.png", "--csv", "a.csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // A run with a warning says that and nothing else.
+    ::unlink(Path("FloatingTri.txt").c_str());
+    r = Render({"--load", "-o", "b.svg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tavrel-render: FloatingTri.txtが見つかりません。\n");
+}
+
+TEST_F(RendererFiles, AnOutputFileNamedTwiceIsAUsageError)
+{
+    ASSERT_EQ(::symlink("x.csv", Path("link.csv").c_str()), 0);
+    ASSERT_EQ(::close(::open(Path("x.csv").c_str(), O_CREAT | O_WRONLY, 0644)), 0);
+    const std::vector<std::string> cases[] = {
+        {"--load", "-o", "a.svg", "--csv", "a.svg"},
+        {"--load", "--csv", "a.csv", "--calls", "./a.csv"},
+        {"--load", "-o", "a.png", "--calls", "sub/../a.png"},
+        {"--load", "--csv", "x.csv", "--calls", "link.csv"},  // the same file through a link
+        {"--load", "-o", "a.png", "-o", "b.png"},              // which picture was meant?
+        {"--load", "--csv", "a.csv", "--csv=b.csv"},
+        {"--load", "--output=a.svg", "-o", "a.svg"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args[2] + " " + args[3] + " " + (args.size() > 4 ? args[4] : ""));
+        const Result r = Render(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+        std::vector<std::string> outputs = Outputs();
+        std::sort(outputs.begin(), outputs.end());
+        EXPECT_EQ(outputs, (std::vector<std::string>{"link.csv", "x.csv"}));  // nothing written
+        EXPECT_EQ(Read(Path("x.csv")), QByteArray());
+    }
+}
+} // namespace

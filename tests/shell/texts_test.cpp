@@ -1,0 +1,295 @@
+// Texts as a person reads them: the recent-file entries of the File menu (numbered, short,
+// the profile keeping the whole path), the lines of a message box (one line when short,
+// broken where Japanese may break and evenly when long, never larger than the screen), and
+// F10, which brings the menu bar to the keyboard.
+#include <QDir>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "framework/native/textfit.h"
+#include "framework/window/msgbox.h"
+#include "shelltest.h"
+
+namespace {
+const QString kFile = QStringLiteral("ファイル(&F)");
+const QString kEllipsis = QStringLiteral("\u2026");
+
+// Characters no line may begin with, and those none may end with, as a reader expects.
+const QString kNoStart = QStringLiteral("。、」）』ーっゃ");
+const QString kNoEnd = QStringLiteral("「（『");
+
+// What a message box showed: its lines, the text that stays behind them, and where it and
+// its OK button stood on the screen.
+struct Shown {
+    QStringList lines;
+    QString text;
+    QRect box;
+    QRect ok;
+    QRect screen;
+    int lineWidth{0};  // the widest a line may be: forty Japanese characters of the box's font
+    QFont font;
+};
+} // namespace
+
+class Texts : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_cwd = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_cwd);
+        ShellTest::TearDown();
+    }
+
+    // The recent-file entries of the File menu, as it shows them when it opens.
+    static QStringList RecentEntries(int* menuWidth = nullptr)
+    {
+        QMenu* menu = Popup(kFile);
+        OpenMenu(menu);
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QLatin1Char('&')) && a->text().size() > 2 && a->text()[1].isDigit())
+                entries << a->text();
+        if (menuWidth != nullptr)
+            *menuWidth = menu->sizeHint().width();
+        CloseMenu(menu);
+        return entries;
+    }
+
+    // Shows text in a message box and reads it from the screen before pressing OK.
+    Shown ShowBox(const QString& text)
+    {
+        Shown shown;
+        WhenModal([&shown](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            ASSERT_NE(box, nullptr);
+            auto* lines = box->findChild<QLabel*>(QStringLiteral("afx_msgbox_lines"));
+            ASSERT_NE(lines, nullptr);
+            ASSERT_TRUE(lines->isVisible());
+            shown.lines = lines->text().split(QLatin1Char('\n'));
+            shown.text = box->text();
+            shown.box = box->frameGeometry();
+            shown.ok = QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint(0, 0)), box->button(QMessageBox::Ok)->size());
+            shown.screen = box->screen()->availableGeometry();
+            shown.font = lines->font();
+            shown.lineWidth = QFontMetrics(lines->font()).horizontalAdvance(QStringLiteral("\u3042")) * 40;
+            box->button(QMessageBox::Ok)->click();
+        });
+        AfxMessageBox(text.toUtf8().constData(), MB_ICONWARNING);
+        return shown;
+    }
+
+    QString m_cwd;
+};
+
+TEST_F(Texts, RecentFilesAreNumberedAndNamedByTheirFileOrAShortenedPath)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
+    QDir(m_tmp.path()).mkpath(QStringLiteral("sub"));
+    const QString longFolder = QStringLiteral("/a-folder-with-a-rather-long-name-for-the-measurements").repeated(4);
+    QDir(m_tmp.path()).mkpath(QStringLiteral("far") + longFolder);
+
+    const QString here = TempPath(QStringLiteral("a&b.txt"));
+    const QString sub = TempPath(QStringLiteral("sub/s.txt"));
+    const QString far = TempPath(QStringLiteral("far") + longFolder + QStringLiteral("/FloatingIn.txt"));
+    for (const QString& path : {far, sub, here}) {
+        WriteFile(path, "x");
+        ASSERT_NE(theApp.OpenDocumentFile(path.toUtf8().constData()), nullptr) << path.toStdString();
+    }
+
+    int menuWidth = 0;
+    const QStringList entries = RecentEntries(&menuWidth);
+    ASSERT_EQ(entries.size(), 3);
+    // In the current folder: the file's name alone, its "&" doubled so that it shows.
+    EXPECT_EQ(entries[0], QStringLiteral("&1 a&&b.txt"));
+    // Elsewhere and short: the whole path.
+    EXPECT_EQ(entries[1], QStringLiteral("&2 ") + sub);
+    // Elsewhere and long: the path's first folder, "…" and its last parts, no wider than
+    // forty characters of the menu's font.
+    const QString shortened = entries[2].mid(3);
+    EXPECT_TRUE(entries[2].startsWith(QStringLiteral("&3 /"))) << entries[2].toStdString();
+    EXPECT_TRUE(shortened.contains(kEllipsis)) << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith(QStringLiteral("/FloatingIn.txt"))) << shortened.toStdString();
+    EXPECT_TRUE(shortened.startsWith(m_tmp.path().section(QLatin1Char('/'), 0, 1) + QLatin1Char('/'))) << shortened.toStdString();
+    const QFontMetrics fm(Popup(kFile)->font());
+    EXPECT_LE(fm.horizontalAdvance(shortened), fm.averageCharWidth() * 40);
+    EXPECT_LT(menuWidth, fm.averageCharWidth() * 40 + 200);
+
+    // The list keeps the whole paths, and the shortened entry opens the whole one.
+    std::vector<std::string> list;
+    for (const CString& s : theApp.GetRecentFileList())
+        list.push_back(s.GetString());
+    EXPECT_EQ(list, (std::vector<std::string>{here.toStdString(), sub.toStdString(), far.toStdString()}));
+    Choose(kFile, entries[2]);
+    EXPECT_EQ(Caption(), QStringLiteral("FloatingIn.txt - Tavrel"));
+    EXPECT_EQ(theApp.GetRecentFileList().front().GetString(), far.toStdString());
+
+    // Seen from another folder, the file that was here is named by its path.
+    ASSERT_TRUE(QDir::setCurrent(TempPath(QStringLiteral("sub"))));
+    EXPECT_EQ(RecentEntries()[1], QStringLiteral("&2 ") + QString(here).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    EXPECT_EQ(RecentEntries()[2], QStringLiteral("&3 s.txt"));
+}
+
+TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
+{
+    ASSERT_TRUE(Start());
+    const QString path = QStringLiteral("/home/user/data/FloatingIn.txt");
+    const struct {
+        const char* what;
+        QString text;
+        int lines;  // 0: more than one
+    } cases[] = {
+        {"short", QStringLiteral("ファイル FloatingIn.txt が見つかりません。"), 1},
+        {"two paragraphs, each short",
+         QStringLiteral("データ ファイル %1 が見つかりません。\nファイルがあるか確かめてください。").arg(path), 2},
+        {"one long sentence",
+         QStringLiteral("データ ファイル %1 を読み込めませんでした。ファイルが存在すること、読み取りの権限があること、"
+                        "そして「FloatingTri.txt」も同じフォルダにあることを確かめてから、もう一度やり直してください。")
+             .arg(path),
+         0},
+        // Forty-one characters: filled line by line, the last line would hold "い。" alone.
+        {"a sentence a little longer than a line",
+         QStringLiteral("ファイルを開けませんでした。ほかのプログラムが使っていないことを確かめてください。"), 2},
+    };
+    for (const auto& c : cases) {
+        const Shown shown = ShowBox(c.text);
+        ASSERT_FALSE(shown.lines.isEmpty()) << c.what;
+        EXPECT_EQ(shown.text, c.text) << c.what;  // the box's text stays as given
+        if (c.lines > 0) {
+            EXPECT_EQ(shown.lines.size(), c.lines) << c.what;
+        } else {
+            EXPECT_GT(shown.lines.size(), 1) << c.what;
+        }
+        // Nothing is lost or cut: the lines run together give the text (a space where a
+        // line broke at one), and the path stands whole on one line.
+        QString joined = shown.lines.join(QString());
+        QString given = c.text;
+        given.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+        joined.remove(QLatin1Char(' '));
+        EXPECT_EQ(joined, given) << c.what;
+        if (c.text.contains(path)) {
+            EXPECT_TRUE(std::any_of(shown.lines.begin(), shown.lines.end(), [&](const QString& l) { return l.contains(path); }))
+                << c.what;
+        }
+        const QFontMetrics fm(shown.font);
+        for (const QString& line : shown.lines) {
+            EXPECT_LE(fm.horizontalAdvance(line), shown.lineWidth) << c.what << ": " << line.toStdString();
+            EXPECT_FALSE(kNoStart.contains(line.front())) << c.what << ": " << line.toStdString();
+            EXPECT_FALSE(kNoEnd.contains(line.back())) << c.what << ": " << line.toStdString();
+        }
+        // A paragraph broken into lines ends in a line not much shorter than the others.
+        if (c.lines != 1 && !c.text.contains(QLatin1Char('\n'))) {
+            const int first = fm.horizontalAdvance(shown.lines.front());
+            const int last = fm.horizontalAdvance(shown.lines.back());
+            EXPECT_GT(last * 2, first) << c.what << ": " << shown.lines.back().toStdString();
+            EXPECT_GT(shown.lines.back().size(), 2) << c.what;
+        }
+        EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what;
+    }
+}
+
+TEST_F(Texts, NoMessageBoxOutgrowsTheScreen)
+{
+    ASSERT_TRUE(Start());
+    // A path of 60 KB, a word of 20,000 letters, and a thousand lines.
+    QString deep;
+    while (deep.size() < 60 * 1024)
+        deep += QStringLiteral("/folder%1").arg(deep.size());
+    deep += QStringLiteral("/FloatingIn.txt");
+    QStringList many;
+    for (int i = 1; i <= 1000; ++i)
+        many << QStringLiteral("%1 行目").arg(i);
+    const struct {
+        const char* what;
+        QString text;
+        QString kept;  // a part that the box must still show
+    } cases[] = {
+        {"60 KB path", QStringLiteral("%1 が見つかりません。").arg(deep), QStringLiteral("/FloatingIn.txt")},
+        {"long word", QStringLiteral("x").repeated(20000) + QStringLiteral(" の読み込みに失敗しました。"),
+         QStringLiteral("の読み込みに失敗しました。")},
+        {"a thousand lines", many.join(QLatin1Char('\n')), QStringLiteral("1000 行目")},
+    };
+    for (const auto& c : cases) {
+        const Shown shown = ShowBox(c.text);
+        EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
+        EXPECT_TRUE(shown.screen.contains(shown.ok)) << c.what;
+        const QString all = shown.lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(kEllipsis)) << c.what;
+        EXPECT_TRUE(all.contains(c.kept)) << c.what << ":\n" << all.toStdString();
+        // Its beginning and its end are shown.
+        EXPECT_TRUE(shown.lines.front().startsWith(c.text.left(1))) << c.what;
+        EXPECT_TRUE(all.endsWith(c.text.right(7))) << c.what;
+        const QFontMetrics fm(shown.font);
+        for (const QString& line : shown.lines)
+            EXPECT_LE(fm.horizontalAdvance(line), shown.lineWidth) << c.what;
+    }
+}
+
+TEST_F(Texts, ShortenedPathsKeepTheirEndsAndFitTheirWidth)
+{
+    const QFontMetrics fm{QFont()};
+    // Each path in the room that its shortened form takes.
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("/home/user/FloatingIn.txt"), QStringLiteral("/home/user/FloatingIn.txt")},
+        {QStringLiteral("/home/user/a/b/c/d/e/f/g/h/FloatingIn.txt"), QStringLiteral("/home/…/g/h/FloatingIn.txt")},
+        {QStringLiteral("/home/verylongfoldername/FloatingIn.txt"), QStringLiteral("/home/…/FloatingIn.txt")},
+        {QStringLiteral("data/more/and/more/FloatingIn.txt"), QStringLiteral("data/…/more/FloatingIn.txt")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(afx::ShortenPath(c.path, fm, fm.horizontalAdvance(c.shown)), c.shown) << c.path.toStdString();
+    const int w = fm.horizontalAdvance(QStringLiteral("/home/user/…/FloatingIn.txt"));
+    // A file name wider than the room: the path with its middle cut out, both ends kept.
+    const QString wide = QStringLiteral("/home/") + QStringLiteral("n").repeated(200) + QStringLiteral(".txt");
+    const QString shown = afx::ShortenPath(wide, fm, w);
+    EXPECT_LE(fm.horizontalAdvance(shown), w);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/ho")) && shown.endsWith(QStringLiteral(".txt")) && shown.contains(kEllipsis))
+        << shown.toStdString();
+}
+
+TEST_F(Texts, F10BringsTheMenuBarToTheKeyboardAndDownOpensTheFirstMenu)
+{
+    ASSERT_TRUE(Start());
+    QMainWindow* w = Window();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+    QMenuBar* bar = w->menuBar();
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_FALSE(titles.isEmpty());
+
+    // F10: the first title is highlighted, no menu is open yet.
+    QTest::keyClick(w, Qt::Key_F10);
+    Settle();
+    EXPECT_EQ(bar->activeAction(), titles.front());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // F10 again leaves the menu bar.
+    QTest::keyClick(bar, Qt::Key_F10);
+    Settle();
+    EXPECT_EQ(bar->activeAction(), nullptr);
+
+    // F10, then Down: the FFT menu opens.
+    QTest::keyClick(w, Qt::Key_F10);
+    Settle();
+    ASSERT_EQ(bar->activeAction(), titles.front());
+    QTest::keyClick(bar, Qt::Key_Down);
+    Settle();
+    QMenu* fft = titles.front()->menu();
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(fft->title(), QStringLiteral("FFT"));
+    EXPECT_TRUE(fft->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), fft);
+    // Esc closes it.
+    QTest::keyClick(fft, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(fft->isVisible());
+}

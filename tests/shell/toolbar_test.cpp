@@ -1,0 +1,286 @@
+// The toolbar as a person handles it: dragged out of the frame it floats, dragged by an edge
+// its buttons stand in more or fewer rows, docked and floated again it keeps its shape; the
+// message pane goes back to "レディ" when the mouse leaves a floating bar; disabled buttons
+// show embossed images.
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QStatusTipEvent>
+#include <QStyle>
+
+#include <map>
+
+#include "framework/core/resources.h"
+#include "shelltest.h"
+
+namespace {
+const QString kReady = QStringLiteral("レディ");
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(w->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Presses the left button at `from` on w, moves in steps to `to` and lets go there.
+void Drag(QWidget* w, QPoint from, QPoint to)
+{
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step) {
+        SendMouse(w, QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    SendMouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+// The row of each button of the floating bar, from the top (0) down, by where it stands.
+std::vector<int> RowsOfButtons(QToolBar* tb)
+{
+    std::vector<int> tops;
+    for (QAction* a : tb->actions())
+        if (!a->isSeparator())
+            tops.push_back(tb->widgetForAction(a)->geometry().top());
+    std::map<int, int> rowOfTop;
+    for (int top : tops)
+        rowOfTop[top] = 0;
+    int row = 0;
+    for (auto& [top, r] : rowOfTop)
+        r = row++;
+    std::vector<int> rows;
+    for (int top : tops)
+        rows.push_back(rowOfTop[top]);
+    return rows;
+}
+
+// What a person sees of the separators: those shown, by the buttons they stand between.
+int SeparatorsShown(QToolBar* tb)
+{
+    int shown = 0;
+    for (QAction* a : tb->actions())
+        if (a->isSeparator() && tb->widgetForAction(a)->isVisible())
+            ++shown;
+    return shown;
+}
+} // namespace
+
+class Toolbar : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(Start());
+        Settle();
+    }
+
+    // The gripper at the bar's left end, where a person takes hold of it.
+    static QPoint Gripper()
+    {
+        QToolBar* tb = ToolBar();
+        const int grip = tb->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, tb) +
+                         tb->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, tb) +
+                         tb->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, tb) / 2;
+        return tb->mapToGlobal(QPoint(grip, tb->height() / 2));
+    }
+    // Drags the docked bar out over the middle of the view, where it floats.
+    static void FloatOut()
+    {
+        const QPoint over = Window()->mapToGlobal(Window()->rect().center());
+        Drag(ToolBar(), Gripper(), over);
+    }
+    // Drags the floating bar back under the menu bar, where it docks once the window has
+    // moved it into its place.
+    static void DockAtTop()
+    {
+        const QPoint top = Window()->mapToGlobal(QPoint(30, Window()->menuBar()->height() + 4));
+        Drag(ToolBar(), Gripper(), top);
+        (void)QTest::qWaitFor([] { return !ToolBar()->isFloating(); }, 2000);
+        Settle();
+    }
+    // Drags the floating bar's right edge until the bar's right side is at global x.
+    static void DragRightEdgeTo(int x)
+    {
+        QToolBar* tb = ToolBar();
+        const QPoint edge = tb->mapToGlobal(QPoint(tb->width() - 2, tb->height() / 2));
+        Drag(tb, edge, QPoint(x, edge.y()));
+    }
+    // The global x just right of button i, with a few pixels to spare.
+    static int RightOfButton(int i) { return Button(i)->mapToGlobal(QPoint(Button(i)->width(), 0)).x() + 6; }
+};
+
+TEST_F(Toolbar, FloatingBarWrapsItsButtonsIntoMoreRowsAsItIsMadeNarrower)
+{
+    const QRect docked = ToolBar()->geometry();
+    FloatOut();
+    QToolBar* tb = ToolBar();
+    ASSERT_TRUE(tb->isFloating());
+    EXPECT_EQ(RowsOfButtons(tb), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(SeparatorsShown(tb), 2);
+
+    // As narrow as New, Open and Save, then as Cut, Copy, Paste and Print would need, then as
+    // one button, then wide again: the rows follow, breaking where the separators stand.
+    struct Row {
+        const char* what;
+        int rightOf;  // the button whose right side the bar's right side is dragged to
+        std::vector<int> rows;
+        int separators;
+    };
+    const Row rows[] = {
+        {"three buttons wide", 2, {0, 0, 0, 1, 1, 1, 2, 2}, 0},
+        {"one button wide", 0, {0, 1, 2, 3, 4, 5, 6, 7}, 0},
+        {"six buttons and a separator", 5, {0, 0, 0, 0, 0, 0, 1, 1}, 1},
+        {"as wide as one row", 7, {0, 0, 0, 0, 0, 0, 0, 0}, 2},
+    };
+    // Where each button's right side is in the one-row bar; its left side stays put.
+    std::vector<int> oneRowRight;
+    for (int i = 0; i < 8; ++i)
+        oneRowRight.push_back(RightOfButton(i));
+    for (const Row& row : rows) {
+        const int x = oneRowRight[static_cast<std::size_t>(row.rightOf)];
+        DragRightEdgeTo(x);
+        EXPECT_EQ(RowsOfButtons(tb), row.rows) << row.what;
+        EXPECT_EQ(SeparatorsShown(tb), row.separators) << row.what;
+        // The bar holds its rows exactly: its height grows with them, and each row starts
+        // at the same place under the first.
+        const int nRows = *std::max_element(row.rows.begin(), row.rows.end()) + 1;
+        EXPECT_GE(tb->height(), nRows * Button(0)->height()) << row.what;
+        EXPECT_LT(tb->height(), nRows * Button(0)->height() + 2 * docked.height()) << row.what;
+        for (int i = 1; i < 8; ++i) {
+            if (row.rows[static_cast<std::size_t>(i)] != row.rows[static_cast<std::size_t>(i - 1)]) {
+                EXPECT_EQ(Button(i)->x(), Button(0)->x()) << row.what << " button " << i;
+            }
+        }
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(tb->rect().contains(Button(i)->geometry())) << row.what << " button " << i;
+    }
+}
+
+TEST_F(Toolbar, KeepsItsShapeWhenDockedAndFloatedAgain)
+{
+    const int dockedHeight = ToolBar()->height();
+    FloatOut();
+    ASSERT_TRUE(ToolBar()->isFloating());
+    DragRightEdgeTo(RightOfButton(2));
+    const std::vector<int> shape = RowsOfButtons(ToolBar());
+    ASSERT_EQ(shape, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2}));
+    const QSize floatingSize = ToolBar()->size();
+
+    // Docked, the bar is one row as before, its buttons all shown.
+    DockAtTop();
+    ASSERT_FALSE(ToolBar()->isFloating());
+    EXPECT_EQ(Window()->toolBarArea(ToolBar()), Qt::TopToolBarArea);
+    EXPECT_EQ(ToolBar()->height(), dockedHeight);
+    EXPECT_EQ(RowsOfButtons(ToolBar()), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(SeparatorsShown(ToolBar()), 2);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(Button(i)->isVisible()) << i;
+
+    // Floated again: the same three rows, the same size.
+    FloatOut();
+    ASSERT_TRUE(ToolBar()->isFloating());
+    EXPECT_EQ(RowsOfButtons(ToolBar()), shape);
+    EXPECT_EQ(ToolBar()->size(), floatingSize);
+}
+
+TEST_F(Toolbar, BottomEdgeDraggedDownGivesMoreRows)
+{
+    FloatOut();
+    QToolBar* tb = ToolBar();
+    ASSERT_TRUE(tb->isFloating());
+    const QPoint edge = tb->mapToGlobal(QPoint(tb->width() / 2, tb->height() - 2));
+    // Three rows' height: the narrowest rows that need no more than three.
+    Drag(tb, edge, edge + QPoint(0, 2 * Button(0)->height()));
+    EXPECT_EQ(RowsOfButtons(tb), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2}));
+}
+
+TEST_F(Toolbar, PromptGoesBackToReadyAfterTheMouseLeavesAFloatingBar)
+{
+    // The mouse on Open, then the bar dragged out by its gripper: the prompt does not stay.
+    auto enter = [](QWidget* w) {
+        QEnterEvent e(QPointF(2, 2), QPointF(w->mapTo(w->window(), QPoint(2, 2))), QPointF(w->mapToGlobal(QPoint(2, 2))));
+        QCoreApplication::sendEvent(w, &e);
+    };
+    auto leave = [](QWidget* w) {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    enter(Button(1));
+    ASSERT_EQ(MessagePane(), QStringLiteral("既存のファイルを開く"));
+    FloatOut();
+    ASSERT_TRUE(ToolBar()->isFloating());
+    EXPECT_EQ(MessagePane(), kReady);
+
+    // On the floating bar's buttons the prompts show as on the docked bar's, and go when the
+    // mouse leaves the button, or the bar.
+    enter(Button(1));
+    EXPECT_EQ(MessagePane(), QStringLiteral("既存のファイルを開く"));
+    leave(Button(1));
+    EXPECT_EQ(MessagePane(), kReady);
+    enter(Button(0));
+    EXPECT_EQ(MessagePane(), QStringLiteral("新規にファイルを作成"));
+    leave(ToolBar());
+    EXPECT_EQ(MessagePane(), kReady);
+
+    // Docked again, with the mouse last on a button.
+    enter(Button(6));
+    EXPECT_EQ(MessagePane(), QStringLiteral("作業中のファイルを印刷"));
+    DockAtTop();
+    ASSERT_FALSE(ToolBar()->isFloating());
+    EXPECT_EQ(MessagePane(), kReady);
+}
+
+TEST_F(Toolbar, DisabledButtonsShowTheirImagesEmbossed)
+{
+    const AFX_IMAGE_RESOURCE* res = AfxFindImage(128, AfxImageKind::bitmap);
+    ASSERT_NE(res, nullptr);
+    const QImage strip = QImage(QString::fromUtf8(res->lpszPath)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(strip.isNull());
+    const QPalette pal = QApplication::palette(ToolBar());
+    const QRgb shadow = pal.color(QPalette::Active, QPalette::Dark).rgba();
+    const QRgb light = pal.color(QPalette::Active, QPalette::Light).rgba();
+
+    // Cut, Copy and Paste are disabled: images 3, 4 and 5 of the bitmap.
+    for (int i : {3, 4, 5}) {
+        QToolButton* b = Button(i);
+        ASSERT_FALSE(b->isEnabled()) << i;
+        const QImage original = strip.copy(i * 16, 0, 16, 15);
+        const auto inShape = [&original](int x, int y) {
+            if (x < 0 || y < 0)
+                return false;
+            const QRgb c = original.pixel(x, y) & 0x00FFFFFF;
+            return c != 0xC0C0C0 && c != 0xFFFFFF;
+        };
+        const QImage shown = b->icon().pixmap(QSize(16, 15), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), QSize(16, 15)) << i;
+        int shapePixels = 0;
+        int lightPixels = 0;
+        for (int y = 0; y < 15; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const QRgb p = shown.pixel(x, y);
+                if (inShape(x, y)) {
+                    ++shapePixels;
+                    EXPECT_EQ(p, shadow) << i << " at " << x << "," << y;
+                } else if (inShape(x - 1, y - 1)) {
+                    ++lightPixels;
+                    EXPECT_EQ(p, light) << i << " at " << x << "," << y;
+                } else {
+                    EXPECT_EQ(qAlpha(p), 0) << i << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(shapePixels, 20) << i;
+        EXPECT_GT(lightPixels, 5) << i;
+
+        // And so the button draws it: in the two colours only, none of the image's own.
+        const QImage drawn = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int shadowDrawn = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if ((drawn.pixel(x, y) | 0xFF000000) == (shadow | 0xFF000000))
+                    ++shadowDrawn;
+        EXPECT_GE(shadowDrawn, shapePixels) << i;
+    }
+    // An enabled button shows its image as it is.
+    const QImage open = Button(1)->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(open.pixel(8, 8) & 0x00FFFFFF, strip.pixel(16 + 8, 8) & 0x00FFFFFF);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// How exact the program's spectrum is. Two references are computed from the same input, both
+// in long double:
+//   (a) the direct sum X[k] = sum over n of x[n] * e^(+2*pi*i*n*k/1024) with exact twiddle
+//       factors (cosl and sinl of the angle, not the table): the transform that the table of
+//       cos(2*pi*j/1024) and sin(2*pi*j/1024) stands for. The difference from it is the whole
+//       error, from the table's single-precision entries and the double arithmetic together.
+//   (b) the transform's own butterflies, in the same order, with the twiddle factors read from
+//       the same table: the difference from it is the rounding of double arithmetic alone.
+// Each difference is measured as the largest modulus |X[k] - R[k]| over the 1024 bins, and
+// relative to the reference's largest modulus max |R[k]| (0 when both are 0). A value that is
+// not finite anywhere gives figures that are not numbers or infinite, as arithmetic gives.
+//
+// Plain C++ with no drawing and no framework, so that its tests link it alone.
+
+namespace fft {
+
+struct Accuracy {
+    double dWholeAbs{0.0};     // (a) largest |X[k] - R[k]|
+    double dWholeRel{0.0};     // (a) that, divided by the largest |R[k]|
+    double dRoundingAbs{0.0};  // (b) largest |X[k] - R[k]|
+    double dRoundingRel{0.0};  // (b) that, divided by the largest |R[k]|
+};
+
+// Reference (a): the direct sum of pInput's 1024 samples with exact twiddle factors (the
+// upper half as the mirror of the lower, the input being real).
+void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag);
+
+// Reference (b): the reference loops of view/fftreference.h, done in long double with the
+// twiddle factors of the table pTrig.
+void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag);
+
+// The four figures of the spectrum pReal/pImag (1024 values each), the program's transform of
+// pInput with the table pTrig. About 1024 * 1024 long double products: a few milliseconds.
+Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag);
+
+} // namespace fft

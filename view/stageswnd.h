@@ -1,0 +1,43 @@
+#pragma once
+// CStagesWnd: the window that FFT > stages opens beside the main window. It shows the two
+// working arrays of the transform at every step, from the bit-reversal permutation (step 0)
+// to the spectrum (step 10), chosen with a slider or a spin box or with Page Up and Page
+// Down, each step with what it did in words and with the accuracy of the result (CFftStages).
+// The picture of a step can be saved as an image.
+//
+// It follows the data of its view: the view tells it after every load, run and change of
+// scale, and it computes the stages again when the input or the table has changed. While it
+// is hidden it only notes that it is behind, and catches up when it is opened again.
+
+#include "framework/window/picturewnd.h"
+#include "view/stages.h"
+
+class CTavrelView;
+
+class CStagesWnd : public CPictureWnd {
+    DECLARE_DYNAMIC(CStagesWnd)
+public:
+    explicit CStagesWnd(CTavrelView* pView);
+    ~CStagesWnd() override;
+
+    // Makes the window beside pOwner the first time, brings it up to date and shows it,
+    // active. Later calls show it again, at the step it was left at.
+    void Open(CWnd* pOwner);
+    // The view's data or flags have changed.
+    void FollowView();
+
+    const CFftStages& GetStages() const { return m_stages; }
+
+    void OnDraw(CDC* pDC) override;
+    void OnPosChanged(int nPos) override;
+    // The save button: asks for a file name and writes the step's picture as PNG, SVG or PDF
+    // (PNG when the name says none of them); a file that cannot be written is reported.
+    void OnSavePicture() override;
+
+private:
+    // Computes what the view's data needs, readies the control and repaints.
+    void CatchUp();
+
+    CTavrelView* m_pView;
+    CFftStages m_stages;
+};
