@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "view/fftorder.h"
+
 namespace fft {
 
 void ReferenceFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower,
@@ -54,13 +56,15 @@ void ReferenceFft(const double* pInput, const double* pTrig, double* pReal, doub
             const int p = (N / m) * r;
             const double wr = tri[p];
             const double wi = tri[p + half];
+            // Add(a, b) is a + b and Mul(a, b) is a * b, with the operands in this order even
+            // where both are NaN (view/fftorder.h).
             for (int k = r; k < N; k += m) {
-                const double tr = fReal[k + h] * wr - fImag[k + h] * wi;
-                const double ti = fReal[k + h] * wi + fImag[k + h] * wr;
-                const double sumReal = fReal[k] + tr;
+                const double tr = Mul(fReal[k + h], wr) - Mul(fImag[k + h], wi);
+                const double ti = Add(Mul(fReal[k + h], wi), Mul(fImag[k + h], wr));
+                const double sumReal = Add(fReal[k], tr);
                 fReal[k + h] = fReal[k] - tr;
                 fReal[k] = sumReal;
-                const double sumImag = fImag[k] + ti;
+                const double sumImag = Add(fImag[k], ti);
                 fImag[k + h] = fImag[k] - ti;
                 fImag[k] = sumImag;
             }
@@ -72,7 +76,7 @@ void ReferenceFft(const double* pInput, const double* pTrig, double* pReal, doub
     for (int n = 0; n < N; ++n) {
         pReal[n] = fReal[n];
         pImag[n] = fImag[n];
-        pPower[n] = fReal[n] * fReal[n] + fImag[n] * fImag[n];
+        pPower[n] = Add(Mul(fReal[n], fReal[n]), Mul(fImag[n], fImag[n]));
     }
 }
 

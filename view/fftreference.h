@@ -10,7 +10,9 @@
 // real[k] = Re X[k], imag[k] = Im X[k], power[k] = real[k]^2 + imag[k]^2. The inputs are
 // copied first and never written, so an output may share storage with an input. Each
 // product and sum is rounded to double on its own (this library is compiled without fused
-// multiply-add), in a fixed order, so the same inputs give the same bits on every machine.
+// multiply-add), in a fixed order and with its operands in the written order (so that a NaN
+// that meets another comes out the same in every build, view/fftorder.h): the same inputs
+// give the same bits on every machine.
 
 #include <functional>
 

@@ -11,7 +11,7 @@
 #include "framework/window/msgbox.h"
 #include "framework/window/frame.h"
 #include "res/resource.h"
-#include "view/fftreference.h"
+#include "view/fftengine.h"
 #include "view/stageswnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
@@ -257,11 +257,12 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 }
 
 // ---------------------------------------------------------------------------------------
-// The FFT, by the transform's own loops (view/fftreference.h).
+// The FFT, by the transform engine on the widest path the processor has; the same bits as
+// the textbook loops of view/fftreference.h.
 
 void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    fft::ReferenceFft(pInput, pTrig, pReal, pImag, pPower);
+    fft::EngineFft(pInput, pTrig, pReal, pImag, pPower);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The speed of the analysis core on the shipped data: the transform beside FFTW's 1024-point
 // complex transform doing the same job (the conjugate of FFTW's forward transform, which is
 // our positive-exponent transform of a real input, and the power), and the data file reader.
-// Run from data/, where the shipped files are; after the runs the ratio of the two transforms
-// is printed.
+// Each path of the transform engine is timed on its own as well, beside the textbook loops.
+// Run from data/, where the shipped files are; after the runs every transform's time is
+// printed beside FFTW's with the ratio, and the reader's time per file.
 
 #include <fftw3.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/window/msgbox.h"
+#include "view/fftengine.h"
+#include "view/fftreference.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -37,6 +41,42 @@ void BM_ComputeFft(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeFft);
+
+// One path of the engine, forced. Only the paths this processor can run are registered (in
+// main); the summary reports the others as skipped.
+void BM_EnginePath(benchmark::State& state, fft::Path path)
+{
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        fft::EngineFft(path, v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The benchmark's name for a path: BM_EnginePath/AVX2 and so on.
+std::string EnginePathName(fft::Path path)
+{
+    std::string name = "BM_EnginePath/";
+    for (const char* c = fft::PathName(path); *c != '\0'; ++c)
+        if (*c != '-')
+            name += *c;
+    return name;
+}
+
+// The textbook loops that every path is tested against.
+void BM_ReferenceFft(benchmark::State& state)
+{
+    CTavrelView& v = *g_view;
+    for (auto _ : state) {
+        fft::ReferenceFft(v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
+        benchmark::DoNotOptimize(v.m_dPower);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReferenceFft);
 
 // FFTW's plan and arrays for the same transform.
 struct Fftw {
@@ -173,16 +213,64 @@ int main(int argc, char** argv)
                 "power\n",
                 worst, worstPower);
 
+    // The machine may be busy with other work while the runs go: unless told otherwise, each
+    // benchmark runs 9 times in a random interleaving with the others, and the summary takes
+    // the medians, so that FFTW and each path meet the same conditions.
+    std::vector<char*> args(argv, argv + argc);
+    const auto given = [&](const char* option) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char* a) { return std::strncmp(a, option, std::strlen(option)) == 0; });
+    };
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    if (!given("--benchmark_repetitions")) {
+        args.push_back(repetitions.data());
+        if (!given("--benchmark_enable_random_interleaving"))
+            args.push_back(interleaving.data());
+        if (!given("--benchmark_report_aggregates_only"))
+            args.push_back(aggregates.data());
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
+    for (const fft::Path path : fft::AvailablePaths())
+        benchmark::RegisterBenchmark(EnginePathName(path).c_str(), BM_EnginePath, path);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Time("BM_ComputeFft");
+    // The summary: each transform's whole job beside FFTW's, and the reader per file.
     const double fftw = reporter.Time("BM_FftwSameJob");
-    if (ours > 0 && fftw > 0)
-        std::printf("ComputeFft takes %.2f times as long as FFTW for the same job (%.0f ns against %.0f ns)\n",
-                    ours / fftw, ours, fftw);
+    std::printf("\nThe whole job (input and table in; real, imaginary and power out), against FFTW:\n");
+    std::printf("  %-28s %9.3f us\n", "FFTW (FFTW_MEASURE)", fftw / 1000.0);
+    const struct {
+        std::string label;
+        std::string benchmark;
+        bool available;
+    } rows[] = {
+        {std::string("ComputeFft (") + fft::PathName(fft::FastestPath()) + ")", "BM_ComputeFft", true},
+        {"scalar path", EnginePathName(fft::Path::Scalar), fft::PathAvailable(fft::Path::Scalar)},
+        {"SSE2 path", EnginePathName(fft::Path::Sse2), fft::PathAvailable(fft::Path::Sse2)},
+        {"AVX2 path", EnginePathName(fft::Path::Avx2), fft::PathAvailable(fft::Path::Avx2)},
+        {"AVX-512 path", EnginePathName(fft::Path::Avx512), fft::PathAvailable(fft::Path::Avx512)},
+        {"textbook loops", "BM_ReferenceFft", true},
+    };
+    for (const auto& row : rows) {
+        const double t = reporter.Time(row.benchmark);
+        if (!row.available)
+            std::printf("  %-28s   skipped: this processor cannot run it\n", row.label.c_str());
+        else if (t > 0 && fftw > 0)
+            std::printf("  %-28s %9.3f us  %5.2f x FFTW\n", row.label.c_str(), t / 1000.0, t / fftw);
+    }
+    std::printf("The data file reader, per file:\n");
+    for (const char* file : {"FloatingIn", "FloatingTri"}) {
+        const double t = reporter.Time(std::string("BM_ReadDataFile/") + file);
+        if (t > 0)
+            std::printf("  %-28s %9.1f us\n", (std::string(file) + ".txt").c_str(), t / 1000.0);
+    }
     benchmark::Shutdown();
     g_fftw.reset();
     fftw_cleanup();

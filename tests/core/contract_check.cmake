@@ -1,7 +1,8 @@
 # Every source of the transform (view/fft*.cpp) and the view's own source are compiled with
 # contraction of multiplications and additions into fused operations turned off, last on
 # their command lines, so that no flag given to the build can turn it on again. Reads the
-# build's compilation database.
+# build's compilation database. No flag of theirs may allow reassociation or fused
+# multiply-add instructions, or compile for the build machine.
 if(NOT EXISTS ${DB})
   message(FATAL_ERROR "no compilation database at ${DB}")
 endif()
@@ -23,9 +24,14 @@ foreach(i RANGE ${last})
     if(NOT mode STREQUAL "-ffp-contract=off")
       message(FATAL_ERROR "${file} is compiled with ${mode} last:\n${command}")
     endif()
+    # Nor may any flag allow reassociation, fused multiply-add instructions, or code for the
+    # build machine alone (the wider paths choose their instructions in their sources).
+    if(command MATCHES "(^| )(-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|-mfma|-march=native|-mtune=native)( |$)")
+      message(FATAL_ERROR "${file} is compiled with ${CMAKE_MATCH_2}:\n${command}")
+    endif()
   endif()
 endforeach()
-foreach(required tavrelview fftreference)
+foreach(required tavrelview fftreference fftengine fftsse2 fftavx2 fftavx512)
   if(NOT found MATCHES "/view/${required}\\.cpp")
     message(FATAL_ERROR "view/${required}.cpp is not in ${DB}")
   endif()

@@ -1,0 +1,337 @@
+// Every path of the transform engine against the textbook loops, bit for bit, on inputs and
+// tables chosen to break a fast transform: special values that must spread exactly as the
+// loops spread them, tables that do not hold 1 and 0 where a fast transform would like to
+// skip a multiplication, outputs that share storage with the inputs, and the shipped data.
+// A path this processor cannot run is reported as skipped.
+
+#include <bit>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <ostream>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/core/coretest.h"
+#include "view/fftengine.h"
+#include "view/fftorder.h"
+#include "view/fftreference.h"
+#include "view/tavrelview.h"
+
+namespace fft {
+// Names the path in test listings.
+void PrintTo(Path path, std::ostream* os) { *os << PathName(path); }
+} // namespace fft
+
+namespace {
+
+constexpr int N = fft::kSize;
+using Buffer = std::vector<double>;
+
+struct Spectrum {
+    Buffer re = Buffer(N);
+    Buffer im = Buffer(N);
+    Buffer pw = Buffer(N);
+};
+
+double Nan(std::uint64_t payload, bool negative = false)
+{
+    return std::bit_cast<double>((negative ? 0xfff0000000000000ULL : 0x7ff0000000000000ULL) | payload);
+}
+
+Buffer SineTable()
+{
+    Buffer t(N);
+    for (int j = 0; j < N / 2; ++j) {
+        const double angle = 2.0 * std::numbers::pi * j / N;
+        t[static_cast<std::size_t>(j)] = std::cos(angle);
+        t[static_cast<std::size_t>(N / 2 + j)] = std::sin(angle);
+    }
+    return t;
+}
+
+Buffer Uniform(unsigned seed, double lo, double hi)
+{
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> dist(lo, hi);
+    Buffer b(N);
+    for (double& v : b)
+        v = dist(gen);
+    return b;
+}
+
+// Any 64 bits: every exponent, both signs, now and then a NaN or an infinity.
+Buffer RandomBits(unsigned seed)
+{
+    std::mt19937_64 gen(seed);
+    Buffer b(N);
+    for (double& v : b)
+        v = std::bit_cast<double>(gen());
+    return b;
+}
+
+Buffer ShippedFile(const char* name)
+{
+    Buffer b(N);
+    const coretest::BoxRecorder recorder;
+    CTavrelView view;
+    view.ReadDataFile((coretest::SourceDir() / "data" / name).string().c_str(), b.data());
+    EXPECT_TRUE(recorder.boxes().empty()) << "data/" << name << " could not be read";
+    return b;
+}
+
+struct HardCase {
+    const char* name;
+    Buffer (*input)();
+    Buffer (*table)();
+};
+void PrintTo(const HardCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<HardCase>& HardCases()
+{
+    static const std::vector<HardCase> cases = {
+        {"Impulse", [] { Buffer x(N); x[0] = 1.0; return x; }, SineTable},
+        {"Constant", [] { return Buffer(N, 1.0); }, SineTable},
+        {"Sine", [] {
+             Buffer x(N);
+             for (int n = 0; n < N; ++n)
+                 x[static_cast<std::size_t>(n)] = std::sin(2.0 * std::numbers::pi * 8 * n / N);
+             return x;
+         }, SineTable},
+        {"RandomInputRandomTable", [] { return Uniform(1, -1.0, 1.0); }, [] { return Uniform(2, -2.0, 2.0); }},
+        {"RandomBitsInputAndTable", [] { return RandomBits(3); }, [] { return RandomBits(4); }},
+        // Sums of such values overflow to infinities, and infinities meet to make NaNs.
+        {"NearOverflow", [] { return Uniform(5, -DBL_MAX, DBL_MAX); }, SineTable},
+        {"NearOverflowTable", [] { return Uniform(6, -1.0, 1.0); }, [] { return Uniform(7, -DBL_MAX, DBL_MAX); }},
+        {"Subnormals", [] { return Uniform(8, -4 * DBL_TRUE_MIN, 4 * DBL_TRUE_MIN); }, SineTable},
+        {"SubnormalProducts", [] { return Uniform(9, -1e-160, 1e-160); },
+         [] { return Uniform(10, -1e-150, 1e-150); }},
+        // Zeros of both signs, and a table of signed zeros: which zero comes out depends on
+        // every operation's rounding and operand order.
+        {"SignedZeros", [] {
+             Buffer x(N);
+             for (int n = 0; n < N; ++n)
+                 x[static_cast<std::size_t>(n)] = (n * 7) % 3 == 0 ? -0.0 : 0.0;
+             return x;
+         }, [] {
+             Buffer t(N);
+             for (int n = 0; n < N; ++n)
+                 t[static_cast<std::size_t>(n)] = n % 5 == 0 ? 0.0 : -0.0;
+             return t;
+         }},
+        {"SignedZerosSineTable", [] {
+             Buffer x(N, -0.0);
+             x[17] = 0.0;
+             return x;
+         }, SineTable},
+        // NaNs of different signs and payloads (one signalling) meet each other and infinities.
+        {"InfAndNanInInput", [] {
+             Buffer x = Uniform(11, -1.0, 1.0);
+             x[0] = Nan(0x8000000000001);
+             x[512] = Nan(0x8000000000002, true);
+             x[3] = std::numeric_limits<double>::infinity();
+             x[515] = -std::numeric_limits<double>::infinity();
+             x[100] = Nan(0x0000000000005); // signalling
+             x[612] = Nan(0x8000000abcdef);
+             x[1023] = Nan(0xfffffffffffff, true);
+             return x;
+         }, SineTable},
+        {"InfAndNanInTable", [] { return Uniform(12, -1.0, 1.0); }, [] {
+             Buffer t = SineTable();
+             t[0] = Nan(0x8000000000007);
+             t[512] = Nan(0x8000000000008, true);
+             t[256] = std::numeric_limits<double>::infinity();
+             t[768] = -std::numeric_limits<double>::infinity();
+             t[1] = Nan(0x0000000000009); // signalling
+             t[1000] = Nan(0x80000000000aa, true);
+             return t;
+         }},
+        {"NanInInputAndTable", [] {
+             Buffer x = Uniform(13, -1.0, 1.0);
+             x[1] = Nan(0x8000000000011);
+             x[513] = Nan(0x8000000000012, true);
+             return x;
+         }, [] {
+             Buffer t = SineTable();
+             t[0] = Nan(0x8000000000013);
+             t[256] = Nan(0x8000000000014, true);
+             return t;
+         }},
+        // The table is the user's: at r = 0 it need not hold 1 and 0, and the multiplication
+        // by it may never be skipped.
+        {"TableNotOneAndZeroAtStart", [] { return Uniform(14, -1.0, 1.0); }, [] {
+             Buffer t = SineTable();
+             t[0] = 0.75;
+             t[512] = -0.5;
+             return t;
+         }},
+        {"TableNegativeZerosAtStart", [] { Buffer x(N, 0.0); x[5] = 1.0; return x; }, [] {
+             Buffer t = SineTable();
+             t[0] = 1.0;
+             t[512] = -0.0;
+             return t;
+         }},
+        {"ShippedData", [] { return ShippedFile("FloatingIn.txt"); }, [] { return ShippedFile("FloatingTri.txt"); }},
+    };
+    return cases;
+}
+
+Spectrum Reference(const Buffer& x, const Buffer& t)
+{
+    Spectrum s;
+    fft::ReferenceFft(x.data(), t.data(), s.re.data(), s.im.data(), s.pw.data());
+    return s;
+}
+
+// The first output whose bits differ, or an empty string.
+std::string FirstDifference(const Spectrum& want, const double* re, const double* im, const double* pw)
+{
+    const struct {
+        const char* name;
+        const double* want;
+        const double* got;
+    } parts[] = {{"real", want.re.data(), re}, {"imag", want.im.data(), im}, {"power", want.pw.data(), pw}};
+    for (const auto& part : parts)
+        for (int k = 0; k < N; ++k) {
+            const auto a = std::bit_cast<std::uint64_t>(part.want[k]);
+            const auto b = std::bit_cast<std::uint64_t>(part.got[k]);
+            if (a != b) {
+                char text[160];
+                std::snprintf(text, sizeof text, "%s[%d]: %.17g (0x%016llx) where the loops give %.17g (0x%016llx)",
+                              part.name, k, part.got[k], static_cast<unsigned long long>(b), part.want[k],
+                              static_cast<unsigned long long>(a));
+                return text;
+            }
+        }
+    return {};
+}
+
+std::string PathTestName(fft::Path path)
+{
+    std::string name;
+    for (const char* c = fft::PathName(path); *c != '\0'; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0)
+            name += *c;
+    return name;
+}
+
+void SkipUnlessAvailable(fft::Path path)
+{
+    if (!fft::PathAvailable(path))
+        GTEST_SKIP() << "this processor cannot run the " << fft::PathName(path) << " path";
+}
+
+class CoreFftEngine : public ::testing::TestWithParam<std::tuple<fft::Path, HardCase>> {};
+
+TEST_P(CoreFftEngine, SameBitsAsTheTextbookLoops)
+{
+    const auto& [path, c] = GetParam();
+    SkipUnlessAvailable(path);
+    const Buffer x = c.input();
+    const Buffer t = c.table();
+    const Spectrum want = Reference(x, t);
+
+    Buffer input = x;
+    Buffer trig = t;
+    Spectrum got;
+    fft::EngineFft(path, input.data(), trig.data(), got.re.data(), got.im.data(), got.pw.data());
+    EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+    EXPECT_EQ(std::memcmp(input.data(), x.data(), N * sizeof(double)), 0) << "the input was changed";
+    EXPECT_EQ(std::memcmp(trig.data(), t.data(), N * sizeof(double)), 0) << "the table was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CoreFftEngine,
+                         ::testing::Combine(::testing::ValuesIn(fft::kAllPaths), ::testing::ValuesIn(HardCases())),
+                         [](const ::testing::TestParamInfo<std::tuple<fft::Path, HardCase>>& row) {
+                             return PathTestName(std::get<0>(row.param)) + "_" + std::get<1>(row.param).name;
+                         });
+
+// An output over an input: the loops copy both inputs before they write anything, so the
+// result is that of separate buffers. The last pass of the engine reads the table while it
+// writes, which is where this would go wrong.
+class CoreFftEngineSharing : public ::testing::TestWithParam<fft::Path> {};
+
+TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
+{
+    const fft::Path path = GetParam();
+    SkipUnlessAvailable(path);
+    const Buffer x = Uniform(21, -1.0, 1.0);
+    const Buffer t = SineTable();
+    const Spectrum want = Reference(x, t);
+
+    enum class Alias { RealOverTable, ImagOverTable, PowerOverTable, RealOverInputPowerOverTable };
+    for (const Alias alias : {Alias::RealOverTable, Alias::ImagOverTable, Alias::PowerOverTable,
+                              Alias::RealOverInputPowerOverTable}) {
+        SCOPED_TRACE(static_cast<int>(alias));
+        Buffer input = x;
+        Buffer trig = t;
+        Spectrum s;
+        double* re = s.re.data();
+        double* im = s.im.data();
+        double* pw = s.pw.data();
+        switch (alias) {
+        case Alias::RealOverTable: re = trig.data(); break;
+        case Alias::ImagOverTable: im = trig.data(); break;
+        case Alias::PowerOverTable: pw = trig.data(); break;
+        case Alias::RealOverInputPowerOverTable:
+            re = input.data();
+            pw = trig.data();
+            break;
+        }
+        fft::EngineFft(path, input.data(), trig.data(), re, im, pw);
+        EXPECT_EQ(FirstDifference(want, re, im, pw), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CoreFftEngineSharing, ::testing::ValuesIn(fft::kAllPaths),
+                         [](const ::testing::TestParamInfo<fft::Path>& row) { return PathTestName(row.param); });
+
+// The run command's transform is the engine on the widest path, with the loops' bits.
+TEST(CoreFftEngineChoice, ComputeFftRunsTheWidestPathWithTheSameBits)
+{
+    const std::vector<fft::Path> paths = fft::AvailablePaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), fft::Path::Scalar);
+    EXPECT_EQ(fft::FastestPath(), paths.back());
+#if defined(__x86_64__)
+    EXPECT_TRUE(fft::PathAvailable(fft::Path::Sse2));
+#endif
+    for (const HardCase& c : HardCases()) {
+        SCOPED_TRACE(c.name);
+        Buffer x = c.input();
+        Buffer t = c.table();
+        const Spectrum want = Reference(x, t);
+        Spectrum got;
+        CTavrelView view;
+        view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
+        EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+    }
+}
+
+#if defined(__x86_64__)
+// Where two NaNs meet, the first operand's comes out, in every build, whatever order the
+// compiler would like: the loops' results carry the same NaN bits from every compiler.
+TEST(CoreFftEngineChoice, SumsAndProductsKeepTheFirstOperandsNan)
+{
+    const double a = Nan(0x8000000000123);
+    const double b = Nan(0x8000000000456, true);
+    for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+        volatile double vx = x; // not known to the compiler
+        volatile double vy = y;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fft::Add(vx, vy)), std::bit_cast<std::uint64_t>(x));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fft::Mul(vx, vy)), std::bit_cast<std::uint64_t>(x));
+    }
+}
+#endif
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The transform at full speed. EngineFft computes exactly what the textbook loops of
+// ReferenceFft compute, bit for bit on every input (NaN, infinities, subnormals, signed zeros,
+// any table), but with the butterflies of a stage run side by side in SIMD lanes and several
+// stages done in one pass over the data held in registers.
+//
+// Why the bits stay the same. The textbook loops fix what each butterfly computes,
+//     tr = br*wr - bi*wi,  ti = br*wi + bi*wr,
+//     ar' = ar + tr,  br' = ar - tr,  ai' = ai + ti,  bi' = ai - ti,
+// each product and sum rounded on its own, and which (wr, wi) = (T[p], T[p + 512]) a butterfly
+// uses. They do not fix the order in which the 512 independent butterflies of a stage run,
+// and nothing else may change a bit. So every pass here performs those same ten operations
+// per butterfly, on the same operands, in the same stage order; only the schedule differs:
+// - No fused multiply-add and no reassociation: every source of the engine is compiled with
+//   contraction off (a test reads the build lines, another the object code).
+// - The multiplication by the table's values is never skipped, not even at r = 0 where a
+//   table from a file is expected to hold 1 and 0: whatever it holds (Inf, NaN, -0) spreads
+//   as in the loops.
+// - Where two NaNs meet in a sum or a product, x86 returns the first operand's. The
+//   reference loops pin every sum and product to the written operand order
+//   (view/fftorder.h), and so does every path here (the vector sums and products are in
+//   inline assembly, so the compiler cannot swap their operands): even NaN bits agree.
+//
+// How the passes map to the loops. Number the positions of the working arrays after the
+// bit-reversal permutation i = i9 ... i1 i0 (10 bits). Stage s of the loops pairs the
+// positions k and k + h (h = 2^(s-1)) that differ in bit i_(s-1), with r = k mod h, the
+// bits below it, choosing the table entry p = r * 2^(10-s). A vector holds W = 2^w lanes
+// (W = 1 scalar, 2 SSE2, 4 AVX2, 8 AVX-512).
+// 1. Layout. The working arrays keep position i at address W*q + lane, where q holds the
+//    low bits i0 ... i(9-w) and the lane the high ones, lane bit j being i(9-j). Lane bit j
+//    is then bit j of the input index rev(i), so the vector for q is W consecutive input
+//    samples starting at W * rev(q): the copy and the bit-reversal permutation of the loops
+//    become contiguous loads through a precomputed bit-reversal table (kBitReversal), and the
+//    imaginary parts start as zero vectors, as fImag[n] = 0 does.
+// 2. Stages 1 ... 10-w act on bits of q, so each butterfly is between two vectors, and all
+//    lanes of a vector share one r and one (wr, wi), broadcast from the table in place. They
+//    run in passes of R = 2, 3 or 4 stages (a radix-4, -8 or -16 pass built of the same
+//    radix-2 butterflies; each path has its own plan, radix-4 passes for SSE2 and AVX2): a
+//    pass loads the 2^R vectors that the stages join, runs its stages in registers in stage
+//    order, and stores them back. The first pass starts from the input.
+// 3. The last w stages act on lane bits. The final pass takes W consecutive vectors, swaps
+//    lanes and vectors (a W x W transpose) so that lanes now hold W consecutive positions
+//    and vectors the top w position bits, runs those stages between vectors with W
+//    consecutive r, whose table entries are stride 2^(10-s) apart (stage 10 reads T[r] and
+//    T[512 + r] as contiguous vectors), and writes real, imaginary and power (real squared
+//    plus imaginary squared) of W consecutive outputs at once: the output loop of the
+//    textbook, fused into the last stage.
+// The table is read in place; only when an output shares storage with it is it copied first,
+// since the loops read the whole table before they write anything.
+//
+// Paths. Scalar (W = 1) is plain C++ and runs everywhere, also off x86. On x86-64, SSE2 is
+// part of the baseline; the AVX2 and AVX-512 passes are compiled for those processors alone
+// (by target attributes on their functions, never for the build machine, see fftpaths.h)
+// and chosen at run time from what the processor reports. The SSE2 and AVX2 paths write each
+// butterfly as one block of instructions in the order above.
+
+#include <vector>
+
+#include "view/fftreference.h"
+
+namespace fft {
+
+enum class Path { Scalar, Sse2, Avx2, Avx512 };
+
+// Every path, narrowest first.
+inline constexpr Path kAllPaths[] = {Path::Scalar, Path::Sse2, Path::Avx2, Path::Avx512};
+
+// "scalar", "SSE2", "AVX2", "AVX-512".
+const char* PathName(Path path);
+
+// True when the path is built into this program and the processor can run it.
+bool PathAvailable(Path path);
+
+// The paths this processor can run, narrowest first; the scalar path is always there.
+std::vector<Path> AvailablePaths();
+
+// The widest available path, the one EngineFft runs when no path is named.
+Path FastestPath();
+
+// The transform by the given path; a path the processor cannot run is replaced by the scalar
+// path, which gives the same bits. Same contract as ReferenceFft (without the step hook).
+void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
+
+// The transform by the fastest path.
+void EngineFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
+
+} // namespace fft
