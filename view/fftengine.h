@@ -19,8 +19,8 @@
 //   as in the loops.
 // - A product that is the same in many butterflies may be computed once: in stage 1 every
 //   imaginary part is still +0 and every butterfly uses (T[0], T[512]), so bi*wi and bi*wr
-//   are the same two products 0*T[512] and 0*T[0] throughout (NaN included); the AVX2 path
-//   computes them once per transform and does the other eight operations as written.
+//   are the same two products 0*T[512] and 0*T[0] throughout (NaN included); the SSE2 and AVX2
+//   paths compute them once per transform and do the other eight operations as written.
 // - Where two NaNs meet in a sum or a product, x86 returns the first operand's. The
 //   reference loops pin every sum and product to the written operand order
 //   (view/fftorder.h), and so does every path here (the vector sums and products are in
