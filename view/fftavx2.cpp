@@ -60,15 +60,36 @@ struct Avx2 {
                   [t2] "=&x"(t2), [t3] "=&x"(t3)
                 : [wr] "xm"(wr), [wi] "xm"(wi));
     }
+    // The butterfly of the first stage, where the imaginary parts are still zero: bi*wi and
+    // bi*wr are the same products zwi = 0*wi and zwr = 0*wr in every butterfly, computed
+    // once; the sums are those of the butterfly above, in the same order:
+    // tr = br*wr - zwi, ti = br*wi + zwr, br = ar - tr, ar = ar + tr, bi = 0 - ti, ai = 0 + ti.
+    static void FirstButterfly(Reg& ar, Reg& ai, Reg& br, Reg& bi, Reg wr, Reg wi, Reg zwi, Reg zwr)
+    {
+        Reg t0;
+        Reg t2;
+        __asm__("vmulpd %[wr], %[br], %[t0]\n\t"
+                "vmulpd %[wi], %[br], %[t2]\n\t"
+                "vsubpd %[zwi], %[t0], %[t0]\n\t"
+                "vaddpd %[zwr], %[t2], %[t2]\n\t"
+                "vsubpd %[t0], %[ar], %[br]\n\t"
+                "vaddpd %[t0], %[ar], %[ar]\n\t"
+                "vsubpd %[t2], %[ai], %[bi]\n\t"
+                "vaddpd %[t2], %[ai], %[ai]"
+                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t2] "=&x"(t2)
+                : [wr] "xm"(wr), [wi] "xm"(wi), [zwi] "xm"(zwi), [zwr] "xm"(zwr));
+    }
     static Reg LoadStrided(const double* p, int stride)
     {
         if (stride == 1)
             return Load(p);
         if (stride == 2) {
-            // [p0 p1 | p4 p5] and [p2 p3 | p6 p7], then the low element of each half.
-            const Reg x = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(p + 4), 1);
-            const Reg y = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p + 2)), _mm_loadu_pd(p + 6), 1);
-            return _mm256_unpacklo_pd(x, y);
+            // Lane k from the unaligned load at p + k, whose lane k is p[2k]: blends run on
+            // every pipe, so this takes no slot from the additions.
+            Reg r = _mm256_loadu_pd(p);
+            r = _mm256_blend_pd(r, _mm256_loadu_pd(p + 1), 0x2);
+            r = _mm256_blend_pd(r, _mm256_loadu_pd(p + 2), 0x4);
+            return _mm256_blend_pd(r, _mm256_loadu_pd(p + 3), 0x8);
         }
         return _mm256_set_pd(p[3 * stride], p[2 * stride], p[stride], p[0]);
     }

@@ -10,12 +10,17 @@
 // each product and sum rounded on its own, and which (wr, wi) = (T[p], T[p + 512]) a butterfly
 // uses. They do not fix the order in which the 512 independent butterflies of a stage run,
 // and nothing else may change a bit. So every pass here performs those same ten operations
-// per butterfly, on the same operands, in the same stage order; only the schedule differs:
+// per butterfly (or takes a product already computed from the same operands), on the same
+// operands, in the same stage order; only the schedule differs:
 // - No fused multiply-add and no reassociation: every source of the engine is compiled with
 //   contraction off (a test reads the build lines, another the object code).
 // - The multiplication by the table's values is never skipped, not even at r = 0 where a
 //   table from a file is expected to hold 1 and 0: whatever it holds (Inf, NaN, -0) spreads
 //   as in the loops.
+// - A product that is the same in many butterflies may be computed once: in stage 1 every
+//   imaginary part is still +0 and every butterfly uses (T[0], T[512]), so bi*wi and bi*wr
+//   are the same two products 0*T[512] and 0*T[0] throughout (NaN included); the SSE2 and AVX2
+//   paths compute them once per transform and do the other eight operations as written.
 // - Where two NaNs meet in a sum or a product, x86 returns the first operand's. The
 //   reference loops pin every sum and product to the written operand order
 //   (view/fftorder.h), and so does every path here (the vector sums and products are in

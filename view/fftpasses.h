@@ -109,6 +109,12 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
                 wi[(1 << u) - 1 + c] = V::Broadcast(pTable[p + kHalf]);
             }
         }
+        // In the first stage every imaginary part is still zero and every butterfly has the
+        // table's values at 0, so the products bi*wi and bi*wr are the same two products
+        // 0*wi and 0*wr in every butterfly: a path with FirstButterfly has them computed here
+        // once, and they are rounded, NaN and all, exactly as each butterfly would round them.
+        [[maybe_unused]] const Reg zeroWi = V::Mul(V::Zero(), wi[0]);
+        [[maybe_unused]] const Reg zeroWr = V::Mul(V::Zero(), wr[0]);
         for (int hi = 0; hi < (1 << (kQBits - B - R)); ++hi) {
             Reg re[kGroup];
             Reg im[kGroup];
@@ -130,6 +136,12 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
                     if ((t & (1 << u)) != 0)
                         continue;
                     const int c = t & ((1 << u) - 1);
+                    if constexpr (kFirst && requires { V::FirstButterfly(re[t], im[t], re[t], im[t], wr[0], wi[0], wr[0], wi[0]); }) {
+                        if (u == 0) {
+                            V::FirstButterfly(re[t], im[t], re[t + 1], im[t + 1], wr[0], wi[0], zeroWi, zeroWr);
+                            continue;
+                        }
+                    }
                     Butterfly<V>(re[t], im[t], re[t + (1 << u)], im[t + (1 << u)], wr[(1 << u) - 1 + c],
                                  wi[(1 << u) - 1 + c]);
                 }

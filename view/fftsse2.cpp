@@ -54,6 +54,29 @@ struct Sse2 {
                   [t2] "=&x"(t2)
                 : [wr] "x"(wr), [wi] "x"(wi));
     }
+    // The butterfly of the first stage, where the imaginary parts are still zero: bi*wi and
+    // bi*wr are the same products zwi = 0*wi and zwr = 0*wr in every butterfly, computed
+    // once; the sums are those of the butterfly above, in the same order:
+    // tr = br*wr - zwi, ti = br*wi + zwr, br = ar - tr, ar = ar + tr, bi = 0 - ti, ai = 0 + ti.
+    static void FirstButterfly(Reg& ar, Reg& ai, Reg& br, Reg& bi, Reg wr, Reg wi, Reg zwi, Reg zwr)
+    {
+        Reg t0;
+        Reg t2;
+        __asm__("movapd %[br], %[t0]\n\t"
+                "mulpd %[wr], %[t0]\n\t"  // t0 = br*wr
+                "movapd %[br], %[t2]\n\t"
+                "mulpd %[wi], %[t2]\n\t"  // t2 = br*wi
+                "subpd %[zwi], %[t0]\n\t" // tr = t0 - 0*wi
+                "addpd %[zwr], %[t2]\n\t" // ti = t2 + 0*wr
+                "movapd %[ar], %[br]\n\t"
+                "subpd %[t0], %[br]\n\t"  // br = ar - tr
+                "addpd %[t0], %[ar]\n\t"  // ar = ar + tr
+                "movapd %[ai], %[bi]\n\t"
+                "subpd %[t2], %[bi]\n\t"  // bi = ai - ti
+                "addpd %[t2], %[ai]"         // ai = ai + ti
+                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t2] "=&x"(t2)
+                : [wr] "x"(wr), [wi] "x"(wi), [zwi] "x"(zwi), [zwr] "x"(zwr));
+    }
     static Reg LoadStrided(const double* p, int stride) { return stride == 1 ? Load(p) : _mm_set_pd(p[stride], p[0]); }
     static void Transpose(Reg* v)
     {
