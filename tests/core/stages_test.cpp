@@ -31,8 +31,9 @@ using Buffer = std::vector<double>;
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
-// The same bits, or both not a number (a NaN's payload says nothing about the transform).
-bool Same(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+// The same bits, NaN payloads and signs included: the steps and the transform keep every sum
+// and product in its written operand order, so even where NaNs meet they agree.
+bool Same(double a, double b) { return Bits(a) == Bits(b); }
 
 Buffer ShippedFile(const char* name)
 {
