@@ -14,49 +14,23 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "tests/core/transformdata.h"
 #include "view/tavrelview.h"
 
 namespace {
 
 constexpr int N = FFT_SIZE;
-using Buffer = std::vector<double>;
-
-struct Spectrum {
-    Buffer re = Buffer(N);
-    Buffer im = Buffer(N);
-    Buffer pw = Buffer(N);
-};
+using coretest::Buffer;
+using coretest::ShippedFile;
+using coretest::Spectrum;
 
 enum class Table { Sine, MinusSine, Shipped };
-
-// The trig table of the data file's layout, computed in double precision; MinusSine holds
-// -sin in the right half, the table of the usual forward transform.
-Buffer DoubleTable(double sign)
-{
-    Buffer t(N);
-    for (int j = 0; j < N / 2; ++j) {
-        const double angle = 2.0 * std::numbers::pi * j / N;
-        t[static_cast<std::size_t>(j)] = std::cos(angle);
-        t[static_cast<std::size_t>(N / 2 + j)] = sign * std::sin(angle);
-    }
-    return t;
-}
-
-Buffer ShippedFile(const char* name)
-{
-    Buffer b(N);
-    const coretest::BoxRecorder recorder;
-    CTavrelView view;
-    view.ReadDataFile((coretest::SourceDir() / "data" / name).string().c_str(), b.data());
-    EXPECT_TRUE(recorder.boxes().empty()) << "data/" << name << " could not be read";
-    return b;
-}
 
 Buffer TableOf(Table t)
 {
     switch (t) {
-    case Table::Sine: return DoubleTable(1.0);
-    case Table::MinusSine: return DoubleTable(-1.0);
+    case Table::Sine: return coretest::TrigTable(1.0);
+    case Table::MinusSine: return coretest::TrigTable(-1.0);
     case Table::Shipped: return ShippedFile("FloatingTri.txt");
     }
     return {};
@@ -110,7 +84,6 @@ struct KnownCase {
 
 // Names the row in test listings.
 void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
-
 
 std::vector<KnownCase> KnownCases()
 {

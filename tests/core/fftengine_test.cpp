@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "tests/core/transformdata.h"
 #include "view/fftengine.h"
 #include "view/fftorder.h"
 #include "view/fftreference.h"
@@ -36,58 +37,16 @@ void PrintTo(Path path, std::ostream* os) { *os << PathName(path); }
 namespace {
 
 constexpr int N = fft::kSize;
-using Buffer = std::vector<double>;
+using coretest::Buffer;
+using coretest::RandomBits;
+using coretest::ShippedFile;
+using coretest::Spectrum;
 
-struct Spectrum {
-    Buffer re = Buffer(N);
-    Buffer im = Buffer(N);
-    Buffer pw = Buffer(N);
-};
+Buffer SineTable() { return coretest::TrigTable(); }
 
 double Nan(std::uint64_t payload, bool negative = false)
 {
     return std::bit_cast<double>((negative ? 0xfff0000000000000ULL : 0x7ff0000000000000ULL) | payload);
-}
-
-Buffer SineTable()
-{
-    Buffer t(N);
-    for (int j = 0; j < N / 2; ++j) {
-        const double angle = 2.0 * std::numbers::pi * j / N;
-        t[static_cast<std::size_t>(j)] = std::cos(angle);
-        t[static_cast<std::size_t>(N / 2 + j)] = std::sin(angle);
-    }
-    return t;
-}
-
-Buffer Uniform(unsigned seed, double lo, double hi)
-{
-    std::mt19937_64 gen(seed);
-    std::uniform_real_distribution<double> dist(lo, hi);
-    Buffer b(N);
-    for (double& v : b)
-        v = dist(gen);
-    return b;
-}
-
-// Any 64 bits: every exponent, both signs, now and then a NaN or an infinity.
-Buffer RandomBits(unsigned seed)
-{
-    std::mt19937_64 gen(seed);
-    Buffer b(N);
-    for (double& v : b)
-        v = std::bit_cast<double>(gen());
-    return b;
-}
-
-Buffer ShippedFile(const char* name)
-{
-    Buffer b(N);
-    const coretest::BoxRecorder recorder;
-    CTavrelView view;
-    view.ReadDataFile((coretest::SourceDir() / "data" / name).string().c_str(), b.data());
-    EXPECT_TRUE(recorder.boxes().empty()) << "data/" << name << " could not be read";
-    return b;
 }
 
 struct HardCase {
@@ -108,14 +67,14 @@ const std::vector<HardCase>& HardCases()
                  x[static_cast<std::size_t>(n)] = std::sin(2.0 * std::numbers::pi * 8 * n / N);
              return x;
          }, SineTable},
-        {"RandomInputRandomTable", [] { return Uniform(1, -1.0, 1.0); }, [] { return Uniform(2, -2.0, 2.0); }},
+        {"RandomInputRandomTable", [] { return coretest::UniformBuffer(1, -1.0, 1.0); }, [] { return coretest::UniformBuffer(2, -2.0, 2.0); }},
         {"RandomBitsInputAndTable", [] { return RandomBits(3); }, [] { return RandomBits(4); }},
         // Sums of such values overflow to infinities, and infinities meet to make NaNs.
-        {"NearOverflow", [] { return Uniform(5, -DBL_MAX, DBL_MAX); }, SineTable},
-        {"NearOverflowTable", [] { return Uniform(6, -1.0, 1.0); }, [] { return Uniform(7, -DBL_MAX, DBL_MAX); }},
-        {"Subnormals", [] { return Uniform(8, -4 * DBL_TRUE_MIN, 4 * DBL_TRUE_MIN); }, SineTable},
-        {"SubnormalProducts", [] { return Uniform(9, -1e-160, 1e-160); },
-         [] { return Uniform(10, -1e-150, 1e-150); }},
+        {"NearOverflow", [] { return coretest::UniformBuffer(5, -DBL_MAX, DBL_MAX); }, SineTable},
+        {"NearOverflowTable", [] { return coretest::UniformBuffer(6, -1.0, 1.0); }, [] { return coretest::UniformBuffer(7, -DBL_MAX, DBL_MAX); }},
+        {"Subnormals", [] { return coretest::UniformBuffer(8, -4 * DBL_TRUE_MIN, 4 * DBL_TRUE_MIN); }, SineTable},
+        {"SubnormalProducts", [] { return coretest::UniformBuffer(9, -1e-160, 1e-160); },
+         [] { return coretest::UniformBuffer(10, -1e-150, 1e-150); }},
         // Zeros of both signs, and a table of signed zeros: which zero comes out depends on
         // every operation's rounding and operand order.
         {"SignedZeros", [] {
@@ -136,7 +95,7 @@ const std::vector<HardCase>& HardCases()
          }, SineTable},
         // NaNs of different signs and payloads (one signalling) meet each other and infinities.
         {"InfAndNanInInput", [] {
-             Buffer x = Uniform(11, -1.0, 1.0);
+             Buffer x = coretest::UniformBuffer(11, -1.0, 1.0);
              x[0] = Nan(0x8000000000001);
              x[512] = Nan(0x8000000000002, true);
              x[3] = std::numeric_limits<double>::infinity();
@@ -146,7 +105,7 @@ const std::vector<HardCase>& HardCases()
              x[1023] = Nan(0xfffffffffffff, true);
              return x;
          }, SineTable},
-        {"InfAndNanInTable", [] { return Uniform(12, -1.0, 1.0); }, [] {
+        {"InfAndNanInTable", [] { return coretest::UniformBuffer(12, -1.0, 1.0); }, [] {
              Buffer t = SineTable();
              t[0] = Nan(0x8000000000007);
              t[512] = Nan(0x8000000000008, true);
@@ -157,7 +116,7 @@ const std::vector<HardCase>& HardCases()
              return t;
          }},
         {"NanInInputAndTable", [] {
-             Buffer x = Uniform(13, -1.0, 1.0);
+             Buffer x = coretest::UniformBuffer(13, -1.0, 1.0);
              x[1] = Nan(0x8000000000011);
              x[513] = Nan(0x8000000000012, true);
              return x;
@@ -169,7 +128,7 @@ const std::vector<HardCase>& HardCases()
          }},
         // The table is the user's: at r = 0 it need not hold 1 and 0, and the multiplication
         // by it may never be skipped.
-        {"TableNotOneAndZeroAtStart", [] { return Uniform(14, -1.0, 1.0); }, [] {
+        {"TableNotOneAndZeroAtStart", [] { return coretest::UniformBuffer(14, -1.0, 1.0); }, [] {
              Buffer t = SineTable();
              t[0] = 0.75;
              t[512] = -0.5;
@@ -265,7 +224,7 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
 {
     const fft::Path path = GetParam();
     SkipUnlessAvailable(path);
-    const Buffer x = Uniform(21, -1.0, 1.0);
+    const Buffer x = coretest::UniformBuffer(21, -1.0, 1.0);
     const Buffer t = SineTable();
     const Spectrum want = Reference(x, t);
 

@@ -21,49 +21,21 @@
 #include "app/tavreldoc.h"
 #include "framework/draw/recordingdc.h"
 #include "tests/core/coretest.h"
+#include "tests/core/transformdata.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
 
 constexpr int N = FFT_SIZE;
-using Buffer = std::vector<double>;
+using coretest::Buffer;
+using coretest::ShippedFile;
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // The same bits, NaN payloads and signs included: the steps and the transform keep every sum
 // and product in its written operand order, so even where NaNs meet they agree.
 bool Same(double a, double b) { return Bits(a) == Bits(b); }
-
-Buffer ShippedFile(const char* name)
-{
-    Buffer b(N);
-    const coretest::BoxRecorder recorder;
-    CTavrelView view;
-    view.ReadDataFile((coretest::SourceDir() / "data" / name).string().c_str(), b.data());
-    EXPECT_TRUE(recorder.boxes().empty()) << "data/" << name << " could not be read";
-    return b;
-}
-
-Buffer DoubleTable()
-{
-    Buffer t(N);
-    for (int j = 0; j < N / 2; ++j) {
-        t[static_cast<std::size_t>(j)] = std::cos(2.0 * std::numbers::pi * j / N);
-        t[static_cast<std::size_t>(N / 2 + j)] = std::sin(2.0 * std::numbers::pi * j / N);
-    }
-    return t;
-}
-
-Buffer Random(unsigned seed, double lo, double hi)
-{
-    std::mt19937_64 gen(seed);
-    std::uniform_real_distribution<double> dist(lo, hi);
-    Buffer x(N);
-    for (double& v : x)
-        v = dist(gen);
-    return x;
-}
 
 Buffer With(Buffer b, std::size_t at, double v)
 {
@@ -97,17 +69,17 @@ std::vector<Case> HardCases()
     Buffer signedZeros(N);
     for (int n = 0; n < N; ++n)
         signedZeros[static_cast<std::size_t>(n)] = n % 3 == 0 ? -0.0 : 0.0;
-    Buffer zeroTable = DoubleTable();
+    Buffer zeroTable = coretest::TrigTable();
     for (int j = 0; j < N; j += 5)
         zeroTable[static_cast<std::size_t>(j)] = -0.0;
     return {
         {"ShippedData", ShippedFile("FloatingIn.txt"), ShippedFile("FloatingTri.txt")},
-        {"Impulse", With(Buffer(N), 0, 1.0), DoubleTable()},
-        {"Constant", Buffer(N, 1.0), DoubleTable()},
-        {"RandomInputRandomTable", Random(1, -3.0, 3.0), Random(2, -1.0, 1.0)},
-        {"NearOverflow", Random(3, -big, big), DoubleTable()},
-        {"NotANumber", With(Random(4, -1.0, 1.0), 17, std::nan("")), DoubleTable()},
-        {"Infinity", With(Random(5, -1.0, 1.0), 600, -inf), DoubleTable()},
+        {"Impulse", With(Buffer(N), 0, 1.0), coretest::TrigTable()},
+        {"Constant", Buffer(N, 1.0), coretest::TrigTable()},
+        {"RandomInputRandomTable", coretest::UniformBuffer(1, -3.0, 3.0), coretest::UniformBuffer(2, -1.0, 1.0)},
+        {"NearOverflow", coretest::UniformBuffer(3, -big, big), coretest::TrigTable()},
+        {"NotANumber", With(coretest::UniformBuffer(4, -1.0, 1.0), 17, std::nan("")), coretest::TrigTable()},
+        {"Infinity", With(coretest::UniformBuffer(5, -1.0, 1.0), 600, -inf), coretest::TrigTable()},
         {"SignedZeros", signedZeros, zeroTable},
     };
 }
@@ -151,7 +123,7 @@ TEST(CoreStages, FirstButterfliesWorkedByHand)
     Buffer x(N);
     for (int n = 0; n < N; ++n)
         x[static_cast<std::size_t>(n)] = n;
-    Buffer t = DoubleTable();
+    Buffer t = coretest::TrigTable();
     t[256] = 0.0;
     t[768] = 1.0;
     CFftStages stages;
@@ -373,7 +345,7 @@ TEST(CoreStagesAccuracy, ShippedDataLieWhereSingleAndDoublePrecisionPutThem)
 TEST(CoreStagesAccuracy, ZerosAreExactAndNotANumberShows)
 {
     CFftStages stages;
-    const Buffer t = DoubleTable();
+    const Buffer t = coretest::TrigTable();
     stages.Compute(Buffer(N).data(), t.data());
     EXPECT_EQ(stages.GetAccuracy().dWholeAbs, 0.0);
     EXPECT_EQ(stages.GetAccuracy().dWholeRel, 0.0);
