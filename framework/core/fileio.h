@@ -50,6 +50,9 @@ public:
 
     // The system's error number of the first failure, 0 while nothing has failed.
     int GetError() const { return m_nError; }
+    // The temporary file while it is open, for a writer that writes a file by its name (a
+    // printer) instead of through Write; empty before Open and after Commit or Cancel.
+    const CString& GetTempName() const { return m_strTemp; }
 
 private:
     BOOL Fail(int err);

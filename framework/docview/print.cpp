@@ -165,18 +165,19 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 }
 
 namespace {
-// Whether the PDF file at fd was written to its end: the disk has taken all of it, and it
-// ends in the end-of-file mark that a complete PDF file ends with.
-bool PdfComplete(int fd)
+// Whether the PDF file was written to its end: it ends in the end-of-file mark that a
+// complete PDF file ends with (whether the disk has taken all of it, Commit checks).
+bool PdfComplete(const char* lpszPathName)
 {
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+    const int fd = ::open(lpszPathName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 16)
-        return false;
     char tail[32] = {};
-    const off_t from = st.st_size > 31 ? st.st_size - 31 : 0;
-    const ssize_t n = ::pread(fd, tail, sizeof tail - 1, from);
+    ssize_t n = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size >= 16)
+        n = ::pread(fd, tail, sizeof tail - 1, st.st_size > 31 ? st.st_size - 31 : 0);
+    ::close(fd);
     return n > 0 && std::strstr(tail, "%%EOF") != nullptr;
 }
 
@@ -187,21 +188,14 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
 {
     const QString target = printer->outputFileName();
     const QByteArray targetName = QFile::encodeName(target);
-    QByteArray temp = QFile::encodeName(QFileInfo(target).absolutePath()) + "/." +
-                      QFile::encodeName(QFileInfo(target).fileName()) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    CSaveFile file;
+    if (!file.Open(targetName.constData()))
         return false;  // the folder cannot be written: the print cannot start
-    // The permissions of a new file (the user's umask decides), or of the file it replaces.
-    struct stat old {};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : (0666 & ~mask));
     // A job of its own on a printer of the same settings: the toolkit's PDF printer stops
     // writing for good once a write has failed, which would spoil every later print.
     QPrinter job(QPrinter::HighResolution);
     job.setOutputFormat(QPrinter::PdfFormat);
-    job.setOutputFileName(QFile::decodeName(temp));
+    job.setOutputFileName(QFile::decodeName(file.GetTempName().GetString()));
     job.setResolution(printer->resolution());
     job.setPageLayout(printer->pageLayout());
     job.setFullPage(printer->fullPage());
@@ -218,12 +212,9 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     const bool started = PrintPages(pView, info, &job, true);
     struct stat st {};
     const bool existed = ::lstat(targetName.constData(), &st) == 0;
-    if (started && PdfComplete(fd) && ::rename(temp.constData(), targetName.constData()) == 0) {
-        ::close(fd);
+    if (started && PdfComplete(file.GetTempName()) && file.Commit())
         return true;
-    }
-    ::close(fd);
-    ::unlink(temp.constData());
+    file.Cancel();
     if (!started)
         return false;
     CString text = CString(targetName.constData()) + kFileIncomplete;
