@@ -60,6 +60,27 @@ struct Avx2 {
                   [t2] "=&x"(t2), [t3] "=&x"(t3)
                 : [wr] "xm"(wr), [wi] "xm"(wi));
     }
+    // The same butterfly for a twiddle factor used for the last time: bi*wr and bi*wi go into
+    // the twiddle registers, so that only two temporaries are needed. The same operations:
+    // tr = br*wr - bi*wi, ti = br*wi + bi*wr, br = ar - tr, ar = ar + tr, bi = ai - ti,
+    // ai = ai + ti.
+    static void ButterflyUse(Reg& ar, Reg& ai, Reg& br, Reg& bi, Reg wr, Reg wi)
+    {
+        Reg t0;
+        Reg t1;
+        __asm__("vmulpd %[wr], %[br], %[t0]\n\t"
+                "vmulpd %[wi], %[br], %[t1]\n\t"
+                "vmulpd %[wr], %[bi], %[wr]\n\t"
+                "vmulpd %[wi], %[bi], %[wi]\n\t"
+                "vsubpd %[wi], %[t0], %[t0]\n\t"
+                "vaddpd %[wr], %[t1], %[t1]\n\t"
+                "vsubpd %[t0], %[ar], %[br]\n\t"
+                "vaddpd %[t0], %[ar], %[ar]\n\t"
+                "vsubpd %[t1], %[ai], %[bi]\n\t"
+                "vaddpd %[t1], %[ai], %[ai]"
+                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t1] "=&x"(t1),
+                  [wr] "+x"(wr), [wi] "+x"(wi));
+    }
     // The butterfly of the first stage, where the imaginary parts are still zero: bi*wi and
     // bi*wr are the same products zwi = 0*wi and zwr = 0*wr in every butterfly, computed
     // once; the sums are those of the butterfly above, in the same order:
@@ -110,7 +131,7 @@ struct Avx2 {
 
 void Passes(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Avx2, 2, 2, 2, 2>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Avx2, true, InOrder<2>, Pipelined<2>, InOrder<2>, Pipelined<2>>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ struct Avx512 {
 
 void Passes(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Avx512, 4, 3>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Avx512, false, InOrder<4>, InOrder<3>>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace

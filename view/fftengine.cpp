@@ -28,7 +28,7 @@ struct Scalar {
 
 void RunScalar(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Scalar, 3, 3, 2, 2>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Scalar, false, InOrder<3>, InOrder<3>, InOrder<2>, InOrder<2>>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace detail

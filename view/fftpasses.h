@@ -20,12 +20,19 @@
 //                              p[W*s - 1]
 //   Transpose(v)               v[0 .. W-1] as a W x W matrix: lane l of v[t] goes to lane t
 //                              of v[l]
+// and may provide Butterfly, FirstButterfly and ButterflyUse (a butterfly whose twiddle
+// registers may serve as its temporaries, for a twiddle factor used for the last time):
+// the same operations in instructions of its own.
 
 #include <cstdint>
 
 #include "view/fftreference.h"
 
 namespace fft::detail {
+
+// The pipelined passes are written as small steps that must become one stretch of code; the
+// compiler is told so, since it would otherwise call a step that is used three times.
+#define TAVREL_FFT_INLINE __attribute__((always_inline))
 
 namespace {
 
@@ -81,6 +88,31 @@ inline void Butterfly(typename V::Reg& ar, typename V::Reg& ai, typename V::Reg&
     ai = sumImag;
 }
 
+// The same butterfly where (wr, wi) are not needed afterwards: a path with ButterflyUse
+// computes bi*wr and bi*wi into the twiddle registers, so that a pass needs two registers
+// fewer.
+template <class V>
+inline void ButterflyLast(typename V::Reg& ar, typename V::Reg& ai, typename V::Reg& br, typename V::Reg& bi,
+                          typename V::Reg wr, typename V::Reg wi)
+{
+    if constexpr (requires { V::ButterflyUse(ar, ai, br, bi, wr, wi); })
+        V::ButterflyUse(ar, ai, br, bi, wr, wi);
+    else
+        Butterfly<V>(ar, ai, br, bi, wr, wi);
+}
+
+// Where vector q of the working arrays is kept, counted in vectors. The last pass works in
+// place: it reads the W vectors q = W*qh + t (t = 0 ... W-1), whose transpose holds the
+// outputs W*qh + LaneBitsPosition(l), and writes those outputs over them. So vector
+// W*qh + t is kept at qh + t * kSize/W^2, the place of the outputs W*qh + t * kSize/W, and
+// the working arrays can be the output arrays themselves. The place of q is the sum of the
+// places of its bits, so the place of lo + (t << B) + (hi << (B+R)) is the sum of three.
+template <int w>
+constexpr int Slot(int q)
+{
+    return (q >> w) + (q & ((1 << w) - 1)) * (kSize >> (2 * w));
+}
+
 // Stages B+1 ... B+R, which act on bits B ... B+R-1 of the vector index q, in one pass. A
 // group holds the 2^R vectors whose q differ only in those bits: q = lo + (t << B) + (hi <<
 // (B+R)), t = 0 ... 2^R-1. Stage B+1+u pairs t and t + 2^u (bit u of t clear) with r = lo +
@@ -98,6 +130,7 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
     constexpr bool kFirst = B == 0;
 
     for (int lo = 0; lo < (1 << B); ++lo) {
+        const int loSlot = Slot<V::kLog>(lo);
         Reg wr[kGroup - 1];
         Reg wi[kGroup - 1];
 #pragma GCC unroll 8
@@ -118,15 +151,19 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
         for (int hi = 0; hi < (1 << (kQBits - B - R)); ++hi) {
             Reg re[kGroup];
             Reg im[kGroup];
+            // hi's bits lie above the lane bits (B + R >= w in every plan), so its place is a
+            // multiple of hi; written so, the compiler steps it instead of computing it.
+            const int hiSlot = B + R >= V::kLog ? loSlot + (hi << (B + R - V::kLog)) : loSlot + Slot<V::kLog>(hi << (B + R));
 #pragma GCC unroll 8
             for (int t = 0; t < kGroup; ++t) {
-                const int q = lo + (t << B) + (hi << (B + R));
+                const int at = kLanes * (hiSlot + Slot<V::kLog>(t << B));
                 if constexpr (kFirst) {
+                    const int q = lo + (t << B) + (hi << (B + R));
                     re[t] = V::Load(pInput + kLanes * (kBitReversal.index[q] >> V::kLog));
                     im[t] = V::Zero();
                 } else {
-                    re[t] = V::Load(fr + kLanes * q);
-                    im[t] = V::Load(fi + kLanes * q);
+                    re[t] = V::Load(fr + at);
+                    im[t] = V::Load(fi + at);
                 }
             }
 #pragma GCC unroll 8
@@ -148,23 +185,123 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
             }
 #pragma GCC unroll 8
             for (int t = 0; t < kGroup; ++t) {
-                const int q = lo + (t << B) + (hi << (B + R));
-                V::Store(fr + kLanes * q, re[t]);
-                V::Store(fi + kLanes * q, im[t]);
+                const int at = kLanes * (hiSlot + Slot<V::kLog>(t << B));
+                V::Store(fr + at, re[t]);
+                V::Store(fi + at, im[t]);
             }
         }
     }
 }
 
-// The vector passes of a plan: radix exponents R0, R1, ... for consecutive bit ranges.
-template <class V, int B, int R, int... Rest>
+// The same two stages as VectorPass<V, B, 2>, software pipelined: the first stage of one
+// group runs beside the second stage (and the stores) of the group before it, so that the
+// processor always has butterflies whose operands are ready. Each butterfly is the same as in
+// VectorPass; only the order in which independent butterflies run differs. The groups run in
+// sequences of n in which the places of a group step by the same amount: for every b =
+// lo mod W, either over hi (when lo < W, so that lo = b and the twiddles stay) or over
+// lo = b + W*g (when there is no hi). Twiddles are broadcast for each butterfly, since the
+// registers hold two groups.
+template <class V, int B>
+void PipelinedPass(const double* pTable, double* fr, double* fi)
+{
+    using Reg = typename V::Reg;
+    constexpr int w = V::kLog;
+    constexpr int kLanes = 1 << w;
+    constexpr int kQBits = kStages - w;
+    constexpr int kLoCount = 1 << B;
+    constexpr int kHiCount = 1 << (kQBits - B - 2);
+    static_assert(B > 0 && B + 2 <= kQBits, "the first pass reads the input and is never pipelined");
+    static_assert(kLoCount <= kLanes || kHiCount == 1, "the places of a sequence step evenly");
+    static_assert(B >= w, "lo's lane bits stay those of b");
+    constexpr bool kOverHi = kLoCount <= kLanes;
+    constexpr int kSequences = kOverHi ? kLoCount : kLanes;
+    constexpr int n = kOverHi ? kHiCount : kLoCount / kLanes;
+    static_assert(n >= 2, "a pipeline needs two groups");
+
+    for (int b = 0; b < kSequences; ++b) {
+        // Group g of the sequence: its lo, the place of its vector t (the place of b plus g
+        // steps plus that of t), and its twiddle entries.
+        auto lo = [b](int g) { return kOverHi ? b : b + kLanes * g; };
+        constexpr int kStep = kOverHi ? 1 << (B + 2 - w) : 1;
+        auto at = [b](int g, int t) { return kLanes * (Slot<w>(b) + g * kStep + Slot<w>(t << B)); };
+        auto w1 = [&](int g, Reg& wr, Reg& wi) {
+            const int p = lo(g) << (kStages - 1 - B);
+            wr = V::Broadcast(pTable[p]);
+            wi = V::Broadcast(pTable[p + kHalf]);
+        };
+        auto w2 = [&](int g, int c, Reg& wr, Reg& wi) {
+            const int p = (lo(g) + (c << B)) << (kStages - 2 - B);
+            wr = V::Broadcast(pTable[p]);
+            wi = V::Broadcast(pTable[p + kHalf]);
+        };
+        // The first stage of group g: pairs (0, 1) and (2, 3).
+        auto firstHalf = [&](int g, int t, Reg* re, Reg* im) {
+            re[t] = V::Load(fr + at(g, t));
+            im[t] = V::Load(fi + at(g, t));
+            re[t + 1] = V::Load(fr + at(g, t + 1));
+            im[t + 1] = V::Load(fi + at(g, t + 1));
+            Reg wr;
+            Reg wi;
+            w1(g, wr, wi);
+            ButterflyLast<V>(re[t], im[t], re[t + 1], im[t + 1], wr, wi);
+        };
+        // The second stage of group g: pair (c, c + 2), then its two vectors are stored.
+        auto secondHalf = [&](int g, int c, Reg* re, Reg* im) {
+            Reg wr;
+            Reg wi;
+            w2(g, c, wr, wi);
+            ButterflyLast<V>(re[c], im[c], re[c + 2], im[c + 2], wr, wi);
+            V::Store(fr + at(g, c), re[c]);
+            V::Store(fi + at(g, c), im[c]);
+            V::Store(fr + at(g, c + 2), re[c + 2]);
+            V::Store(fi + at(g, c + 2), im[c + 2]);
+        };
+        Reg re[4];
+        Reg im[4];
+        firstHalf(0, 0, re, im);
+        firstHalf(0, 2, re, im);
+        for (int g = 1; g < n; ++g) {
+            Reg nextRe[4];
+            Reg nextIm[4];
+            firstHalf(g, 0, nextRe, nextIm);
+            secondHalf(g - 1, 0, re, im);
+            firstHalf(g, 2, nextRe, nextIm);
+            secondHalf(g - 1, 1, re, im);
+            for (int t = 0; t < 4; ++t) {
+                re[t] = nextRe[t];
+                im[t] = nextIm[t];
+            }
+        }
+        secondHalf(n - 1, 0, re, im);
+        secondHalf(n - 1, 1, re, im);
+    }
+}
+
+// A step of a plan: R stages in one pass, in the order of VectorPass or pipelined.
+template <int R>
+struct InOrder {
+    static constexpr int kR = R;
+    static constexpr bool kPipelined = false;
+};
+template <int R>
+struct Pipelined {
+    static_assert(R == 2, "pipelined passes are radix-4 passes");
+    static constexpr int kR = R;
+    static constexpr bool kPipelined = true;
+};
+
+// The vector passes of a plan, for consecutive bit ranges from bit B on.
+template <class V, int B, class Step, class... Rest>
 void VectorPasses(const double* pInput, const double* pTable, double* fr, double* fi)
 {
-    VectorPass<V, B, R>(pInput, pTable, fr, fi);
-    if constexpr (sizeof...(Rest) > 0)
-        VectorPasses<V, B + R, Rest...>(pInput, pTable, fr, fi);
+    if constexpr (Step::kPipelined)
+        PipelinedPass<V, B>(pTable, fr, fi);
     else
-        static_assert(B + R == kStages - V::kLog, "the plan covers every bit of the vector index");
+        VectorPass<V, B, Step::kR>(pInput, pTable, fr, fi);
+    if constexpr (sizeof...(Rest) > 0)
+        VectorPasses<V, B + Step::kR, Rest...>(pInput, pTable, fr, fi);
+    else
+        static_assert(B + Step::kR == kStages - V::kLog, "the plan covers every bit of the vector index");
 }
 
 // The position bits that lane bits of a transposed vector index l stand for: bit j of l is
@@ -180,57 +317,141 @@ constexpr int LaneBitsPosition(int l)
 }
 
 // The last w stages and the output. A block is W consecutive vectors q = base + t (base =
-// qh * W): after the transpose, vector l holds in lane t the position base + t +
-// LaneBitsPosition(l). Stage 11-w+u acts on position bit 10-w+u, which is bit j = w-1-u of
-// l; its r runs over W consecutive values from r0 = base plus the position bits of l below
-// it, so its twiddles are the table entries r * 2^j, stride 2^j apart.
+// qh * W, kept at places qh + t * kSize/W^2): after the transpose, vector l holds in lane t
+// the position base + t + LaneBitsPosition(l). Stage 11-w+u acts on position bit 10-w+u,
+// which is bit j = w-1-u of l; its r runs over W consecutive values from r0 = base plus the
+// position bits of l below it, so its twiddles are the table entries r * 2^j, stride 2^j
+// apart. The outputs of vector l are the positions base + LaneBitsPosition(l) ... + W-1: the
+// places the block was read from, so fr and fi may be pReal and pImag.
+template <class V>
+struct Lanes {
+    using Reg = typename V::Reg;
+    static constexpr int w = V::kLog;
+    static constexpr int kLanes = 1 << w;
+    static constexpr int kBlocks = 1 << (kStages - 2 * w);
+
+    // The W vectors of block qh from one working array, transposed.
+    TAVREL_FFT_INLINE static void Load(const double* f, int qh, Reg* v)
+    {
+#pragma GCC unroll 8
+        for (int t = 0; t < kLanes; ++t)
+            v[t] = V::Load(f + kLanes * (qh + t * kBlocks));
+        V::Transpose(v);
+    }
+    // Lane stage u of block qh for the vectors l whose bits above j (the stages already
+    // done) are those of c: the butterflies between l and l + 2^j all use the twiddles of
+    // r0 = base plus the position bits of c, loaded once.
+    TAVREL_FFT_INLINE static void Stage(const double* pTable, int qh, int u, int c, Reg* re, Reg* im)
+    {
+        const int j = w - 1 - u;
+        const int stride = 1 << j;
+        // Position bits 10-w ... 9-w+u, the stages already done, are lane bits w-1 ... j+1.
+        int r0 = qh << w;
+        for (int v = 0; v < u; ++v)
+            if ((c & (1 << (w - 1 - v))) != 0)
+                r0 += 1 << (kStages - w + v);
+        const int p = r0 * stride;
+        const Reg wr = V::LoadStrided(pTable + p, stride);
+        const Reg wi = V::LoadStrided(pTable + kHalf + p, stride);
+        // l = c + m for the m below 2^j: those butterflies share (wr, wi). Contiguous twiddles
+        // (the last stage) are best read by the butterfly itself from the table.
+#pragma GCC unroll 8
+        for (int m = 0; m < stride; ++m) {
+            const int l = c + m;
+            if (m + 1 < stride || stride == 1)
+                Butterfly<V>(re[l], im[l], re[l + stride], im[l + stride], wr, wi);
+            else
+                ButterflyLast<V>(re[l], im[l], re[l + stride], im[l + stride], wr, wi);
+        }
+    }
+    // Lane stages 0 ... w-2 of block qh (all but the last).
+    TAVREL_FFT_INLINE static void EarlyStages(const double* pTable, int qh, Reg* re, Reg* im)
+    {
+#pragma GCC unroll 8
+        for (int u = 0; u < w - 1; ++u)
+#pragma GCC unroll 8
+            for (int g = 0; g < (1 << u); ++g)
+                Stage(pTable, qh, u, g * (2 << (w - 1 - u)), re, im);
+    }
+    // Real, imaginary and power of vector l of block qh: the output loop of the textbook.
+    TAVREL_FFT_INLINE static void Output(int qh, int l, Reg re, Reg im, double* pReal, double* pImag,
+                                         double* pPower)
+    {
+        const int n = (qh << w) + LaneBitsPosition<kLanes>(l);
+        V::Store(pReal + n, re);
+        V::Store(pImag + n, im);
+        V::Store(pPower + n, V::Add(V::Mul(re, re), V::Mul(im, im)));
+    }
+    // The last stage's butterflies between vectors l and l + 1 for l = 2k, k in [from, to),
+    // and the outputs of both.
+    template <int from, int to>
+    TAVREL_FFT_INLINE static void LastStage(const double* pTable, int qh, Reg* re, Reg* im, double* pReal,
+                                            double* pImag, double* pPower)
+    {
+#pragma GCC unroll 8
+        for (int k = from; k < to; ++k) {
+            Stage(pTable, qh, w - 1, 2 * k, re, im);
+            Output(qh, 2 * k, re[2 * k], im[2 * k], pReal, pImag, pPower);
+            Output(qh, 2 * k + 1, re[2 * k + 1], im[2 * k + 1], pReal, pImag, pPower);
+        }
+    }
+    // The pipelined pass's step: block qh into (nextRe, nextIm) beside the last stage and
+    // the outputs of block qh - 1 in (re, im).
+    TAVREL_FFT_INLINE static void Step(const double* pTable, const double* fr, const double* fi, int qh, Reg* re,
+                                       Reg* im, Reg* nextRe, Reg* nextIm, double* pReal, double* pImag,
+                                       double* pPower)
+    {
+        constexpr int kHalfPairs = kLanes / 4; // last-stage pairs done beside the real parts
+        Load(fr, qh, nextRe);
+        LastStage<0, kHalfPairs>(pTable, qh - 1, re, im, pReal, pImag, pPower);
+        Load(fi, qh, nextIm);
+        LastStage<kHalfPairs, kLanes / 2>(pTable, qh - 1, re, im, pReal, pImag, pPower);
+        EarlyStages(pTable, qh, nextRe, nextIm);
+    }
+};
+
 template <class V>
 void LanePass(const double* pTable, const double* fr, const double* fi, double* pReal, double* pImag,
               double* pPower)
 {
-    using Reg = typename V::Reg;
-    constexpr int w = V::kLog;
-    constexpr int kLanes = 1 << w;
-    constexpr int kQBits = kStages - w;
-
-    for (int qh = 0; qh < (1 << (kQBits - w)); ++qh) {
-        const int base = qh << w;
-        Reg re[kLanes];
-        Reg im[kLanes];
-#pragma GCC unroll 8
-        for (int t = 0; t < kLanes; ++t) {
-            re[t] = V::Load(fr + kLanes * (base + t));
-            im[t] = V::Load(fi + kLanes * (base + t));
-        }
-        V::Transpose(re);
-        V::Transpose(im);
-#pragma GCC unroll 8
-        for (int u = 0; u < w; ++u) {
-            const int j = w - 1 - u;
-            const int stride = 1 << j;
-#pragma GCC unroll 8
-            for (int l = 0; l < kLanes; ++l) {
-                if ((l & stride) != 0)
-                    continue;
-                // Position bits 10-w ... 9-w+u, the stages already done, are lane bits w-1 ... j+1.
-                int r0 = base;
-                for (int v = 0; v < u; ++v)
-                    if ((l & (1 << (w - 1 - v))) != 0)
-                        r0 += 1 << (kQBits + v);
-                const int p = r0 * stride;
-                const Reg wr = V::LoadStrided(pTable + p, stride);
-                const Reg wi = V::LoadStrided(pTable + kHalf + p, stride);
-                Butterfly<V>(re[l], im[l], re[l + stride], im[l + stride], wr, wi);
-            }
-        }
-#pragma GCC unroll 8
-        for (int l = 0; l < kLanes; ++l) {
-            const int n = base + LaneBitsPosition<kLanes>(l);
-            V::Store(pReal + n, re[l]);
-            V::Store(pImag + n, im[l]);
-            V::Store(pPower + n, V::Add(V::Mul(re[l], re[l]), V::Mul(im[l], im[l])));
+    using L = Lanes<V>;
+    for (int qh = 0; qh < L::kBlocks; ++qh) {
+        typename L::Reg re[L::kLanes];
+        typename L::Reg im[L::kLanes];
+        L::Load(fr, qh, re);
+        L::Load(fi, qh, im);
+        if constexpr (L::w == 0) {
+            L::Output(qh, 0, re[0], im[0], pReal, pImag, pPower);
+        } else {
+            L::EarlyStages(pTable, qh, re, im);
+            L::template LastStage<0, L::kLanes / 2>(pTable, qh, re, im, pReal, pImag, pPower);
         }
     }
+}
+
+// The same pass software pipelined: block qh is loaded, transposed and put through all lane
+// stages but the last beside the last stage and the output of block qh - 1. Each block still
+// reads its places before it writes them, and no block writes the places of another. Two
+// register sets take turns, so that nothing is copied between them.
+template <class V>
+void PipelinedLanePass(const double* pTable, const double* fr, const double* fi, double* pReal, double* pImag,
+                       double* pPower)
+{
+    using L = Lanes<V>;
+    static_assert(L::w >= 1 && L::kBlocks % 2 == 0, "blocks of lane stages go in twos");
+    typename L::Reg re[L::kLanes];
+    typename L::Reg im[L::kLanes];
+    typename L::Reg nextRe[L::kLanes];
+    typename L::Reg nextIm[L::kLanes];
+    L::Load(fr, 0, re);
+    L::Load(fi, 0, im);
+    L::EarlyStages(pTable, 0, re, im);
+    for (int qh = 1; qh < L::kBlocks - 1; qh += 2) {
+        L::Step(pTable, fr, fi, qh, re, im, nextRe, nextIm, pReal, pImag, pPower);
+        L::Step(pTable, fr, fi, qh + 1, nextRe, nextIm, re, im, pReal, pImag, pPower);
+    }
+    L::Step(pTable, fr, fi, L::kBlocks - 1, re, im, nextRe, nextIm, pReal, pImag, pPower);
+    L::template LastStage<0, L::kLanes / 2>(pTable, L::kBlocks - 1, nextRe, nextIm, pReal, pImag, pPower);
 }
 
 // True when [a, a + kSize) and [b, b + kSize) overlap.
@@ -242,8 +463,11 @@ inline bool Overlap(const double* a, const double* b)
     return x < y + bytes && y < x + bytes;
 }
 
-// The whole transform by vector type V and a plan of vector passes.
-template <class V, int... Plan>
+// The whole transform by vector type V, a plan of vector passes and the last pass in order
+// or pipelined. The working arrays are the real and imaginary outputs themselves (fewer
+// lines for the cache to hold), unless they share storage with each other, an input or the
+// power: then they are local arrays, and the last pass writes the outputs from them.
+template <class V, bool kPipelinedLast, class... Plan>
 void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     alignas(64) double fr[kSize];
@@ -257,8 +481,16 @@ void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag
             tableCopy[n] = pTrig[n];
         table = tableCopy;
     }
-    VectorPasses<V, 0, Plan...>(pInput, table, fr, fi);
-    LanePass<V>(table, fr, fi, pReal, pImag, pPower);
+    const bool inPlace = !Overlap(pReal, pImag) && !Overlap(pReal, pInput) && !Overlap(pImag, pInput) &&
+                         !Overlap(pReal, pTrig) && !Overlap(pImag, pTrig) && !Overlap(pReal, pPower) &&
+                         !Overlap(pImag, pPower);
+    double* workReal = inPlace ? pReal : fr;
+    double* workImag = inPlace ? pImag : fi;
+    VectorPasses<V, 0, Plan...>(pInput, table, workReal, workImag);
+    if constexpr (kPipelinedLast)
+        PipelinedLanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
+    else
+        LanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
 }
 
 } // namespace

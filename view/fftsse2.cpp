@@ -90,7 +90,7 @@ struct Sse2 {
 
 void RunSse2(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Sse2, 2, 2, 2, 3>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Sse2, false, InOrder<2>, InOrder<2>, InOrder<2>, InOrder<3>>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace fft::detail
