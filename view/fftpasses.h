@@ -197,83 +197,83 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
 // group runs beside the second stage (and the stores) of the group before it, so that the
 // processor always has butterflies whose operands are ready. Each butterfly is the same as in
 // VectorPass; only the order in which independent butterflies run differs. The groups run in
-// sequences of n in which the places of a group step by the same amount: for every b =
-// lo mod W, either over hi (when lo < W, so that lo = b and the twiddles stay) or over
-// lo = b + W*g (when there is no hi). Twiddles are broadcast for each butterfly, since the
-// registers hold two groups.
+// sequences of n in which the places of a group step by the same amount: for every lo over hi
+// (so that the twiddles stay), or, where there is no hi, for every b = lo mod W over
+// lo = b + W*g. Twiddles are broadcast for each butterfly, since the registers hold two
+// groups. Written as steps of a struct rather than lambdas: the compiler then keeps both
+// groups in registers at every optimisation level.
+template <class V, int B>
+struct Radix4Pipeline {
+    using Reg = typename V::Reg;
+    static constexpr int w = V::kLog;
+    static constexpr int kLanes = 1 << w;
+    static constexpr int kLoCount = 1 << B;
+    static constexpr int kHiCount = 1 << (kStages - w - B - 2);
+    static_assert(B > 0 && B + 2 <= kStages - w, "the first pass reads the input and is never pipelined");
+    static_assert(B >= w, "lo's lane bits stay those of b");
+    static constexpr bool kOverHi = kHiCount > 1;
+    static constexpr int kSequences = kOverHi ? kLoCount : kLanes;
+    static constexpr int n = kOverHi ? kHiCount : kLoCount / kLanes;
+    static_assert(n >= 2 && n % 2 == 0, "groups go in twos");
+    static constexpr int kStep = kOverHi ? 1 << (B + 2 - w) : 1;
+
+    // Group g of sequence b: its lo, and the place of its vector t (the place of b plus g
+    // steps plus that of t).
+    TAVREL_FFT_INLINE static int Lo(int b, int g) { return kOverHi ? b : b + kLanes * g; }
+    TAVREL_FFT_INLINE static int At(int b, int g, int t) { return kLanes * (Slot<w>(b) + g * kStep + Slot<w>(t << B)); }
+
+    // The first stage of group g for the pair (t, t + 1).
+    TAVREL_FFT_INLINE static void First(const double* pTable, double* fr, double* fi, int b, int g, int t, Reg* re,
+                                        Reg* im)
+    {
+        re[t] = V::Load(fr + At(b, g, t));
+        im[t] = V::Load(fi + At(b, g, t));
+        re[t + 1] = V::Load(fr + At(b, g, t + 1));
+        im[t + 1] = V::Load(fi + At(b, g, t + 1));
+        const int p = Lo(b, g) << (kStages - 1 - B);
+        ButterflyLast<V>(re[t], im[t], re[t + 1], im[t + 1], V::Broadcast(pTable[p]), V::Broadcast(pTable[p + kHalf]));
+    }
+    // The second stage of group g for the pair (c, c + 2), whose vectors are then stored.
+    TAVREL_FFT_INLINE static void Second(const double* pTable, double* fr, double* fi, int b, int g, int c, Reg* re,
+                                         Reg* im)
+    {
+        const int p = (Lo(b, g) + (c << B)) << (kStages - 2 - B);
+        ButterflyLast<V>(re[c], im[c], re[c + 2], im[c + 2], V::Broadcast(pTable[p]), V::Broadcast(pTable[p + kHalf]));
+        V::Store(fr + At(b, g, c), re[c]);
+        V::Store(fi + At(b, g, c), im[c]);
+        V::Store(fr + At(b, g, c + 2), re[c + 2]);
+        V::Store(fi + At(b, g, c + 2), im[c + 2]);
+    }
+    // Group g into (nextRe, nextIm) beside the end of group g - 1 in (re, im).
+    TAVREL_FFT_INLINE static void Step(const double* pTable, double* fr, double* fi, int b, int g, Reg* re, Reg* im,
+                                       Reg* nextRe, Reg* nextIm)
+    {
+        First(pTable, fr, fi, b, g, 0, nextRe, nextIm);
+        Second(pTable, fr, fi, b, g - 1, 0, re, im);
+        First(pTable, fr, fi, b, g, 2, nextRe, nextIm);
+        Second(pTable, fr, fi, b, g - 1, 1, re, im);
+    }
+};
+
 template <class V, int B>
 void PipelinedPass(const double* pTable, double* fr, double* fi)
 {
-    using Reg = typename V::Reg;
-    constexpr int w = V::kLog;
-    constexpr int kLanes = 1 << w;
-    constexpr int kQBits = kStages - w;
-    constexpr int kLoCount = 1 << B;
-    constexpr int kHiCount = 1 << (kQBits - B - 2);
-    static_assert(B > 0 && B + 2 <= kQBits, "the first pass reads the input and is never pipelined");
-    static_assert(kLoCount <= kLanes || kHiCount == 1, "the places of a sequence step evenly");
-    static_assert(B >= w, "lo's lane bits stay those of b");
-    constexpr bool kOverHi = kLoCount <= kLanes;
-    constexpr int kSequences = kOverHi ? kLoCount : kLanes;
-    constexpr int n = kOverHi ? kHiCount : kLoCount / kLanes;
-    static_assert(n >= 2, "a pipeline needs two groups");
-
-    for (int b = 0; b < kSequences; ++b) {
-        // Group g of the sequence: its lo, the place of its vector t (the place of b plus g
-        // steps plus that of t), and its twiddle entries.
-        auto lo = [b](int g) { return kOverHi ? b : b + kLanes * g; };
-        constexpr int kStep = kOverHi ? 1 << (B + 2 - w) : 1;
-        auto at = [b](int g, int t) { return kLanes * (Slot<w>(b) + g * kStep + Slot<w>(t << B)); };
-        auto w1 = [&](int g, Reg& wr, Reg& wi) {
-            const int p = lo(g) << (kStages - 1 - B);
-            wr = V::Broadcast(pTable[p]);
-            wi = V::Broadcast(pTable[p + kHalf]);
-        };
-        auto w2 = [&](int g, int c, Reg& wr, Reg& wi) {
-            const int p = (lo(g) + (c << B)) << (kStages - 2 - B);
-            wr = V::Broadcast(pTable[p]);
-            wi = V::Broadcast(pTable[p + kHalf]);
-        };
-        // The first stage of group g: pairs (0, 1) and (2, 3).
-        auto firstHalf = [&](int g, int t, Reg* re, Reg* im) {
-            re[t] = V::Load(fr + at(g, t));
-            im[t] = V::Load(fi + at(g, t));
-            re[t + 1] = V::Load(fr + at(g, t + 1));
-            im[t + 1] = V::Load(fi + at(g, t + 1));
-            Reg wr;
-            Reg wi;
-            w1(g, wr, wi);
-            ButterflyLast<V>(re[t], im[t], re[t + 1], im[t + 1], wr, wi);
-        };
-        // The second stage of group g: pair (c, c + 2), then its two vectors are stored.
-        auto secondHalf = [&](int g, int c, Reg* re, Reg* im) {
-            Reg wr;
-            Reg wi;
-            w2(g, c, wr, wi);
-            ButterflyLast<V>(re[c], im[c], re[c + 2], im[c + 2], wr, wi);
-            V::Store(fr + at(g, c), re[c]);
-            V::Store(fi + at(g, c), im[c]);
-            V::Store(fr + at(g, c + 2), re[c + 2]);
-            V::Store(fi + at(g, c + 2), im[c + 2]);
-        };
-        Reg re[4];
-        Reg im[4];
-        firstHalf(0, 0, re, im);
-        firstHalf(0, 2, re, im);
-        for (int g = 1; g < n; ++g) {
-            Reg nextRe[4];
-            Reg nextIm[4];
-            firstHalf(g, 0, nextRe, nextIm);
-            secondHalf(g - 1, 0, re, im);
-            firstHalf(g, 2, nextRe, nextIm);
-            secondHalf(g - 1, 1, re, im);
-            for (int t = 0; t < 4; ++t) {
-                re[t] = nextRe[t];
-                im[t] = nextIm[t];
-            }
+    using P = Radix4Pipeline<V, B>;
+    for (int b = 0; b < P::kSequences; ++b) {
+        // Two register sets take turns, so that nothing is copied between them.
+        typename P::Reg re[4];
+        typename P::Reg im[4];
+        typename P::Reg nextRe[4];
+        typename P::Reg nextIm[4];
+        P::First(pTable, fr, fi, b, 0, 0, re, im);
+        P::First(pTable, fr, fi, b, 0, 2, re, im);
+        for (int g = 1; g < P::n - 1; g += 2) {
+            P::Step(pTable, fr, fi, b, g, re, im, nextRe, nextIm);
+            P::Step(pTable, fr, fi, b, g + 1, nextRe, nextIm, re, im);
         }
-        secondHalf(n - 1, 0, re, im);
-        secondHalf(n - 1, 1, re, im);
+        P::Step(pTable, fr, fi, b, P::n - 1, re, im, nextRe, nextIm);
+        P::Second(pTable, fr, fi, b, P::n - 1, 0, nextRe, nextIm);
+        P::Second(pTable, fr, fi, b, P::n - 1, 1, nextRe, nextIm);
     }
 }
 
