@@ -31,25 +31,34 @@
 // positions k and k + h (h = 2^(s-1)) that differ in bit i_(s-1), with r = k mod h, the
 // bits below it, choosing the table entry p = r * 2^(10-s). A vector holds W = 2^w lanes
 // (W = 1 scalar, 2 SSE2, 4 AVX2, 8 AVX-512).
-// 1. Layout. The working arrays keep position i at address W*q + lane, where q holds the
-//    low bits i0 ... i(9-w) and the lane the high ones, lane bit j being i(9-j). Lane bit j
-//    is then bit j of the input index rev(i), so the vector for q is W consecutive input
-//    samples starting at W * rev(q): the copy and the bit-reversal permutation of the loops
-//    become contiguous loads through a precomputed bit-reversal table (kBitReversal), and the
-//    imaginary parts start as zero vectors, as fImag[n] = 0 does.
+// 1. Layout. The working arrays keep position i in lane i >> (10-w) of vector q, where q
+//    holds the low bits i0 ... i(9-w) and the lane the high ones, lane bit j being i(9-j).
+//    Lane bit j is then bit j of the input index rev(i), so the vector for q is W consecutive
+//    input samples starting at W * rev(q): the copy and the bit-reversal permutation of the
+//    loops become contiguous loads through a precomputed bit-reversal table (kBitReversal),
+//    and the imaginary parts start as zero vectors, as fImag[n] = 0 does. Vector q = W*qh + t
+//    is kept at place qh + t * kSize/W^2 (Slot in fftpasses.h): the places that the outputs
+//    of the last pass's block qh take. So the last pass writes each block over the places it
+//    has just read, and the working arrays are the real and imaginary outputs themselves
+//    (three fewer arrays for the cache to hold); where the outputs share storage with each
+//    other, an input or the power, the working arrays are local ones instead.
 // 2. Stages 1 ... 10-w act on bits of q, so each butterfly is between two vectors, and all
 //    lanes of a vector share one r and one (wr, wi), broadcast from the table in place. They
 //    run in passes of R = 2, 3 or 4 stages (a radix-4, -8 or -16 pass built of the same
 //    radix-2 butterflies; each path has its own plan, radix-4 passes for SSE2 and AVX2): a
 //    pass loads the 2^R vectors that the stages join, runs its stages in registers in stage
-//    order, and stores them back. The first pass starts from the input.
+//    order, and stores them back. The first pass starts from the input. A radix-4 pass may
+//    also run software pipelined (PipelinedPass): the first stage of one group beside the
+//    second stage of the group before, the same butterflies in another order.
 // 3. The last w stages act on lane bits. The final pass takes W consecutive vectors, swaps
 //    lanes and vectors (a W x W transpose) so that lanes now hold W consecutive positions
 //    and vectors the top w position bits, runs those stages between vectors with W
 //    consecutive r, whose table entries are stride 2^(10-s) apart (stage 10 reads T[r] and
 //    T[512 + r] as contiguous vectors), and writes real, imaginary and power (real squared
 //    plus imaginary squared) of W consecutive outputs at once: the output loop of the
-//    textbook, fused into the last stage.
+//    textbook, fused into the last stage. Pipelined (PipelinedLanePass), one block is loaded,
+//    transposed and put through the stages before the last beside the last stage and the
+//    output of the block before it.
 // The table is read in place; only when an output shares storage with it is it copied first,
 // since the loops read the whole table before they write anything.
 //

@@ -252,6 +252,47 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
     }
 }
 
+// The engine works inside the real and imaginary outputs when they are arrays of their own;
+// where two outputs are one array, it must work elsewhere and leave that array as the loops
+// do (the later output of each position over the earlier). Outputs at any alignment: the
+// working arrays are then not aligned either.
+TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
+{
+    const fft::Path path = GetParam();
+    SkipUnlessAvailable(path);
+    const Buffer x = RandomBits(22);
+    const Buffer t = coretest::UniformBuffer(23, -1.5, 1.5);
+
+    enum class Alias { ImagOverReal, PowerOverImag, PowerOverReal, AllThree, SeparateUnaligned };
+    for (const Alias alias : {Alias::ImagOverReal, Alias::PowerOverImag, Alias::PowerOverReal, Alias::AllThree,
+                              Alias::SeparateUnaligned}) {
+        SCOPED_TRACE(static_cast<int>(alias));
+        // Three outputs in one block, one double past an alignment, so that each may start
+        // at another output or at a place no vector load would choose.
+        auto outputs = [alias](std::vector<double>& block) {
+            double* re = block.data() + 1;
+            double* im = re + N;
+            double* pw = im + N;
+            switch (alias) {
+            case Alias::ImagOverReal: im = re; break;
+            case Alias::PowerOverImag: pw = im; break;
+            case Alias::PowerOverReal: pw = re; break;
+            case Alias::AllThree: im = pw = re; break;
+            case Alias::SeparateUnaligned: break;
+            }
+            return std::tuple{re, im, pw};
+        };
+        std::vector<double> want(3 * N + 1, 0.0);
+        std::vector<double> got(3 * N + 1, 0.0);
+        const auto [wr, wi, wp] = outputs(want);
+        fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
+        const auto [gr, gi, gp] = outputs(got);
+        fft::EngineFft(path, x.data(), t.data(), gr, gi, gp);
+        for (std::size_t n = 0; n < want.size(); ++n)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, CoreFftEngineSharing, ::testing::ValuesIn(fft::kAllPaths),
                          [](const ::testing::TestParamInfo<fft::Path>& row) { return PathTestName(row.param); });
 
