@@ -131,7 +131,7 @@ struct Avx2 {
 
 void Passes(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    Run<Avx2, true, InOrder<2>, Pipelined<2>, InOrder<2>, Pipelined<2>>(pInput, pTrig, pReal, pImag, pPower);
+    Run<Avx2, true, InOrder<2>, Pipelined<2>, Pipelined<2>, Pipelined<2>>(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace

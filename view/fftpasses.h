@@ -200,8 +200,8 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
 // sequences of n in which the places of a group step by the same amount: for every lo over hi
 // (so that the twiddles stay), or, where there is no hi, for every b = lo mod W over
 // lo = b + W*g. Twiddles are broadcast for each butterfly, since the registers hold two
-// groups. Written as steps of a struct rather than lambdas: the compiler then keeps both
-// groups in registers at every optimisation level.
+// groups. Written as steps of a struct rather than lambdas, with every loop over registers
+// unrolled: the compiler then keeps both groups in registers at every optimisation level.
 template <class V, int B>
 struct Radix4Pipeline {
     using Reg = typename V::Reg;
@@ -214,7 +214,7 @@ struct Radix4Pipeline {
     static constexpr bool kOverHi = kHiCount > 1;
     static constexpr int kSequences = kOverHi ? kLoCount : kLanes;
     static constexpr int n = kOverHi ? kHiCount : kLoCount / kLanes;
-    static_assert(n >= 2 && n % 2 == 0, "groups go in twos");
+    static_assert(n >= 2, "a pipeline needs two groups");
     static constexpr int kStep = kOverHi ? 1 << (B + 2 - w) : 1;
 
     // Group g of sequence b: its lo, and the place of its vector t (the place of b plus g
@@ -260,20 +260,22 @@ void PipelinedPass(const double* pTable, double* fr, double* fi)
 {
     using P = Radix4Pipeline<V, B>;
     for (int b = 0; b < P::kSequences; ++b) {
-        // Two register sets take turns, so that nothing is copied between them.
         typename P::Reg re[4];
         typename P::Reg im[4];
-        typename P::Reg nextRe[4];
-        typename P::Reg nextIm[4];
         P::First(pTable, fr, fi, b, 0, 0, re, im);
         P::First(pTable, fr, fi, b, 0, 2, re, im);
-        for (int g = 1; g < P::n - 1; g += 2) {
+        for (int g = 1; g < P::n; ++g) {
+            typename P::Reg nextRe[4];
+            typename P::Reg nextIm[4];
             P::Step(pTable, fr, fi, b, g, re, im, nextRe, nextIm);
-            P::Step(pTable, fr, fi, b, g + 1, nextRe, nextIm, re, im);
+#pragma GCC unroll 4
+            for (int t = 0; t < 4; ++t) {
+                re[t] = nextRe[t];
+                im[t] = nextIm[t];
+            }
         }
-        P::Step(pTable, fr, fi, b, P::n - 1, re, im, nextRe, nextIm);
-        P::Second(pTable, fr, fi, b, P::n - 1, 0, nextRe, nextIm);
-        P::Second(pTable, fr, fi, b, P::n - 1, 1, nextRe, nextIm);
+        P::Second(pTable, fr, fi, b, P::n - 1, 0, re, im);
+        P::Second(pTable, fr, fi, b, P::n - 1, 1, re, im);
     }
 }
 
