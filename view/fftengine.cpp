@@ -91,24 +91,37 @@ std::vector<Path> AvailablePaths() { return Available(); }
 
 Path FastestPath() { return Available().back(); }
 
-void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+namespace {
+
+using Runner = void (*)(const double*, const double*, double*, double*, double*);
+
+// The entry point of a path; a path the processor cannot run gives the scalar path's.
+Runner RunnerOf(Path path)
 {
     if (!PathAvailable(path))
-        path = Path::Scalar;
+        return detail::RunScalar;
     switch (path) {
 #if defined(__x86_64__)
-    case Path::Sse2: detail::RunSse2(pInput, pTrig, pReal, pImag, pPower); return;
-    case Path::Avx2: detail::RunAvx2(pInput, pTrig, pReal, pImag, pPower); return;
-    case Path::Avx512: detail::RunAvx512(pInput, pTrig, pReal, pImag, pPower); return;
+    case Path::Sse2: return detail::RunSse2;
+    case Path::Avx2: return detail::RunAvx2;
+    case Path::Avx512: return detail::RunAvx512;
 #endif
-    default: detail::RunScalar(pInput, pTrig, pReal, pImag, pPower); return;
+    default: return detail::RunScalar;
     }
+}
+
+} // namespace
+
+void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+{
+    RunnerOf(path)(pInput, pTrig, pReal, pImag, pPower);
 }
 
 void EngineFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
-    static const Path fastest = FastestPath();
-    EngineFft(fastest, pInput, pTrig, pReal, pImag, pPower);
+    // Chosen once: the processor does not change while the program runs.
+    static const Runner fastest = RunnerOf(FastestPath());
+    fastest(pInput, pTrig, pReal, pImag, pPower);
 }
 
 } // namespace fft
