@@ -1,7 +1,8 @@
 // The speed of the analysis core on the shipped data: the transform beside FFTW's 1024-point
 // complex transform doing the same job (the conjugate of FFTW's forward transform, which is
 // our positive-exponent transform of a real input, and the power), and the data file reader.
-// Each path of the transform engine is timed on its own as well, beside the textbook loops.
+// Each path of the transform engine is timed on its own as well, beside the textbook loops,
+// after each has been held to the loops bit for bit on the shipped data in this build.
 // Run from data/, where the shipped files are; after the runs every transform's time is
 // printed beside FFTW's with the ratio, and the reader's time per file.
 
@@ -194,8 +195,24 @@ int main(int argc, char** argv)
     }
     g_fftw = std::make_unique<Fftw>();
 
-    // Both sides must do the same job: compare their results once before timing them.
+    // This build is not the one the tests run on, so first every path is held to the textbook
+    // loops, bit for bit, on the shipped data: a path that is fast but wrong is not timed.
     CTavrelView& v = *g_view;
+    {
+        std::vector<double> want(3 * FFT_SIZE);
+        std::vector<double> got(3 * FFT_SIZE);
+        fft::ReferenceFft(v.m_dInput, v.m_dTrig, want.data(), want.data() + FFT_SIZE, want.data() + 2 * FFT_SIZE);
+        for (const fft::Path path : fft::AvailablePaths()) {
+            fft::EngineFft(path, v.m_dInput, v.m_dTrig, got.data(), got.data() + FFT_SIZE, got.data() + 2 * FFT_SIZE);
+            if (std::memcmp(got.data(), want.data(), got.size() * sizeof(double)) != 0) {
+                std::fprintf(stderr, "The %s path does not give the textbook loops' bits in this build.\n",
+                             fft::PathName(path));
+                return 1;
+            }
+        }
+    }
+
+    // Both sides must do the same job: compare their results once before timing them.
     v.ComputeFft(v.m_dInput, v.m_dTrig, v.m_dReal, v.m_dImag, v.m_dPower);
     std::vector<double> re(FFT_SIZE);
     std::vector<double> im(FFT_SIZE);
