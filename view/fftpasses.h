@@ -31,7 +31,8 @@
 namespace fft::detail {
 
 // The pipelined passes are written as small steps that must become one stretch of code; the
-// compiler is told so, since it would otherwise call a step that is used three times.
+// compiler is told so, since it may otherwise keep a step that is used several times as a
+// call, with the registers of both groups in memory.
 #define TAVREL_FFT_INLINE __attribute__((always_inline))
 
 namespace {
