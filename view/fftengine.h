@@ -40,8 +40,8 @@
 //    is kept at place qh + t * kSize/W^2 (Slot in fftpasses.h): the places that the outputs
 //    of the last pass's block qh take. So the last pass writes each block over the places it
 //    has just read, and the working arrays are the real and imaginary outputs themselves
-//    (three fewer arrays for the cache to hold); where the outputs share storage with each
-//    other, an input or the power, the working arrays are local ones instead.
+//    (three fewer arrays for the cache to hold); where they share storage with each
+//    other, the input samples or the power, the working arrays are local ones instead.
 // 2. Stages 1 ... 10-w act on bits of q, so each butterfly is between two vectors, and all
 //    lanes of a vector share one r and one (wr, wi), broadcast from the table in place. They
 //    run in passes of R = 2, 3 or 4 stages (a radix-4, -8 or -16 pass built of the same

@@ -128,6 +128,7 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
     constexpr int kQBits = kStages - V::kLog;
     constexpr int kGroup = 1 << R;
     static_assert(B + R <= kQBits, "a vector pass acts on bits of the vector index only");
+    static_assert(B + R >= V::kLog, "hi's bits lie above the lane bits");
     constexpr bool kFirst = B == 0;
 
     for (int lo = 0; lo < (1 << B); ++lo) {
@@ -152,9 +153,9 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
         for (int hi = 0; hi < (1 << (kQBits - B - R)); ++hi) {
             Reg re[kGroup];
             Reg im[kGroup];
-            // hi's bits lie above the lane bits (B + R >= w in every plan), so its place is a
-            // multiple of hi; written so, the compiler steps it instead of computing it.
-            const int hiSlot = B + R >= V::kLog ? loSlot + (hi << (B + R - V::kLog)) : loSlot + Slot<V::kLog>(hi << (B + R));
+            // hi's bits lie above the lane bits, so its place is a multiple of hi; written so,
+            // the compiler steps it instead of computing it.
+            const int hiSlot = loSlot + (hi << (B + R - V::kLog));
 #pragma GCC unroll 8
             for (int t = 0; t < kGroup; ++t) {
                 const int at = kLanes * (hiSlot + Slot<V::kLog>(t << B));
@@ -468,8 +469,9 @@ inline bool Overlap(const double* a, const double* b)
 
 // The whole transform by vector type V, a plan of vector passes and the last pass in order
 // or pipelined. The working arrays are the real and imaginary outputs themselves (fewer
-// lines for the cache to hold), unless they share storage with each other, an input or the
-// power: then they are local arrays, and the last pass writes the outputs from them.
+// lines for the cache to hold), unless they share storage with each other, the input
+// samples or the power: then they are local arrays, and the last pass writes the outputs
+// from them.
 template <class V, bool kPipelinedLast, class... Plan>
 void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
@@ -484,9 +486,9 @@ void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag
             tableCopy[n] = pTrig[n];
         table = tableCopy;
     }
+    // (An output over the table is safe now: the table read from here on is the copy.)
     const bool inPlace = !Overlap(pReal, pImag) && !Overlap(pReal, pInput) && !Overlap(pImag, pInput) &&
-                         !Overlap(pReal, pTrig) && !Overlap(pImag, pTrig) && !Overlap(pReal, pPower) &&
-                         !Overlap(pImag, pPower);
+                         !Overlap(pReal, pPower) && !Overlap(pImag, pPower);
     double* workReal = inPlace ? pReal : fr;
     double* workImag = inPlace ? pImag : fi;
     VectorPasses<V, 0, Plan...>(pInput, table, workReal, workImag);
