@@ -101,8 +101,8 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
         if (x < 0)
             continue;
         pDC->MoveTo(x, kBoxTop);
-        pDC->LineTo(x, kBoxTop + 8);
-        pDC->MoveTo(x, kBoxBottom - 8);
+        pDC->LineTo(x, kBoxTop + 10);
+        pDC->MoveTo(x, kBoxBottom - 10);
         pDC->LineTo(x, kBoxBottom + 1);
     }
     pDC->SelectObject(pOld);

@@ -22,7 +22,7 @@ public:
     static constexpr int kPaneHeight = 470;
     // The colours of the marks: the selected position, and the positions linked to it.
     static constexpr COLORREF kSelectedColor = RGB(0, 0, 255);
-    static constexpr COLORREF kLinkedColor = RGB(150, 170, 255);
+    static constexpr COLORREF kLinkedColor = RGB(110, 140, 255);
 
     BOOL IsSelected() const { return m_bSelected; }
     int GetStep() const { return m_nStep; }

@@ -271,7 +271,7 @@ TEST(CoreSelection, MarksOnThePlotOfEachStep)
     sel.Select(3, 5);
     EXPECT_EQ(lines(3), (std::vector<std::string>{"85,85", "85,246"}));
     // Step 2: positions 1 and 5, a tick at the top and one at the bottom of each.
-    EXPECT_EQ(lines(2), (std::vector<std::string>{"81,85", "81,93", "81,237", "81,246", "85,85", "85,93", "85,237",
+    EXPECT_EQ(lines(2), (std::vector<std::string>{"81,85", "81,95", "81,235", "81,246", "85,85", "85,95", "85,235",
                                                   "85,246"}));
     EXPECT_EQ(lines(4).size(), 8U);
     // The tenfold view draws position 5 ten units on; position 200 is off its axis.
