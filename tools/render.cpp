@@ -3,7 +3,7 @@
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
 // also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
 // draw a step of the transform as the stages window does, write every step's arrays, and
-// print how exact the spectrum is.
+// print how exact the spectrum is, and how one value of a step was computed.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +21,8 @@
 #include "framework/window/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
+#include "view/selection.h"
+#include "view/selectionpane.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
 
@@ -38,6 +40,7 @@ constexpr int kExitWriteFailed = 3;
 const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
+    "                     [--select INDEX] [--explain STEP:INDEX]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -63,6 +66,11 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
+    "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
+    "                     the stages window marks a selected value\n"
+    "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
+    "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
+    "                     words, on standard output (needs --load)\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -92,6 +100,9 @@ struct Options {
     int stage{-1};  // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
     bool accuracy{false};
+    int select{-1};        // the position to mark on the step drawn, or -1
+    int explainStep{-1};   // the value to explain, or -1
+    int explainIndex{-1};
     std::string dataFolder;
 };
 
@@ -102,6 +113,15 @@ int StageNumber(const std::string& text)
         return -1;
     const int n = std::stoi(text);
     return n < CFftStages::kSteps ? n : -1;
+}
+
+// A whole number from 0 to nMax written in decimal digits alone, else -1.
+int WholeNumber(const std::string& text, int nMax)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n <= nMax ? n : -1;
 }
 
 int UsageError(const std::string& message)
@@ -191,6 +211,27 @@ int ParseArguments(int argc, char** argv, Options& options)
             if (options.stage < 0)
                 return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
             continue;
+        } else if (key == "--select" || key == "--explain") {
+            const bool select = key == "--select";
+            const std::string what = select ? "a position from 0 to 1023" : "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+            if (!hasValue && i + 1 < argc)
+                value = argv[++i];
+            else if (!hasValue)
+                return UsageError("'" + key + "' needs " + what);
+            if ((select ? options.select : options.explainStep) >= 0)
+                return UsageError("'" + key + "' is given more than once");
+            const std::size_t colon = value.find(':');
+            const int step = select ? 0 : colon == std::string::npos ? -1 : WholeNumber(value.substr(0, colon), fft::kStages);
+            const int index = WholeNumber(select || colon == std::string::npos ? value : value.substr(colon + 1), FFT_SIZE - 1);
+            if (step < 0 || index < 0)
+                return UsageError("'" + key + "' needs " + what + ", not '" + value + "'");
+            if (select) {
+                options.select = index;
+            } else {
+                options.explainStep = step;
+                options.explainIndex = index;
+            }
+            continue;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }
@@ -209,11 +250,15 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
-        !options.accuracy)
+        !options.accuracy && options.explainStep < 0)
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE or --accuracy");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
                        options.commands.end();
+    if (options.explainStep >= 0 && !loads)
+        return UsageError("--explain needs --load: there are no stages before the data are loaded");
+    if (options.select >= 0 && options.stage < 0)
+        return UsageError("--select needs --stage N: it marks a position of the step drawn");
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
@@ -313,16 +358,22 @@ std::string AccuracyAsText(const CFftStages& stages)
     return text;
 }
 
-// The screen, or step `stage` of the transform as the stages window shows it.
-void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC)
+// The screen, or step `stage` of the transform as the stages window shows it, with the marks
+// of position `select` of that step when it is not -1.
+void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC, int select = -1)
 {
     if (stage >= 0)
         stages.Draw(pDC, view, stage);
     else
         view.OnDraw(pDC);
+    if (stage >= 0 && select >= 0 && stages.IsComputed()) {
+        CStageSelection selection;
+        selection.Select(stage, select);
+        selection.DrawMarks(pDC, view, stage);
+    }
 }
 
-bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::string& path)
+bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, int select, const std::string& path)
 {
     CFileDC dc;
     const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
@@ -330,7 +381,7 @@ bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::s
     if (!dc.Create(path.c_str(), cx, cy))
         return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
-    DrawScreen(view, stages, stage, &dc);
+    DrawScreen(view, stages, stage, &dc, select);
     if (!dc.Close())
         return WriteFailed(path, "the picture", dc.GetError());
     return true;
@@ -366,12 +417,12 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(view, stages, options.stage, options.picture) && ok;
+        ok = WritePicture(view, stages, options.stage, options.select, options.picture) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty()) {
         CRecordingDC dc;
-        DrawScreen(view, stages, options.stage, &dc);
+        DrawScreen(view, stages, options.stage, &dc, options.select);
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
     }
     if (!options.stagesCsv.empty())
@@ -381,6 +432,14 @@ int main(int argc, char** argv)
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the accuracy to", errno);
+    }
+    if (options.explainStep >= 0) {
+        std::string text;
+        for (const std::string& line : fft::ExplanationLines(fft::Explain(stages, options.explainStep, options.explainIndex)))
+            text += line + "\n";
+        errno = 0;
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the explanation to", errno);
     }
     AfxSetMessageSink({});
     if (!ok)

@@ -88,7 +88,7 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
         CPen myPen(PS_SOLID, 1, kSelectedColor);
         CPen* pOld = pDC->SelectObject(&myPen);
         pDC->MoveTo(x, kBoxTop);
-        pDC->LineTo(x, kBoxBottom + 1);
+        pDC->LineTo(x, kBoxBottom);
         pDC->SelectObject(pOld);
         myPen.DeleteObject();
         return;
@@ -103,7 +103,7 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
         pDC->MoveTo(x, kBoxTop);
         pDC->LineTo(x, kBoxTop + 10);
         pDC->MoveTo(x, kBoxBottom - 10);
-        pDC->LineTo(x, kBoxBottom + 1);
+        pDC->LineTo(x, kBoxBottom);
     }
     pDC->SelectObject(pOld);
     myPen.DeleteObject();

@@ -269,14 +269,14 @@ TEST(CoreSelection, MarksOnThePlotOfEachStep)
     };
     EXPECT_TRUE(lines(3).empty());
     sel.Select(3, 5);
-    EXPECT_EQ(lines(3), (std::vector<std::string>{"85,85", "85,246"}));
+    EXPECT_EQ(lines(3), (std::vector<std::string>{"85,85", "85,245"}));
     // Step 2: positions 1 and 5, a tick at the top and one at the bottom of each.
-    EXPECT_EQ(lines(2), (std::vector<std::string>{"81,85", "81,95", "81,235", "81,246", "85,85", "85,95", "85,235",
-                                                  "85,246"}));
+    EXPECT_EQ(lines(2), (std::vector<std::string>{"81,85", "81,95", "81,235", "81,245", "85,85", "85,95", "85,235",
+                                                  "85,245"}));
     EXPECT_EQ(lines(4).size(), 8U);
     // The tenfold view draws position 5 ten units on; position 200 is off its axis.
     view.m_bScaleX10 = TRUE;
-    EXPECT_EQ(lines(3), (std::vector<std::string>{"130,85", "130,246"}));
+    EXPECT_EQ(lines(3), (std::vector<std::string>{"130,85", "130,245"}));
     sel.Select(3, 200);
     EXPECT_TRUE(lines(3).empty());
     EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(130, 165)), 5);
