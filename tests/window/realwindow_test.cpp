@@ -1120,6 +1120,61 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     EXPECT_GT(Count(img, plot, IsRed), 500);
 }
 
+// A click on the stages window's plot selects the value there: a blue line marks it and the
+// pane under the picture tells how it was computed; Right moves the line one position on.
+TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    ASSERT_GT(g->h, 700) << "no room for the pane under the picture: " << *g;
+    const Rect plot{g->x + 60, g->y + 85, 1080, 190};
+    const Rect pane{g->x, g->y + 400, g->w, 150};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
+    ASSERT_EQ(Count(img, plot, IsBlue), 0);
+    const QImage hint = img.copy(pane.x, pane.y, pane.w, pane.h);
+    ASSERT_GT(Count(img, pane, IsDark), 200) << "the pane says nothing before a selection";
+
+    // The column of the plot that holds the most blue, and how much it holds.
+    const auto blueColumn = [&](const QImage& s, int* pCount) {
+        int best = -1;
+        int most = 0;
+        for (int x = plot.x; x < plot.right(); ++x) {
+            const int n = Count(s, {x, plot.y, 1, plot.h}, IsBlue);
+            if (n > most) {
+                most = n;
+                best = x;
+            }
+        }
+        *pCount = most;
+        return best;
+    };
+    ClickAt(g->x + 420, g->y + 180);
+    int n = 0;
+    img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) >= 0 && n > 100; });
+    const int x0 = blueColumn(img, &n);
+    EXPECT_GT(n, 100) << "no blue line after the click";
+    EXPECT_NEAR(x0, g->x + 420, 2);
+    EXPECT_NE(img.copy(pane.x, pane.y, pane.w, pane.h), hint) << "the pane did not change";
+
+    RunTool({"xdotool", "key", "Right"});
+    img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
+    EXPECT_EQ(blueColumn(img, &n), x0 + 1) << "Right did not move the selection";
+}
+
 // Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's
 // message pane.
 TEST_F(RealWindow, HoveringTheSpectrumPeakReadsBin63InTheStatusBar)
