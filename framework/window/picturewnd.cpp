@@ -86,8 +86,10 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() != Qt::LeftButton)
-            return QWidget::mousePressEvent(event);
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
         setFocus(Qt::MouseFocusReason);
         if (CPictureWnd* pWnd = OwnerOf(this)) {
             const QPoint at = event->position().toPoint();
