@@ -124,6 +124,18 @@ int WholeNumber(const std::string& text, int nMax)
     return n <= nMax ? n : -1;
 }
 
+// The value of --select INDEX or (bWithStep) --explain STEP:INDEX: false unless the position is
+// 0 to 1023 and the step 0 to 10.
+bool ValueAt(const std::string& text, bool bWithStep, int& nStep, int& nIndex)
+{
+    const std::size_t colon = bWithStep ? text.find(':') : 0;
+    if (colon == std::string::npos)
+        return false;
+    nStep = bWithStep ? WholeNumber(text.substr(0, colon), fft::kStages) : 0;
+    nIndex = WholeNumber(bWithStep ? text.substr(colon + 1) : text, FFT_SIZE - 1);
+    return nStep >= 0 && nIndex >= 0;
+}
+
 int UsageError(const std::string& message)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, message.c_str(), kName);
@@ -213,17 +225,17 @@ int ParseArguments(int argc, char** argv, Options& options)
             continue;
         } else if (key == "--select" || key == "--explain") {
             const bool select = key == "--select";
-            const std::string what = select ? "a position from 0 to 1023" : "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+            const std::string what =
+                select ? "a position from 0 to 1023" : "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
             if (!hasValue && i + 1 < argc)
                 value = argv[++i];
             else if (!hasValue)
                 return UsageError("'" + key + "' needs " + what);
             if ((select ? options.select : options.explainStep) >= 0)
                 return UsageError("'" + key + "' is given more than once");
-            const std::size_t colon = value.find(':');
-            const int step = select ? 0 : colon == std::string::npos ? -1 : WholeNumber(value.substr(0, colon), fft::kStages);
-            const int index = WholeNumber(select || colon == std::string::npos ? value : value.substr(colon + 1), FFT_SIZE - 1);
-            if (step < 0 || index < 0)
+            int step = 0;
+            int index = 0;
+            if (!ValueAt(value, !select, step, index))
                 return UsageError("'" + key + "' needs " + what + ", not '" + value + "'");
             if (select) {
                 options.select = index;
@@ -435,7 +447,8 @@ int main(int argc, char** argv)
     }
     if (options.explainStep >= 0) {
         std::string text;
-        for (const std::string& line : fft::ExplanationLines(fft::Explain(stages, options.explainStep, options.explainIndex)))
+        const fft::Explanation e = fft::Explain(stages, options.explainStep, options.explainIndex);
+        for (const std::string& line : fft::ExplanationLines(e))
             text += line + "\n";
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)

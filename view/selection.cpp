@@ -74,8 +74,8 @@ std::vector<std::string> ExplanationLines(const Explanation& e)
 {
     std::vector<std::string> lines;
     const std::string s = Int(e.step);
-    lines.push_back("ステップ" + s + "の位置" + Int(e.index) + "(2進で" + Bits10(e.index) + ")の値: 実数 = " +
-                    Exact(e.re) + "、虚数 = " + Exact(e.im));
+    lines.push_back("ステップ" + s + "の位置" + Int(e.index) + "(2進で" + Bits10(e.index) +
+                    ")の値: 実数 = " + Exact(e.re) + "、虚数 = " + Exact(e.im));
     if (e.step == 0) {
         lines.push_back("入力の標本 n = " + Int(e.sample) + "(2進で" + Bits10(e.sample) +
                         "、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの");
@@ -83,14 +83,14 @@ std::vector<std::string> ExplanationLines(const Explanation& e)
         return lines;
     }
     const std::string before = "ステップ" + Int(e.step - 1);
-    lines.push_back("第" + s + "段の幅m=" + Int(e.span) + "のバタフライ(上の位置k=" + Int(e.top) + "、下の位置k+m/2=" +
-                    Int(e.bottom) + ")の" + (e.sum ? "和" : "差") + "として求めた");
-    lines.push_back("回転因子: 三角関数の表のp=" + Int(e.p) + "(コサイン) wr = " + Exact(e.wr) + "、p+512=" +
-                    Int(e.p + kHalf) + "(サイン) wi = " + Exact(e.wi));
+    lines.push_back("第" + s + "段の幅m=" + Int(e.span) + "のバタフライ(上の位置k=" + Int(e.top) +
+                    "、下の位置k+m/2=" + Int(e.bottom) + ")の" + (e.sum ? "和" : "差") + "として求めた");
+    lines.push_back("回転因子: 三角関数の表のp=" + Int(e.p) + "(コサイン) wr = " + Exact(e.wr) +
+                    "、p+512=" + Int(e.p + kHalf) + "(サイン) wi = " + Exact(e.wi));
     lines.push_back(before + "の上の値(位置" + Int(e.top) + "): ar = " + Exact(e.ar) + "、ai = " + Exact(e.ai));
     lines.push_back(before + "の下の値(位置" + Int(e.bottom) + "): br = " + Exact(e.br) + "、bi = " + Exact(e.bi));
-    lines.push_back("下の値と回転因子の積: tr = br×wr − bi×wi = " + Exact(e.tr) + "、ti = br×wi + bi×wr = " +
-                    Exact(e.ti));
+    lines.push_back("下の値と回転因子の積: tr = br×wr − bi×wi = " + Exact(e.tr) +
+                    "、ti = br×wi + bi×wr = " + Exact(e.ti));
     if (e.sum)
         lines.push_back("和: 実数 = ar + tr = " + Exact(e.re) + "、虚数 = ai + ti = " + Exact(e.im));
     else

@@ -18,10 +18,10 @@ namespace fft {
 struct Explanation {
     int step{0};
     int index{0};
-    double re{0.0};  // the value as the step holds it
+    double re{0.0}; // the value as the step holds it
     double im{0.0};
     // Step 0: the input sample that the bit-reversal permutation put there.
-    int sample{0};   // the 10 bits of the position in the opposite order
+    int sample{0}; // the 10 bits of the position in the opposite order
     double input{0.0};
     // Steps 1 to 10: the butterfly of span m = 2^step that wrote it, on positions top = k and
     // bottom = k + m/2, with the twiddle factor w = wr + i*wi from table positions p and
@@ -31,7 +31,7 @@ struct Explanation {
     int span{0};
     int top{0};
     int bottom{0};
-    bool sum{true};  // the value is the top's sum, else the bottom's difference
+    bool sum{true}; // the value is the top's sum, else the bottom's difference
     int p{0};
     double wr{0.0};
     double wi{0.0};

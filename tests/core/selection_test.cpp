@@ -120,9 +120,8 @@ TEST_P(CoreSelectionInputs, WordsCombinedInDoubleGiveTheSelectedValueBitForBit)
     const Case& c = GetParam();
     CFftStages stages;
     ASSERT_TRUE(stages.Compute(c.input.data(), c.trig.data()));
-    const int pairs[][2] = {{0, 0},   {0, 5},   {0, 1023}, {1, 0},    {1, 1},   {2, 6},  {3, 5},
-                            {5, 37},  {5, 53},  {7, 300},  {9, 700},  {10, 0},  {10, 63}, {10, 512},
-                            {10, 961}, {10, 1023}};
+    const int pairs[][2] = {{0, 0},  {0, 5},   {0, 1023}, {1, 0},  {1, 1},   {2, 6},    {3, 5},    {5, 37},
+                            {5, 53}, {7, 300}, {9, 700},  {10, 0}, {10, 63}, {10, 512}, {10, 961}, {10, 1023}};
     for (const auto& pair : pairs) {
         const int s = pair[0];
         const int i = pair[1];
@@ -159,7 +158,8 @@ TEST_P(CoreSelectionInputs, WordsCombinedInDoubleGiveTheSelectedValueBitForBit)
         const double ar = v["ar"].at(0), ai = v["ai"].at(0), br = v["br"].at(0), bi = v["bi"].at(0);
         const double wr = v["wr"].at(0), wi = v["wi"].at(0);
         EXPECT_TRUE(Same(ar, re0[top]) && Same(ai, im0[top]) && Same(br, re0[bottom]) && Same(bi, im0[bottom]));
-        EXPECT_TRUE(Same(wr, c.trig[static_cast<std::size_t>(p)]) && Same(wi, c.trig[static_cast<std::size_t>(p + 512)]));
+        EXPECT_TRUE(Same(wr, c.trig[static_cast<std::size_t>(p)]) &&
+                    Same(wi, c.trig[static_cast<std::size_t>(p + 512)]));
         // The products as the words write them, then the sum or the difference.
         const double tr = br * wr - bi * wi;
         const double ti = br * wi + bi * wr;
@@ -185,7 +185,9 @@ TEST(CoreSelection, WordsOfAFirstStepAndAMiddleStepValue)
     const std::vector<std::string> step0 = fft::ExplanationLines(fft::Explain(stages, 0, 5));
     ASSERT_EQ(step0.size(), 3U);
     EXPECT_EQ(step0[0].substr(0, step0[0].find(": ")), "ステップ0の位置5(2進で0000000101)の値");
-    EXPECT_EQ(step0[1], "入力の標本 n = 640(2進で1010000000、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの");
+    EXPECT_EQ(
+        step0[1],
+        "入力の標本 n = 640(2進で1010000000、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの");
     const std::vector<std::string> step3 = fft::ExplanationLines(fft::Explain(stages, 3, 5));
     ASSERT_EQ(step3.size(), 7U);
     EXPECT_EQ(step3[1], "第3段の幅m=8のバタフライ(上の位置k=1、下の位置k+m/2=5)の差として求めた");
@@ -271,8 +273,8 @@ TEST(CoreSelection, MarksOnThePlotOfEachStep)
     sel.Select(3, 5);
     EXPECT_EQ(lines(3), (std::vector<std::string>{"85,85", "85,245"}));
     // Step 2: positions 1 and 5, a tick at the top and one at the bottom of each.
-    EXPECT_EQ(lines(2), (std::vector<std::string>{"81,85", "81,95", "81,235", "81,245", "85,85", "85,95", "85,235",
-                                                  "85,245"}));
+    EXPECT_EQ(lines(2),
+              (std::vector<std::string>{"81,85", "81,95", "81,235", "81,245", "85,85", "85,95", "85,235", "85,245"}));
     EXPECT_EQ(lines(4).size(), 8U);
     // The tenfold view draws position 5 ten units on; position 200 is off its axis.
     view.m_bScaleX10 = TRUE;

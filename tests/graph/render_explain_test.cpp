@@ -85,9 +85,10 @@ TEST_F(RendererSelection, ExplainPrintsTheWordsOfTwoValues)
     Result r = Render({"--load", "--explain", "0:5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto s0 = at[{0, 5}];
-    const std::string expected0 = "ステップ0の位置5(2進で0000000101)の値: 実数 = " + s0.first + "、虚数 = 0\n" +
-                         "入力の標本 n = 640(2進で1010000000、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの\n" +
-                         "標本の値: x = " + Exact(view.m_dInput[640]) + "(虚数は0から始まる)\n";
+    const std::string expected0 =
+        "ステップ0の位置5(2進で0000000101)の値: 実数 = " + s0.first + "、虚数 = 0\n" +
+        "入力の標本 n = 640(2進で1010000000、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの\n" +
+        "標本の値: x = " + Exact(view.m_dInput[640]) + "(虚数は0から始まる)\n";
     EXPECT_EQ(r.out, expected0);
 
     // Step 3, position 5: the bottom of the butterfly on 1 and 5 under table entries 128 and 640.
@@ -102,13 +103,14 @@ TEST_F(RendererSelection, ExplainPrintsTheWordsOfTwoValues)
     const auto s3 = at[{3, 5}];
     const auto top = at[{2, 1}];
     const auto bottom = at[{2, 5}];
-    const std::string expected3 = "ステップ3の位置5(2進で0000000101)の値: 実数 = " + s3.first + "、虚数 = " + s3.second +
-                         "\n第3段の幅m=8のバタフライ(上の位置k=1、下の位置k+m/2=5)の差として求めた\n"
-                         "回転因子: 三角関数の表のp=128(コサイン) wr = " + Exact(wr) + "、p+512=640(サイン) wi = " + Exact(wi) +
-                         "\nステップ2の上の値(位置1): ar = " + top.first + "、ai = " + top.second +
-                         "\nステップ2の下の値(位置5): br = " + bottom.first + "、bi = " + bottom.second +
-                         "\n下の値と回転因子の積: tr = br×wr − bi×wi = " + Exact(tr) + "、ti = br×wi + bi×wr = " + Exact(ti) +
-                         "\n差: 実数 = ar − tr = " + s3.first + "、虚数 = ai − ti = " + s3.second + "\n";
+    const std::string expected3 =
+        "ステップ3の位置5(2進で0000000101)の値: 実数 = " + s3.first + "、虚数 = " + s3.second +
+        "\n第3段の幅m=8のバタフライ(上の位置k=1、下の位置k+m/2=5)の差として求めた\n"
+        "回転因子: 三角関数の表のp=128(コサイン) wr = " +
+        Exact(wr) + "、p+512=640(サイン) wi = " + Exact(wi) + "\nステップ2の上の値(位置1): ar = " + top.first +
+        "、ai = " + top.second + "\nステップ2の下の値(位置5): br = " + bottom.first + "、bi = " + bottom.second +
+        "\n下の値と回転因子の積: tr = br×wr − bi×wi = " + Exact(tr) + "、ti = br×wi + bi×wr = " + Exact(ti) +
+        "\n差: 実数 = ar − tr = " + s3.first + "、虚数 = ai − ti = " + s3.second + "\n";
     EXPECT_EQ(r.out, expected3);
 }
 
@@ -143,7 +145,8 @@ TEST_F(RendererSelection, BadSelectionsAreUsageErrorsAndDoNothing)
         {{"--load", "--explain"}, "'--explain' needs STEP:INDEX"},
         {{"--explain", "3:5"}, "--explain needs --load"},
         {{"--load", "--explain", "3:5", "--explain", "4:5"}, "'--explain' is given more than once"},
-        {{"--load", "--stage", "3", "--select", "1024", "-o", "x.png"}, "'--select' needs a position from 0 to 1023, not '1024'"},
+        {{"--load", "--stage", "3", "--select", "1024", "-o", "x.png"},
+         "'--select' needs a position from 0 to 1023, not '1024'"},
         {{"--load", "--stage", "3", "--select", "x", "-o", "x.png"}, "not 'x'"},
         {{"--load", "--select", "4", "-o", "x.png"}, "--select needs --stage N"},
         {{"--load", "--stage", "3", "-o", "x.png", "--select"}, "'--select' needs a position"},
@@ -155,6 +158,6 @@ TEST_F(RendererSelection, BadSelectionsAreUsageErrorsAndDoNothing)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // only the data files
 }
 } // namespace
