@@ -77,6 +77,23 @@ int CStageSelection::PositionAt(const CTavrelView& view, CPoint point)
     return view.m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, N - 1);
 }
 
+CString CStageSelection::ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point)
+{
+    const int i = PositionAt(view, point);
+    if (i < 0 || !stages.IsComputed())
+        return CString();
+    const int s = std::clamp(nShown, 0, fft::kStages);
+    const double re = stages.GetReal(s)[i];
+    const double im = stages.GetImag(s)[i];
+    char text[256];
+    if (s == fft::kStages)
+        std::snprintf(text, sizeof text, "ステップ%d k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g", s, i,
+                      i * view.m_dSamplingRate / N, re, im);
+    else
+        std::snprintf(text, sizeof text, "ステップ%d i=%d: 実数 %.7g、虚数 %.7g", s, i, re, im);
+    return CString(text);
+}
+
 void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) const
 {
     if (!m_bSelected || !view.m_bLoaded)

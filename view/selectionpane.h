@@ -37,6 +37,10 @@ public:
     // window's readout finds it (ten units apart in the tenfold view), or -1 outside the plot
     // box (its frame lines included).
     static int PositionAt(const CTavrelView& view, CPoint point);
+    // The readout of that position on the picture of step nShown, as the main window's status
+    // bar reads a plot: "ステップs i=position: 実数 …、虚数 …" (at step 10 "k=" with the bin's
+    // frequency), 7 significant digits; empty outside the plot box.
+    static CString ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point);
 
     // Draws the marks of the selection on the picture of step nShown, over the plot.
     void DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) const;

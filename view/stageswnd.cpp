@@ -19,8 +19,8 @@ void CStagesWnd::Open(CWnd* pOwner)
         !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, CFftStages::kPictureHeight,
                           "ステップ", 0, CFftStages::kSteps - 1, "画像として保存..."))
         return;
-    if (GetSafeHwnd() != nullptr)
-        CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight);
+    if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
+        CreateStatusLine();
     CatchUp();
     ShowAndActivate();
 }
@@ -91,6 +91,16 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
     InvalidatePicture();
     InvalidatePane();
 }
+
+void CStagesWnd::OnAreaMouseMove(int nArea, CPoint point)
+{
+    CString text;
+    if (nArea == kPictureArea && m_pView->m_bLoaded)
+        text = CStageSelection::ReadoutAt(*m_pView, m_stages, GetPos(), point);
+    SetStatusText(text);
+}
+
+void CStagesWnd::OnAreaMouseLeave(int) { SetStatusText(CString()); }
 
 BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
 {

@@ -43,6 +43,9 @@ public:
     void OnDrawPane(CDC* pDC) override;
     void OnAreaLButtonDown(int nArea, CPoint point) override;
     BOOL OnAreaKeyDown(UINT nChar) override;
+    // The line under the control reads out the value under the pointer on the plot.
+    void OnAreaMouseMove(int nArea, CPoint point) override;
+    void OnAreaMouseLeave(int nArea) override;
 
 private:
     // Computes what the view's data needs, readies the control and repaints.

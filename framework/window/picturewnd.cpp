@@ -64,6 +64,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setBackgroundRole(QPalette::Base);
         setFocusPolicy(Qt::ClickFocus);
+        setMouseTracking(true);
         setFixedSize(cx, cy);
     }
 
@@ -96,6 +97,20 @@ protected:
             pWnd->OnAreaLButtonDown(m_nArea, CPoint(at.x(), at.y()));
         }
     }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (CPictureWnd* pWnd = OwnerOf(this)) {
+            const QPoint at = event->position().toPoint();
+            pWnd->OnAreaMouseMove(m_nArea, CPoint(at.x(), at.y()));
+        }
+        QWidget::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        if (CPictureWnd* pWnd = OwnerOf(this))
+            pWnd->OnAreaMouseLeave(m_nArea);
+        QWidget::leaveEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         CPictureWnd* pWnd = OwnerOf(this);
@@ -118,6 +133,7 @@ public:
     // Children of this window, which live as long as it does.
     PictureArea* picture{nullptr};
     PictureArea* pane{nullptr};
+    QLabel* status{nullptr};
     QSlider* slider{nullptr};
     QSpinBox* spin{nullptr};
 
@@ -269,6 +285,35 @@ void CPictureWnd::InvalidatePane()
         w->pane->update();
 }
 
+BOOL CPictureWnd::CreateStatusLine()
+{
+    PictureWindow* w = WindowOf(this);
+    auto* layout = w != nullptr ? qobject_cast<QVBoxLayout*>(w->layout()) : nullptr;
+    if (layout == nullptr || w->status != nullptr)
+        return FALSE;
+    w->status = new QLabel(w);
+    w->status->setObjectName(QStringLiteral("statusLine"));
+    // One line of the height of a text whatever it holds, so that the window keeps its size.
+    w->status->setMinimumHeight(w->status->fontMetrics().height());
+    w->status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(w->status);
+    w->resize(w->size() + QSize(0, layout->spacing() + w->status->minimumHeight()));
+    return TRUE;
+}
+
+void CPictureWnd::SetStatusText(const CString& strText)
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->status != nullptr && w->status->text() != afx::ToQString(strText))
+        w->status->setText(afx::ToQString(strText));
+}
+
+CString CPictureWnd::GetStatusText() const
+{
+    PictureWindow* w = WindowOf(this);
+    return w != nullptr && w->status != nullptr ? afx::FromQString(w->status->text()) : CString();
+}
+
 void CPictureWnd::ShowAndActivate()
 {
     PictureWindow* w = WindowOf(this);
@@ -371,3 +416,7 @@ void CPictureWnd::OnDrawPane(CDC*) {}
 void CPictureWnd::OnAreaLButtonDown(int, CPoint) {}
 
 BOOL CPictureWnd::OnAreaKeyDown(UINT) { return FALSE; }
+
+void CPictureWnd::OnAreaMouseMove(int, CPoint) {}
+
+void CPictureWnd::OnAreaMouseLeave(int) {}

@@ -14,7 +14,9 @@
 // A pane under the picture, when asked for, is drawn by OnDrawPane in the same way and
 // scrolls with it. A press of the left button on the picture or the pane gives it the focus
 // and calls OnAreaLButtonDown; keys pressed while one of them has the focus go to
-// OnAreaKeyDown (Page Up and Page Down still move the position).
+// OnAreaKeyDown (Page Up and Page Down still move the position). A line of text under the
+// position control, when asked for, shows what the program says of the point under the
+// pointer (OnAreaMouseMove, OnAreaMouseLeave).
 
 #include "framework/draw/dc.h"
 #include "framework/window/wnd.h"
@@ -63,6 +65,12 @@ public:
     BOOL CreatePane(int cx, int cy);
     // Marks the pane for repainting; the paint follows from the event loop.
     void InvalidatePane();
+    // Adds the line of text under the position control, empty. FALSE without a window or
+    // with a line already.
+    BOOL CreateStatusLine();
+    // The line's text; setting it repaints the line alone.
+    void SetStatusText(const CString& strText);
+    CString GetStatusText() const;
 
     // Draws the whole picture on pDC.
     virtual void OnDraw(CDC* pDC) = 0;
@@ -77,6 +85,9 @@ public:
     // A key went down (VK_LEFT, VK_RIGHT, VK_HOME, VK_END, a letter or digit as 'A' or '0',
     // else 0) without modifiers while an area had the focus; TRUE when it was used.
     virtual BOOL OnAreaKeyDown(UINT nChar);
+    // The pointer moved to point over nArea, with no button held or with some; it left nArea.
+    virtual void OnAreaMouseMove(int nArea, CPoint point);
+    virtual void OnAreaMouseLeave(int nArea);
 
     // The framework's: the control moved to nPos.
     void PositionMoved(int nPos);

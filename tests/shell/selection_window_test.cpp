@@ -1,9 +1,11 @@
 // The selected value in the stages window, as a person picks it: a click on the plot, the
 // arrow, Home and End keys, the step changed under it, and a click on a node of the diagram.
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -149,4 +151,37 @@ TEST_F(SelectingAValue, ClickOnADiagramNodeSelectsItAndShowsItsStep)
     // Beside the nodes nothing changes.
     Click(m_pPane, 1190, 460);
     EXPECT_EQ(Index(), leaf.index);
+}
+
+// The line under the control reads out the value under the pointer, as the main window's status
+// bar does: the step, the position (the bin and its frequency at step 10) and the two parts.
+TEST_F(SelectingAValue, PointerOverThePlotReadsOutTheValueUnderIt)
+{
+    auto* line = m_pWindow->findChild<QLabel*>(QStringLiteral("statusLine"));
+    ASSERT_NE(line, nullptr);
+    const auto moveTo = [&](int x, int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), m_pPicture->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_pPicture, &move);
+    };
+    // The two parts with 7 significant digits.
+    const auto parts = [&](int step, int i) {
+        char text[100];
+        std::snprintf(text, sizeof text, "実数 %.7g、虚数 %.7g", m_pWnd->GetStages().GetReal(step)[i],
+                      m_pWnd->GetStages().GetImag(step)[i]);
+        return QString::fromUtf8(text);
+    };
+    m_pWnd->SetPos(4);
+    moveTo(80 + 37, 100);
+    EXPECT_EQ(line->text(), QStringLiteral("ステップ4 i=37: ") + parts(4, 37));
+    moveTo(80 + 37, 300);
+    EXPECT_EQ(line->text(), QString());
+    m_pWnd->SetPos(10);
+    moveTo(80 + 63, 245);
+    EXPECT_EQ(line->text(), QStringLiteral("ステップ10 k=63: 周波数 6010.84 Hz、") + parts(10, 63));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_pPicture, &leave);
+    EXPECT_EQ(line->text(), QString());
+    // Reading moves nothing: no value is selected by the pointer alone.
+    EXPECT_FALSE(m_pWnd->GetSelection().IsSelected());
 }
