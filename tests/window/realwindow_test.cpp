@@ -644,12 +644,14 @@ protected:
     }
 
     // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages) with the mouse.
+    // Load, run, stages and the signal designer.
+    static constexpr int kFftMenuItems = 4;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
         ASSERT_TRUE(popup.has_value());
-        // The FFT menu holds three items of equal height.
-        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / 6);
+        // The FFT menu holds kFftMenuItems items of equal height.
+        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / (2 * kFftMenuItems));
     }
 
     // Whether the tests take the window at the size it first shows with, instead of one that
