@@ -24,7 +24,7 @@ const char* const kTableFile = "FloatingTri.txt";
 // The picture: the samples on the left, the spectrum's magnitude (bins 0 to 511, 0 to
 // 48850 Hz) on the right, each in a box 512 wide and 160 high.
 constexpr int kSamplesLeft = 56;
-constexpr int kSpectrumLeft = 584;
+constexpr int kSpectrumLeft = 648;
 constexpr int kBoxTop = 24;
 constexpr int kBoxHeight = 160;
 constexpr int kBoxWidth = 512;
@@ -78,7 +78,7 @@ CString ScaleLabel(double v)
 CString DbLabel(double v)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f dB", v);
+    std::snprintf(text, sizeof text, "%4.0f dB", v);
     return CString(text);
 }
 } // namespace
@@ -163,6 +163,8 @@ void CSignalDesignDlg::OnInitForm()
 
     m_nWrite = AddBottomButton("書き込んで読み込む", TRUE);
     m_nClose = AddBottomButton("閉じる", FALSE);
+    // A preset is the quickest start: the list has the focus, and Enter writes.
+    SetFirstFocus(m_nPreset);
 
     m_bKeptTableRead = FALSE;
     WriteFields();
@@ -362,12 +364,13 @@ void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
     const double floorDb = powerdb::FloorDb(reference);
     pDC->TextOut(kSpectrumLeft, 2,
                  CString(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)"));
+    // The scale's labels left of the box: 0 dB and the floor, or the largest magnitude and 0.
     if (m_bDb) {
-        pDC->TextOut(kSpectrumLeft + kBoxWidth + 4, kBoxTop - 8, CString("0 dB"));
-        pDC->TextOut(kSpectrumLeft + kBoxWidth + 4, bottom - 8, DbLabel(floorDb));
+        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   0 dB"));
+        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, DbLabel(floorDb));
     } else {
-        pDC->TextOut(kSpectrumLeft + kBoxWidth + 4, kBoxTop - 8, CString("最大"));
-        pDC->TextOut(kSpectrumLeft + kBoxWidth + 4, bottom - 8, CString("0"));
+        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   最大"));
+        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, CString("      0"));
     }
     DrawBox(pDC, kSpectrumLeft);
     pen.CreatePen(PS_SOLID, 1, kRed);

@@ -56,7 +56,7 @@ public:
     void OnButton(int nField) override;
     void OnDrawPicture(CDC* pDC) override;
 
-    static constexpr int kPictureWidth = 1104;
+    static constexpr int kPictureWidth = 1168;
     static constexpr int kPictureHeight = 212;
 
 private:

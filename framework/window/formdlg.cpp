@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -146,6 +147,8 @@ int CFormDialog::DoModal(CWnd* pOwner, const char* lpszCaption, int cx, int cy)
     if (w == nullptr)
         return -1;
     m_nResult = -1;
+    if (QWidget* first = FieldOf<QWidget>(this, m_nFirstFocus))
+        QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
     w->exec();
     const int result = m_nResult;
     DestroyForm();

@@ -63,6 +63,8 @@ public:
     void SetCheck(int nField, BOOL bChecked);
     void SetNote(int nField, const char* lpszText);
     void EnableField(int nField, BOOL bEnable);
+    // The field that has the keyboard focus when the dialog shows.
+    void SetFirstFocus(int nField) { m_nFirstFocus = nField; }
 
     // Marks the picture for repainting; the paint follows from the event loop.
     void InvalidatePicture();
@@ -85,6 +87,7 @@ public:
 private:
     int m_nResult{-1};
     int m_nFields{0};
+    int m_nFirstFocus{-1};
     BOOL m_bQuiet{FALSE};  // set while the program itself sets a field
 };
 
