@@ -28,7 +28,7 @@ double LevelDb(double dPower, double dReference, double dFloor)
     if (std::isinf(dPower) && dPower > 0)
         return 0.0;
     if (!(dPower > 0.0) || !(dReference > 0.0))
-        return dFloor;  // zero, negative or NaN: no level
+        return dFloor; // zero, negative or NaN: no level
     // The difference of the logarithms, which stays finite where the quotient would underflow.
     const double level = 10.0 * (std::log10(dPower) - std::log10(dReference));
     if (level > 0.0)

@@ -21,10 +21,22 @@ void TurnCosSin(int j, double& c, double& s)
     const double ca = std::cos(a);
     const double sa = std::sin(a);
     switch (quadrant) {
-    case 0: c = ca; s = sa; break;
-    case 1: c = -sa; s = ca; break;
-    case 2: c = -ca; s = -sa; break;
-    default: c = sa; s = -ca; break;
+    case 0:
+        c = ca;
+        s = sa;
+        break;
+    case 1:
+        c = -sa;
+        s = ca;
+        break;
+    case 2:
+        c = -ca;
+        s = -sa;
+        break;
+    default:
+        c = sa;
+        s = -ca;
+        break;
     }
 }
 
@@ -198,14 +210,15 @@ float MoveByUlps(float v, int ulps)
     // Finite floats in order as integers: the sign-magnitude bits made two's complement.
     const std::int64_t maxKey = 0x7F7FFFFF;
     const auto bits = std::bit_cast<std::uint32_t>(v);
-    std::int64_t key = (bits & 0x80000000U) != 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFFU)
-                                                 : static_cast<std::int64_t>(bits);
+    std::int64_t key =
+        (bits & 0x80000000U) != 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFFU) : static_cast<std::int64_t>(bits);
     key += ulps;
     if (key > maxKey)
         key = maxKey;
     if (key < -maxKey)
         key = -maxKey;
-    const std::uint32_t out = key < 0 ? 0x80000000U | static_cast<std::uint32_t>(-key) : static_cast<std::uint32_t>(key);
+    const std::uint32_t out =
+        key < 0 ? 0x80000000U | static_cast<std::uint32_t>(-key) : static_cast<std::uint32_t>(key);
     return std::bit_cast<float>(out);
 }
 
@@ -229,7 +242,8 @@ std::string FileText(const double* pValues)
     char buf[40];
     for (int n = 0; n < kSize; ++n) {
         // As printf's "%.9g" writes it in the C locale.
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, AsStored(pValues[n]), std::chars_format::general, 9);
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, AsStored(pValues[n]), std::chars_format::general, 9);
         text.append(buf, ec == std::errc() ? end : buf);
         text += '\n';
     }
@@ -340,8 +354,8 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
                 s.table = Table::negsin;
             } else if (parts.size() == 1 && parts[0] == "keep") {
                 s.table = Table::keep;
-            } else if (parts.size() == 3 && parts[0] == "perturb" && ParseInt(parts[1], row) && ParseInt(parts[2], ulps) &&
-                       row >= 0 && row < kSize && ulps >= -kMaxUlps && ulps <= kMaxUlps) {
+            } else if (parts.size() == 3 && parts[0] == "perturb" && ParseInt(parts[1], row) &&
+                       ParseInt(parts[2], ulps) && row >= 0 && row < kSize && ulps >= -kMaxUlps && ulps <= kMaxUlps) {
                 s.table = Table::perturb;
                 s.perturbRow = static_cast<int>(row);
                 s.perturbUlps = static_cast<int>(ulps);

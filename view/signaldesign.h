@@ -16,21 +16,21 @@
 
 namespace sigdesign {
 
-inline constexpr int kSize = 1024;                  // samples in a file
-inline constexpr double kSamplingRate = 97700.0;    // Hz, the program's sampling rate
+inline constexpr int kSize = 1024;               // samples in a file
+inline constexpr double kSamplingRate = 97700.0; // Hz, the program's sampling rate
 inline constexpr int kMaxTones = 8;
 inline constexpr std::int64_t kMaxSeed = 2147483647;
-inline constexpr int kMaxUlps = 1 << 24;            // a perturbation beyond this is refused
+inline constexpr int kMaxUlps = 1 << 24; // a perturbation beyond this is refused
 
 // One tone: amplitude * sin(2*pi*f*n/97700 + phase) (or cos), n = 0..1023. The frequency is
 // given in Hz or in bins; a bin k is the frequency k * 97700 / 1024 Hz, the frequency of
 // output k of the transform.
 struct Tone {
     double frequency{6000.0};
-    bool inBins{false};       // frequency counts bins, not Hz
+    bool inBins{false}; // frequency counts bins, not Hz
     double amplitude{1.0};
     double phaseDegrees{0.0};
-    bool cosine{false};       // a cosine instead of a sine
+    bool cosine{false}; // a cosine instead of a sine
     double Hertz() const { return inBins ? frequency * kSamplingRate / kSize : frequency; }
     bool operator==(const Tone&) const = default;
 };
@@ -49,17 +49,17 @@ enum class Window { rect, hann, hamming, blackman, flattop };
 enum class Table { shipped, negsin, perturb, keep };
 
 struct Settings {
-    std::vector<Tone> tones;          // up to kMaxTones
+    std::vector<Tone> tones; // up to kMaxTones
     double offset{0.0};
-    double noiseRms{0.0};             // white Gaussian noise of this RMS; none at 0
-    std::int64_t noiseSeed{1};        // 0..kMaxSeed
+    double noiseRms{0.0};      // white Gaussian noise of this RMS; none at 0
+    std::int64_t noiseSeed{1}; // 0..kMaxSeed
     bool impulse{false};
-    int impulseAt{0};                 // sample 0..1023
+    int impulseAt{0}; // sample 0..1023
     double impulseValue{1.0};
     Window window{Window::rect};
     Table table{Table::shipped};
-    int perturbRow{0};                // table position 0..1023
-    int perturbUlps{1};               // -kMaxUlps..kMaxUlps
+    int perturbRow{0};  // table position 0..1023
+    int perturbUlps{1}; // -kMaxUlps..kMaxUlps
     bool operator==(const Settings&) const = default;
 };
 
@@ -108,7 +108,7 @@ std::string UsageText();
 
 // The designer's presets, in the order of its list.
 struct Preset {
-    const char* lpszName;  // as the dialog lists it
+    const char* lpszName; // as the dialog lists it
     Settings settings;
 };
 std::vector<Preset> Presets();

@@ -249,7 +249,7 @@ void CSignalDesignDlg::OnFieldChanged(int nField)
                                                        : v * sigdesign::kSamplingRate / sigdesign::kSize);
         }
     ReadFields();
-    WriteFields();  // the enabled states follow the check boxes and the table's choice
+    WriteFields(); // the enabled states follow the check boxes and the table's choice
     Recompute();
 }
 
@@ -362,8 +362,7 @@ void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
     const int bottom = kBoxTop + kBoxHeight;
     const double reference = powerdb::Reference(m_dPower, sigdesign::kSize / 2 + 1);
     const double floorDb = powerdb::FloorDb(reference);
-    pDC->TextOut(kSpectrumLeft, 2,
-                 CString(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)"));
+    pDC->TextOut(kSpectrumLeft, 2, CString(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)"));
     // The scale's labels left of the box: 0 dB and the floor, or the largest magnitude and 0.
     if (m_bDb) {
         pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   0 dB"));
@@ -438,8 +437,8 @@ int CSignalDesignDlg::WriteFiles()
         if (files[i].GetError() == 0 && files[i].Commit())
             continue;
         const int err = files[i].GetError();
-        CString message = CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" +
-                          AfxFileErrorReason(err);
+        CString message =
+            CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" + AfxFileErrorReason(err);
         if (i > 0)
             message += CString("\n") + names[0] + " は新しい内容に置き換わっています。";
         for (std::size_t j = i + 1; j < names.size(); ++j)

@@ -76,7 +76,7 @@ private:
     CTavrelView* m_pView;
     sigdesign::Settings m_settings;
     BOOL m_bDb{FALSE};
-    BOOL m_bFits{TRUE};        // every sample fits single precision
+    BOOL m_bFits{TRUE}; // every sample fits single precision
     BOOL m_bKeptTableRead{FALSE};
     alignas(64) double m_dSamples[sigdesign::kSize]{};
     alignas(64) double m_dTable[sigdesign::kSize]{};
@@ -86,7 +86,7 @@ private:
     alignas(64) double m_dPower[sigdesign::kSize]{};
 
     ToneFields m_tones[sigdesign::kMaxTones]{};
-    int m_nPreset{-1}, m_nOffset{-1}, m_nNoise{-1}, m_nSeed{-1}, m_nImpulse{-1}, m_nImpulseAt{-1},
-        m_nImpulseValue{-1}, m_nWindow{-1}, m_nTable{-1}, m_nRow{-1}, m_nUlps{-1}, m_nScale{-1}, m_nCommand{-1},
-        m_nNote{-1}, m_nWrite{-1}, m_nClose{-1};
+    int m_nPreset{-1}, m_nOffset{-1}, m_nNoise{-1}, m_nSeed{-1}, m_nImpulse{-1}, m_nImpulseAt{-1}, m_nImpulseValue{-1},
+        m_nWindow{-1}, m_nTable{-1}, m_nRow{-1}, m_nUlps{-1}, m_nScale{-1}, m_nCommand{-1}, m_nNote{-1}, m_nWrite{-1},
+        m_nClose{-1};
 };

@@ -73,12 +73,12 @@ public:
         else
             QDialog::reject();
     }
-    void accept() override {}  // Enter presses the default button, which says what it does
+    void accept() override {} // Enter presses the default button, which says what it does
 
     FormPicture* picture{nullptr};
     QVBoxLayout* columns[2]{};
     QHBoxLayout* bottom{nullptr};
-    QGridLayout* grid{nullptr};  // the current group's rows
+    QGridLayout* grid{nullptr}; // the current group's rows
     int row{-1};
     int column{0};
 };
@@ -87,8 +87,7 @@ FormWindow* WindowOf(const CFormDialog* pDlg) { return dynamic_cast<FormWindow*>
 
 QString FieldName(int nField) { return QStringLiteral("field%1").arg(nField); }
 
-template <class T>
-T* FieldOf(const CFormDialog* pDlg, int nField)
+template <class T> T* FieldOf(const CFormDialog* pDlg, int nField)
 {
     FormWindow* w = WindowOf(pDlg);
     return w != nullptr ? w->findChild<T*>(FieldName(nField)) : nullptr;

@@ -88,7 +88,7 @@ private:
     int m_nResult{-1};
     int m_nFields{0};
     int m_nFirstFocus{-1};
-    BOOL m_bQuiet{FALSE};  // set while the program itself sets a field
+    BOOL m_bQuiet{FALSE}; // set while the program itself sets a field
 };
 
 // Asks for a folder with the toolkit's folder dialog over the main window, starting in

@@ -44,7 +44,7 @@ long double Expected(const Settings& s, int n)
 struct SynthCase {
     const char* name;
     Settings settings;
-    double tolerance;  // the single-precision rounding of the largest sample, and a little more
+    double tolerance; // the single-precision rounding of the largest sample, and a little more
 };
 void PrintTo(const SynthCase& c, std::ostream* os) { *os << c.name; }
 
@@ -76,7 +76,7 @@ TEST_P(Synthesis, FileReadsBackToTheSumInSinglePrecision)
     coretest::TempDir dir;
     coretest::WriteFile(dir / "FloatingIn.txt", sigdesign::FileText(samples));
     CTavrelView view;
-    std::vector<double> read(1024, 1000.5);  // no single-precision value: every position is written
+    std::vector<double> read(1024, 1000.5); // no single-precision value: every position is written
     view.ReadDataFile(CString((dir / "FloatingIn.txt").c_str()), read.data());
     for (int n = 0; n < 1024; ++n) {
         ASSERT_EQ(read[n], static_cast<double>(static_cast<float>(read[n]))) << "sample " << n;
@@ -87,21 +87,20 @@ TEST_P(Synthesis, FileReadsBackToTheSumInSinglePrecision)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Synthesis,
-    ::testing::Values(SynthCase{"shipped_sine", sigdesign::ShippedSettings(), 1e-7},
-                      SynthCase{"bin_63", With({Tone{63.0, true, 1.0, 0.0, false}}), 1e-7},
-                      SynthCase{"cosine_with_phase", With({Tone{1000.0, false, 0.25, 30.0, true}}), 3e-8},
-                      SynthCase{"two_tones_and_offset",
-                                With({Tone{6000.0, false, 0.5, 0.0, false}, Tone{6300.0, false, 0.5, 90.0, false}}, 0.25),
-                                2e-7},
-                      SynthCase{"above_half_the_rate", With({Tone{60000.0, false, 1.0, 0.0, false}}), 1e-7},
-                      SynthCase{"eight_tones",
-                                With({Tone{100, false, 0.1, 0, false}, Tone{200, false, 0.1, 10, true},
-                                      Tone{300, false, 0.1, 20, false}, Tone{400, false, 0.1, 30, true},
-                                      Tone{5.5, true, 0.1, 40, false}, Tone{6.25, true, 0.1, 50, true},
-                                      Tone{70, true, 0.1, 60, false}, Tone{511, true, 0.1, 70, true}}),
-                                1e-7},
-                      SynthCase{"impulse", Impulse(17, -0.75), 0.0},
-                      SynthCase{"nothing", With({}), 0.0}),
+    ::testing::Values(
+        SynthCase{"shipped_sine", sigdesign::ShippedSettings(), 1e-7},
+        SynthCase{"bin_63", With({Tone{63.0, true, 1.0, 0.0, false}}), 1e-7},
+        SynthCase{"cosine_with_phase", With({Tone{1000.0, false, 0.25, 30.0, true}}), 3e-8},
+        SynthCase{"two_tones_and_offset",
+                  With({Tone{6000.0, false, 0.5, 0.0, false}, Tone{6300.0, false, 0.5, 90.0, false}}, 0.25), 2e-7},
+        SynthCase{"above_half_the_rate", With({Tone{60000.0, false, 1.0, 0.0, false}}), 1e-7},
+        SynthCase{
+            "eight_tones",
+            With({Tone{100, false, 0.1, 0, false}, Tone{200, false, 0.1, 10, true}, Tone{300, false, 0.1, 20, false},
+                  Tone{400, false, 0.1, 30, true}, Tone{5.5, true, 0.1, 40, false}, Tone{6.25, true, 0.1, 50, true},
+                  Tone{70, true, 0.1, 60, false}, Tone{511, true, 0.1, 70, true}}),
+            1e-7},
+        SynthCase{"impulse", Impulse(17, -0.75), 0.0}, SynthCase{"nothing", With({}), 0.0}),
     [](const ::testing::TestParamInfo<SynthCase>& row) { return std::string(row.param.name); });
 
 TEST(Synthesis, ShippedSettingsMakeTheShippedFilesByteForByte)
@@ -130,12 +129,18 @@ TEST(Synthesis, WindowsAtChosenSamples)
         double value;
     };
     const Row rows[] = {
-        {sigdesign::Window::rect, 300, 1.0},        {sigdesign::Window::hann, 0, 0.0},
-        {sigdesign::Window::hann, 256, 0.5},        {sigdesign::Window::hann, 512, 1.0},
-        {sigdesign::Window::hamming, 0, 0.08},      {sigdesign::Window::hamming, 512, 1.0},
-        {sigdesign::Window::hamming, 256, 0.54},    {sigdesign::Window::blackman, 0, 0.0},
-        {sigdesign::Window::blackman, 512, 1.0},    {sigdesign::Window::blackman, 256, 0.34},
-        {sigdesign::Window::flattop, 0, -0.000421051}, {sigdesign::Window::flattop, 512, 1.000000003},
+        {sigdesign::Window::rect, 300, 1.0},
+        {sigdesign::Window::hann, 0, 0.0},
+        {sigdesign::Window::hann, 256, 0.5},
+        {sigdesign::Window::hann, 512, 1.0},
+        {sigdesign::Window::hamming, 0, 0.08},
+        {sigdesign::Window::hamming, 512, 1.0},
+        {sigdesign::Window::hamming, 256, 0.54},
+        {sigdesign::Window::blackman, 0, 0.0},
+        {sigdesign::Window::blackman, 512, 1.0},
+        {sigdesign::Window::blackman, 256, 0.34},
+        {sigdesign::Window::flattop, 0, -0.000421051},
+        {sigdesign::Window::flattop, 512, 1.000000003},
         {sigdesign::Window::flattop, 256, 0.21557895 - 0.277263158 + 0.006947368},
     };
     for (const Row& r : rows)
@@ -223,7 +228,8 @@ TEST(Table, VariantsAgainstTheShippedTableAndNextafter)
         for (int k = 0; k < std::abs(r.ulps); ++k)
             want = std::nextafter(want, r.ulps > 0 ? 2.0f : -2.0f);
         for (int j = 0; j < 1024; ++j)
-            ASSERT_EQ(table[j], j == r.row ? static_cast<double>(want) : shipped[j]) << r.row << " " << r.ulps << " at " << j;
+            ASSERT_EQ(table[j], j == r.row ? static_cast<double>(want) : shipped[j])
+                << r.row << " " << r.ulps << " at " << j;
     }
     EXPECT_EQ(sigdesign::MoveByUlps(std::numeric_limits<float>::max(), 4), std::numeric_limits<float>::max());
     EXPECT_EQ(sigdesign::MoveByUlps(-std::numeric_limits<float>::max(), -4), -std::numeric_limits<float>::max());
@@ -288,8 +294,8 @@ TEST(Arguments, OptionsAsTheyAreWritten)
     EXPECT_EQ(out.folder, "out");
 
     ASSERT_TRUE(sigdesign::ParseArguments(
-        Words("--tone 63bin --cos-tone 1000:0.5:-90 --offset +0.25 --noise 0.01:42 --impulse 3 --table perturb:7:-2"), out,
-        error))
+        Words("--tone 63bin --cos-tone 1000:0.5:-90 --offset +0.25 --noise 0.01:42 --impulse 3 --table perturb:7:-2"),
+        out, error))
         << error;
     Settings want;
     want.tones = {Tone{63.0, true, 1.0, 0.0, false}, Tone{1000.0, false, 0.5, -90.0, true}};

@@ -14,7 +14,7 @@
 namespace {
 using Kind = CDCRecord::Kind;
 
-constexpr double kLargest = 262144.0;  // 2^18, the peak of the shipped sine's power, roughly
+constexpr double kLargest = 262144.0; // 2^18, the peak of the shipped sine's power, roughly
 
 class PowerDb : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ TEST_F(PowerDb, PowersLandAtTheirLevelsAndNoLevelAtTheFloor)
     struct Row {
         const char* name;
         double power;
-        long double level;  // in dB against kLargest; the floor for none
+        long double level; // in dB against kLargest; the floor for none
     };
     const long double floorDb = -320.0L;
     const Row rows[] = {

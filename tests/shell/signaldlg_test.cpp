@@ -121,9 +121,8 @@ TEST_F(SignalDesigner, MenuPresetWriteLoadsAndTheSpectrumIsTheLiveOne)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("信号の設計 - Tavrel"));
         for (QComboBox* combo : dlg->findChildren<QComboBox*>())
             if (combo->itemText(0) == QStringLiteral("(プリセットを選ぶ)"))
-                combo->setCurrentIndex(2);  // the tone exactly on bin 63
-        CSignalDesignDlg* pDlg = static_cast<CTavrelView*>(
-                                     static_cast<CFrameWnd*>(theApp.m_pMainWnd)->GetActiveView())
+                combo->setCurrentIndex(2); // the tone exactly on bin 63
+        CSignalDesignDlg* pDlg = static_cast<CTavrelView*>(static_cast<CFrameWnd*>(theApp.m_pMainWnd)->GetActiveView())
                                      ->GetSignalDesignDlg();
         live.assign(pDlg->GetPower(), pDlg->GetPower() + 1024);
         for (QPushButton* b : dlg->findChildren<QPushButton*>())
@@ -190,12 +189,13 @@ TEST_F(SignalDesigner, ReplacingAsksFirstAndAKeptTableIsLeftAlone)
     WriteAll(File("FloatingIn.txt"), "1\n2\n3\n");
     WriteAll(File("FloatingTri.txt"), "0.5\n0.25\n");
     CSignalDesignDlg* dlg = Open();
-    dlg->ApplyPreset(4);  // the impulse
+    dlg->ApplyPreset(4); // the impulse
     {
         const Boxes no(IDNO);
         EXPECT_FALSE(dlg->WriteAndLoad());
         ASSERT_EQ(no.texts.size(), 1u);
-        EXPECT_NE(no.texts[0].find("FloatingIn.txt と FloatingTri.txt は既にあります。置き換えますか?"), std::string::npos)
+        EXPECT_NE(no.texts[0].find("FloatingIn.txt と FloatingTri.txt は既にあります。置き換えますか?"),
+                  std::string::npos)
             << no.texts[0];
         EXPECT_NE(no.texts[0].find(m_dir), std::string::npos) << no.texts[0];
     }
@@ -252,7 +252,8 @@ TEST_F(SignalDesigner, AnUnwritableFolderOffersAnother)
         }
         EXPECT_TRUE(written);
         ASSERT_EQ(yes.texts.size(), 1u);
-        EXPECT_NE(yes.texts[0].find("このフォルダにはファイルを書き込めません。別のフォルダを選びますか?"), std::string::npos)
+        EXPECT_NE(yes.texts[0].find("このフォルダにはファイルを書き込めません。別のフォルダを選びますか?"),
+                  std::string::npos)
             << yes.texts[0];
     }
     AfxSetFolderSink(oldSink);
@@ -291,8 +292,9 @@ TEST_F(SignalDesigner, AFullDiskLeavesTheOldFilesAndSaysSo)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    ASSERT_EQ(texts.size(), 2u);  // replace? yes; then the failure
-    EXPECT_NE(texts[1].find("FloatingIn.txt を書き込めませんでした。元のファイルはそのままです。"), std::string::npos) << texts[1];
+    ASSERT_EQ(texts.size(), 2u); // replace? yes; then the failure
+    EXPECT_NE(texts[1].find("FloatingIn.txt を書き込めませんでした。元のファイルはそのままです。"), std::string::npos)
+        << texts[1];
     EXPECT_EQ(ReadAll(File("FloatingIn.txt")), "0.5\n");
     EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.25\n");
     EXPECT_EQ(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files | QDir::Hidden).size(), 2);
