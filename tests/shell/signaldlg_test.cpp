@@ -2,8 +2,10 @@
 // files written and loaded; the replace question, a folder that cannot be written, a disk
 // that fills up; the live spectrum against the main window's; the generator's command line
 // that the dialog shows; and the decibel option kept in the profile.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 
 #include <sys/resource.h>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/draw/recordingdc.h"
 #include "framework/window/formdlg.h"
 #include "framework/window/msgbox.h"
 #include "shelltest.h"
@@ -317,6 +320,62 @@ TEST_F(SignalDesigner, ASampleBeyondSinglePrecisionWritesNothing)
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("単精度の範囲"), std::string::npos);
     EXPECT_TRUE(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files).isEmpty());
+}
+
+// The fields as a person changes them: a second tone switched on, the first one's unit
+// switched to bins (the number converted, the tone kept); and the live plot's spectrum,
+// linear and in dB, for the tone on bin 63.
+TEST_F(SignalDesigner, FieldsChangeTheSettingsAndThePlotFollows)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == QStringLiteral("信号の設計 - Tavrel"))
+            w = top;
+    ASSERT_NE(w, nullptr);
+    QList<QCheckBox*> uses;
+    for (QCheckBox* c : w->findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("使う"))
+            uses << c;
+    ASSERT_EQ(uses.size(), 8);
+    uses[1]->setChecked(true);
+    ASSERT_EQ(dlg->GetSettings().tones.size(), 2u);
+    EXPECT_EQ(dlg->GetSettings().tones[1], sigdesign::Tone{});
+
+    QComboBox* unit = nullptr;
+    for (QComboBox* c : w->findChildren<QComboBox*>())
+        if (unit == nullptr && c->count() == 2 && c->itemText(1) == QStringLiteral("ビン"))
+            unit = c;
+    ASSERT_NE(unit, nullptr);
+    unit->setCurrentIndex(1);
+    const sigdesign::Tone first = dlg->GetSettings().tones[0];
+    EXPECT_TRUE(first.inBins);
+    EXPECT_NEAR(first.frequency, 6000.0 * 1024.0 / 97700.0, 1e-4);
+    EXPECT_NE(dlg->GetCommandLine().str().find("--tone 62.8864bin --tone 6000 --table shipped"), std::string::npos)
+        << dlg->GetCommandLine().str();
+
+    dlg->ApplyPreset(1);
+    auto spectrumY = [](const CRecordingDC& dc, int k) {
+        int y = -1;
+        for (const CDCRecord& r : dc.GetRecords())
+            if ((r.kind == CDCRecord::Kind::lineTo || r.kind == CDCRecord::Kind::moveTo) && r.x == 648 + k &&
+                r.crPenColor == 0x000000FF)
+                y = r.y;
+        return y;
+    };
+    CRecordingDC linear;
+    dlg->OnDrawPicture(&linear);
+    EXPECT_EQ(spectrumY(linear, 63), 24) << "the peak reaches the top";
+    EXPECT_EQ(spectrumY(linear, 100), 184) << "nothing beside it";
+    dlg->SetSpectrumDb(TRUE);
+    CRecordingDC db;
+    dlg->OnDrawPicture(&db);
+    EXPECT_EQ(spectrumY(db, 63), 24);
+    bool floorLabel = false;
+    for (const CDCRecord& r : db.GetRecords())
+        floorLabel = floorLabel || (r.kind == CDCRecord::Kind::textOut && r.text.str() == "-320 dB");
+    EXPECT_TRUE(floorLabel);
 }
 
 // View > power in decibels: off at first, checked once chosen, and so again in the next run.
