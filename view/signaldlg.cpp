@@ -125,6 +125,8 @@ void CSignalDesignDlg::OnInitForm()
         f.nUnit = AddChoice(Items({"Hz", "ビン"}), 0);
         f.nAmp = AddNumber(-1e6, 1e6, 6, 1.0);
         f.nPhase = AddNumber(-360.0, 360.0, 3, 0.0, nullptr, " 度");
+        SetNumberStep(f.nAmp, 0.1);
+        SetNumberStep(f.nPhase, 15.0);
         f.nShape = AddChoice(Items({"サイン", "コサイン"}), 0);
     }
 
@@ -134,13 +136,16 @@ void CSignalDesignDlg::OnInitForm()
     AddGroup("そのほかの成分", 1);
     AddRow("オフセット");
     m_nOffset = AddNumber(-1e6, 1e6, 6, 0.0);
+    SetNumberStep(m_nOffset, 0.1);
     AddRow("白色雑音");
     m_nNoise = AddNumber(0.0, 1e6, 6, 0.0, "実効値");
+    SetNumberStep(m_nNoise, 0.01);
     m_nSeed = AddNumber(0.0, static_cast<double>(sigdesign::kMaxSeed), 0, 1.0, "シード");
     AddRow("インパルス");
     m_nImpulse = AddCheck("加える", FALSE);
     m_nImpulseAt = AddNumber(0.0, sigdesign::kSize - 1, 0, 0.0, "サンプル");
     m_nImpulseValue = AddNumber(-1e6, 1e6, 6, 1.0, "値");
+    SetNumberStep(m_nImpulseValue, 0.1);
     AddRow("窓関数");
     m_nWindow = AddChoice(Items({"矩形 (なし)", "ハン", "ハミング", "ブラックマン", "フラットトップ"}), 0);
     AddGroup("三角関数表 (FloatingTri.txt)", 1);

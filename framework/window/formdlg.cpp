@@ -225,7 +225,7 @@ int CFormDialog::AddNumber(double dMin, double dMax, int nDecimals, double dValu
     spin->setLocale(QLocale::c());
     spin->setDecimals(nDecimals);
     spin->setRange(dMin, dMax);
-    spin->setSingleStep(nDecimals > 0 ? 1.0 : 1.0);
+    spin->setSingleStep(1.0);
     spin->setValue(dValue);
     spin->setAccelerated(true);
     spin->setKeyboardTracking(false);
@@ -336,13 +336,10 @@ void CFormDialog::SetNumber(int nField, double dValue)
     }
 }
 
-void CFormDialog::SetNumberRange(int nField, double dMin, double dMax, int nDecimals)
+void CFormDialog::SetNumberStep(int nField, double dStep)
 {
-    if (auto* spin = FieldOf<QDoubleSpinBox>(this, nField)) {
-        const QSignalBlocker block(spin);
-        spin->setDecimals(nDecimals);
-        spin->setRange(dMin, dMax);
-    }
+    if (auto* spin = FieldOf<QDoubleSpinBox>(this, nField))
+        spin->setSingleStep(dStep);
 }
 
 int CFormDialog::GetChoice(int nField) const

@@ -55,8 +55,8 @@ public:
 
     double GetNumber(int nField) const;
     void SetNumber(int nField, double dValue);
-    // Changes a number box's range and decimals (the value is kept, within the new range).
-    void SetNumberRange(int nField, double dMin, double dMax, int nDecimals);
+    // How far one press of an arrow moves a number box (1 at first).
+    void SetNumberStep(int nField, double dStep);
     int GetChoice(int nField) const;
     void SetChoice(int nField, int nSel);
     BOOL GetCheck(int nField) const;
