@@ -148,7 +148,7 @@ private:
     // and whether the message pane shows a readout of this view.
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
     BOOL m_bReadoutShown{FALSE};
-    // The signal designer, kept between its showings, and the decibel option.
+    // The signal designer, kept between its showings so that it keeps its settings.
     std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;
 };
 
