@@ -14,3 +14,7 @@ inline constexpr UINT ID_FFT_EXECUTE = 32774;
 inline constexpr UINT ID_VIEW_SCALE_X10 = 32776;
 // FFT > stages: the window of the transform's steps, at the end of the FFT menu.
 inline constexpr UINT ID_FFT_STAGES = 32777;
+// FFT > signal design: the designer dialog, after the stages item; View > power in
+// decibels, after the scale item.
+inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
+inline constexpr UINT ID_VIEW_POWER_DB = 32791;

@@ -14,6 +14,7 @@
 
 class CTavrelDoc;
 class CStagesWnd;
+class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -90,6 +91,20 @@ public:
     // brings it to the front; it then follows every load, run and change of scale.
     void OnFftStages();
 
+    // FFT > signal design: the designer dialog (view/signaldlg.h), which writes the data files
+    // and then runs the load command. It starts from the settings it was last left with.
+    void OnFftSignalDesign();
+    CSignalDesignDlg* GetSignalDesignDlg();
+
+    // View > power in decibels: the spectrum screen's power plot on a decibel axis
+    // (view/powerdb.h) instead of the linear one; kept in the profile's Settings section.
+    void OnViewPowerDb();
+    void OnUpdateViewPowerDb(CCmdUI* pCmdUI);
+    // The power plot in decibels: the same box, grid and frequency axis as DrawGraph, with
+    // 0 dB (the largest power) at the top edge and the floor at the bottom edge, labelled in
+    // dB; each bin's level from powerdb::LevelDb, a zero or NaN power at the floor.
+    void DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10);
+
     // The readout under the pointer: while it is over a plot box the status bar's message
     // pane shows what lies under it, else the idle text. It repaints nothing.
     void OnMouseMove(UINT nFlags, CPoint point);
@@ -99,6 +114,7 @@ public:
     // n/97700 s and the value; on the spectrum screen: the box's name, the bin k, its
     // frequency k*97700/1024 Hz and the real part, imaginary part and power of that bin. The
     // index is that of the nearest point drawn (of the magnified axis in the tenfold view).
+    // With the decibel option on, the power's level in dB follows.
     // A box takes in its frame lines.
     CString ReadoutAt(CPoint point) const;
     // The stages window, once FFT > stages has opened it.
@@ -115,6 +131,7 @@ public:
     BOOL m_bLoaded;                  // the load command has run at least once
     BOOL m_bTransformed;             // the FFT has run since the last load (or since start)
     BOOL m_bScaleX10;                // the tenfold horizontal scale is on
+    BOOL m_bPowerDb{FALSE};          // the power plot is drawn in decibels (profile: Settings, PowerDb)
 
     DECLARE_MESSAGE_MAP()
 
@@ -131,6 +148,8 @@ private:
     // and whether the message pane shows a readout of this view.
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
     BOOL m_bReadoutShown{FALSE};
+    // The signal designer, kept between its showings so that it keeps its settings.
+    std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;
 };
 
 // The vertical offset of a value in a plot of scale nScale: (-80 * v) / nScale truncated
