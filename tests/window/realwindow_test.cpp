@@ -1181,6 +1181,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     RunTool({"xdotool", "key", "Right"});
     img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
     EXPECT_EQ(blueColumn(img, &n), x0 + 1) << "Right did not move the selection";
+}
 
 // FFT > signal design: the designer comes up beside the main window with the preset list in
 // focus; two steps down the list is the tone exactly on bin 63; Enter writes (the shipped
