@@ -263,8 +263,19 @@ void CWinApp::SaveStdProfileSettings()
     const CString path = GetProfilePath();
     if (path.IsEmpty())
         return;
+    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
+    struct stat st {};
+    if (m_recentChanges.empty() && !pagesChanged && ::lstat(path, &st) == 0)
+        return;  // nothing changed: the file stays as it is, byte for byte
+    int err = MakeFolders(AfxFolderOf(path).GetString());
+    if (err != 0) {
+        TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
+        return;
+    }
     // What is in the file now (another run of the program may have written it meanwhile);
-    // only what this run changed is written over it.
+    // only what this run changed is written over it. Read and written under the lock, so
+    // that a run ending at the same moment writes its changes over these, not beside them.
+    const afx::ProfileLock lock(path.GetString());
     afx::ProfileText text;
     CString problem;
     const ProfileState state = ReadProfile(path, text, &problem);
@@ -273,9 +284,8 @@ void CWinApp::SaveStdProfileSettings()
         return;
     }
     const bool fresh = state == ProfileState::missing;
-    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
     if (!fresh && m_recentChanges.empty() && !pagesChanged)
-        return;  // nothing changed: the file stays as it is, byte for byte
+        return;
 
     std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
     if (fresh) {
@@ -299,9 +309,7 @@ void CWinApp::SaveStdProfileSettings()
         text.Set(kSettingsSection, kPreviewPages, std::to_string(m_nNumPreviewPages));
 
     const std::string bytes = text.Text();
-    int err = MakeFolders(AfxFolderOf(path).GetString());
-    if (err == 0)
-        AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
+    AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
     if (err != 0) {
         TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
         return;

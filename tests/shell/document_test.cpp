@@ -494,7 +494,7 @@ TEST_F(Profile, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason)
     EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("設定ファイルに書き込めませんでした。"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("見つかりません"), std::string::npos) << boxes[0];  // the reason
+    EXPECT_NE(boxes[0].find("パスの途中にフォルダーではないものがあります。"), std::string::npos) << boxes[0];  // the reason
 }
 
 // Two runs at once: each writes back only what it changed, over what the file holds then.
