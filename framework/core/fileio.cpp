@@ -91,6 +91,7 @@ CString AfxFileErrorReason(int err)
     case EROFS: nID = AFX_IDS_REASON_READONLY_FS; break;
     case ENOENT: nID = AFX_IDS_REASON_NOT_FOUND; break;
     case ENOTDIR: nID = AFX_IDS_REASON_NOT_A_FOLDER; break;
+    case ETIMEDOUT: nID = AFX_IDS_REASON_NO_ANSWER; break;
     case EISDIR: nID = AFX_IDS_REASON_IS_FOLDER; break;
     case ELOOP: nID = AFX_IDS_REASON_LINK_LOOP; break;
     case EIO: nID = AFX_IDS_REASON_IO; break;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/docview/app.h"
 #include "framework/docview/cmdline.h"
@@ -509,6 +511,12 @@ BOOL AfxWinInit(int argc, char** argv)
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
+        // While a data file's file system keeps the window's thread waiting (up to its
+        // deadline), the windows still repaint and answer the desktop; they take no input.
+        AfxSetFileWaitHook([] {
+            if (QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     }
     return TRUE;
 }

@@ -8,6 +8,8 @@
 // byte-order mark at the start is read past and kept. Reading and writing take time in
 // proportion to the file's length.
 
+#include "framework/core/types.h"
+
 #include <optional>
 #include <string>
 #include <vector>
