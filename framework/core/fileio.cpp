@@ -408,3 +408,18 @@ BOOL AfxWriteWholeFile(const char* lpszPathName, const void* lpBuf, std::size_t 
         *pnError = ok ? 0 : file.GetError();
     return ok;
 }
+
+void AfxGuardStandardStreams()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Open for reading only: a write to it fails as a write to the closed stream did.
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}

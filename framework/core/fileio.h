@@ -80,3 +80,10 @@ private:
 // Writes nCount bytes as the whole content of lpszPathName, through a CSaveFile. FALSE with
 // the system's error number in *pnError when it could not be written completely.
 BOOL AfxWriteWholeFile(const char* lpszPathName, const void* lpBuf, std::size_t nCount, int* pnError = nullptr);
+
+// Readies the standard streams for a program that writes to pipes it does not own (its
+// standard error, the X server's connection, a named pipe as an output): a reader that went
+// away makes the write fail instead of ending the program (SIGPIPE is ignored), and a standard
+// stream that was closed when the program started stays unusable (writes to it fail) instead
+// of its number going to the next file the program opens. Called first thing in main.
+void AfxGuardStandardStreams();

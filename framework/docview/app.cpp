@@ -615,8 +615,9 @@ struct StartUpWatch {
 
 int AfxWinMain(int argc, char** argv)
 {
-    if (AfxAnswerInformationSwitch(argc, argv))
-        return 0;
+    AfxGuardStandardStreams();
+    if (int code = 0; AfxAnswerInformationSwitch(argc, argv, &code))
+        return code;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -570,6 +572,37 @@ TEST_F(CommandLine, ParsesEveryRowOfTheTable)
         EXPECT_STREQ(info.m_strPrinterName.GetString(), row.printer) << where;
         EXPECT_EQ(info.m_bRunEmbedded != FALSE, row.embedded) << where;
     }
+}
+
+// Switch names in capitals are the program's switches in every locale, also in a Turkish one,
+// where the capital of "i" is not "I".
+TEST_F(CommandLine, SwitchNamesAreComparedAlikeInEveryLocale)
+{
+    const QString locales = TempPath(QStringLiteral("locale"));
+    ASSERT_TRUE(QDir().mkpath(locales));
+    const std::string made = (locales + QStringLiteral("/tr_TR.UTF-8")).toStdString();
+    if (std::system(("localedef -i tr_TR -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build a Turkish locale here";
+    setenv("LOCPATH", locales.toUtf8().constData(), 1);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);
+    struct Row {
+        const char* word;
+        CCommandLineInfo::ShellCommand command;
+    };
+    for (const Row& row : {Row{"/REGISTER", CCommandLineInfo::AppRegister}, Row{"/UNREGSERVER", CCommandLineInfo::AppUnregister},
+                           Row{"-DDE", CCommandLineInfo::FileDDE}, Row{"/EMBEDDING", CCommandLineInfo::FileNothing}}) {
+        std::string program = "tavrel";
+        std::string word = row.word;
+        char* argv[] = {program.data(), word.data()};
+        ASSERT_TRUE(AfxWinInit(2, argv));
+        CCommandLineInfo info;
+        theApp.ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, row.command) << row.word;
+        EXPECT_STREQ(info.m_strFileName.GetString(), "") << row.word;
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    unsetenv("LOCPATH");
 }
 
 TEST_F(CommandLine, AFileNameOpensThatDocument)
