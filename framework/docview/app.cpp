@@ -89,11 +89,40 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+namespace {
+// Whether the event loop is running: the exit processing has not been reached yet.
+bool g_bInEventLoop = false;
+
+// The toolkit ends the program with exit() from inside the event loop when its connection to
+// the X server breaks (the server went away after start-up): this run's changes to the
+// profile are still written then. No box can be shown any more; a problem goes to standard
+// error.
+void SaveProfileAtLostDisplay()
+{
+    if (!g_bInEventLoop)
+        return;
+    g_bInEventLoop = false;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !pApp->m_bWriteProfile)
+        return;
+    AfxSetMessageSink([](const CString& text, UINT) {
+        std::fprintf(stderr, "%s: %s\n", AfxGetAppName().GetString(), text.GetString());
+        return IDOK;
+    });
+    pApp->SaveStdProfileSettings();
+}
+} // namespace
+
 int CWinApp::Run()
 {
     // A main window that has already gone (or a quit asked for during start-up) ends at once.
-    if (m_pMainWnd != nullptr && !afx::QuitPosted())
+    if (m_pMainWnd != nullptr && !afx::QuitPosted()) {
+        static const bool registered = std::atexit(SaveProfileAtLostDisplay) == 0;
+        (void)registered;
+        g_bInEventLoop = true;
         QApplication::exec();
+        g_bInEventLoop = false;
+    }
     return ExitInstance();
 }
 
@@ -580,8 +609,10 @@ struct StartUpWatch {
             Fail(xcbNoConnection ? "cannot connect to the X display, or it went away while the program started"
                                  : "the window system could not be started");
         }
-        if (text.find("X11 connection broke") != std::string::npos)
+        if (text.find("X11 connection broke") != std::string::npos) {
+            SaveProfileAtLostDisplay();  // this run's recent files are kept all the same
             Fail("the connection to the X display was lost");
+        }
         if (starting)
             held.emplace_back(type, message);
         else if (previous != nullptr)
