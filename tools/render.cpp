@@ -145,6 +145,14 @@ bool SameFile(const std::string& a, const std::string& b)
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Whether name is a device or a pipe (such as /dev/null or /dev/stdout): its name tells no
+// kind of picture, and a PNG is written to it.
+bool IsDeviceOrPipe(const std::string& name)
+{
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
 // The file named for two of the outputs, or empty.
 std::string NamedTwice(const Options& options)
 {
@@ -249,7 +257,8 @@ int ParseArguments(int argc, char** argv, Options& options)
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
-    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
+    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&
+        !IsDeviceOrPipe(options.picture))
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
     return -1;
@@ -364,7 +373,10 @@ bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::s
     CFileDC dc;
     const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
     const int cy = stage >= 0 ? CFftStages::kPictureHeight : kHeight;
-    if (!dc.Create(path.c_str(), cx, cy))
+    const CFileDC::Kind kind = CFileDC::KindOf(path.c_str()) == CFileDC::Kind::unknown && IsDeviceOrPipe(path)
+                                   ? CFileDC::Kind::png
+                                   : CFileDC::Kind::unknown;
+    if (!dc.Create(path.c_str(), cx, cy, kind))
         return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
     DrawScreen(view, stages, stage, &dc);

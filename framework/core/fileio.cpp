@@ -113,12 +113,32 @@ CString AfxFileErrorReason(int err)
 // Writing in one piece
 
 namespace {
+// The descriptor that path names when it is one of this process's open files as the system
+// lists them (/proc/self/fd/1, which /dev/stdout leads to), else -1.
+int DescriptorNamed(const std::string& path)
+{
+    const std::string folder = AfxFolderOf(path.c_str()).GetString();
+    const std::string name = AfxFileNameOf(path.c_str()).GetString();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return -1;
+    const bool own = std::string(real) == "/proc/" + std::to_string(::getpid()) + "/fd";
+    std::free(real);
+    return own ? std::stoi(name) : -1;
+}
+
 // The file that writing lpszPathName changes: the name itself, or the end of its chain of
-// symbolic links (relative links count from the link's own folder).
-std::string ResolveTarget(const char* lpszPathName)
+// symbolic links (relative links count from the link's own folder). *pnFd is the descriptor
+// when the chain leads to one of this process's open files (/dev/stdout), else -1.
+std::string ResolveTarget(const char* lpszPathName, int* pnFd)
 {
     std::string path = lpszPathName;
+    *pnFd = -1;
     for (int hops = 0; hops < 40; ++hops) {
+        if ((*pnFd = DescriptorNamed(path)) >= 0)
+            return path;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
@@ -252,8 +272,25 @@ BOOL CSaveFile::Open(const char* lpszPathName)
     m_bUnnamed = false;
     if (lpszPathName == nullptr || *lpszPathName == '\0')
         return Fail(ENOENT);
-    const std::string target = ResolveTarget(lpszPathName);
+    int given = -1;
+    const std::string target = ResolveTarget(lpszPathName, &given);
     m_strTarget = target;
+    if (given >= 0) {
+        // One of the program's own open files, such as its standard output: written through
+        // that descriptor, where it stands and as it was opened (a shell's ">>" appends).
+        const int fd = ::fcntl(given, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0)
+            return Fail(errno);
+        const int mode = ::fcntl(fd, F_GETFL);
+        if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) {
+            ::close(fd);
+            return Fail(EBADF);
+        }
+        m_fd = fd;
+        m_bInPlace = true;
+        m_strTemp = ProcName(fd);
+        return TRUE;
+    }
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))

@@ -24,6 +24,21 @@ namespace {
 
 const char kKey[] = "key";
 
+// A mebibyte of profile is read and written well within a second; the sanitizers' build runs
+// unoptimised and checks every access, some ten times slower. A cost that grew with the
+// square of the lines would take minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSecondsForAMebibyte = 10.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSecondsForAMebibyte = 10.0;
+#else
+constexpr double kSecondsForAMebibyte = 1.0;
+#endif
+#else
+constexpr double kSecondsForAMebibyte = 1.0;
+#endif
+
 class ProfileFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -124,7 +139,7 @@ TEST_F(ProfileFile, AProfileOfAMebibyteIsReadAndWrittenInWellUnderASecond)
     const auto start = std::chrono::steady_clock::now();
     Run({"/two"});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, kSecondsForAMebibyte);
     const std::string text = Read(m_path);
     EXPECT_EQ(text.rfind("[Recent File List]\nFile1=/two\nFile2=/one\n\n[Notes]\n", 0), 0u) << text.substr(0, 80);
     EXPECT_EQ(text.size(), big.size() + std::string("File1=/two\n").size());

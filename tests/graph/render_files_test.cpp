@@ -269,6 +269,42 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
     EXPECT_EQ(Read(Path("kept.svg")), QByteArray::fromStdString(kept));
 }
 
+// /dev/stdout is the renderer's own standard output, written where it stands: into a pipe,
+// and at the end of a file that the shell opened to append to (which stays as it was before).
+// /dev/null takes a picture of no named kind as PNG.
+TEST_F(RendererFiles, StandardOutputAndTheNullDeviceAreOutputsAsOnAnyCommandLine)
+{
+    const std::string log = Path("log.csv");
+    const int fd = ::open(log.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(::write(fd, "earlier\n", 8), 8);
+    ::close(fd);
+    Result r = Render({"--load", "--fft", "--csv", "/dev/stdout"}, 0, [log] {
+        const int out = ::open(log.c_str(), O_WRONLY | O_APPEND);
+        ::dup2(out, 1);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Read(log).startsWith("earlier\nindex,input")) << Read(log).left(40).toStdString();
+    ino_t before = 0;
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    before = st.st_ino;
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_GT(::fcntl(out[0], F_SETPIPE_SZ, 1 << 20), 0);
+    r = Render({"--load", "--fft", "--csv", "/dev/stdout", "-o", "/dev/null"}, 0, [&out] { ::dup2(out[1], 1); });
+    ::close(out[1]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    char head[12] = {};
+    EXPECT_EQ(::read(out[0], head, 11), 11);
+    EXPECT_STREQ(head, "index,input");
+    ::close(out[0]);
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, before);
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
 // --help and --version into a standard output that takes nothing end with a failure status,
 // and say so on standard error when they can.
 TEST_F(RendererFiles, HelpAndVersionIntoAFullOrClosedStandardOutputFail)
