@@ -12,8 +12,11 @@ namespace {
 std::string ProfileOf(std::size_t bytes)
 {
     std::string text = "[Recent File List]\nFile1=/one\nFile2=/two\n\n[Settings]\nPreviewPages=1\n\n[Notes]\n";
-    for (int i = 0; text.size() < bytes - 16; ++i)
-        text += "n" + std::to_string(i % 10) + "\n";
+    for (int i = 0; text.size() < bytes - 16; ++i) {
+        text += 'n';
+        text += static_cast<char>('0' + i % 10);
+        text += '\n';
+    }
     return text;
 }
 
