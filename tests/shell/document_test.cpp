@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -226,6 +227,51 @@ TEST_F(Document, AFileWhoseNameIsNoTextOpensAndIsRemembered)
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     AfxSetMessageSink(old);
     ::unlink(name.c_str());
+}
+
+// Save onto a document that is not a regular file writes it where it is (an empty document:
+// nothing), and it stays a pipe or a device; one that nobody reads is refused with the reason.
+TEST_F(Document, SaveOntoAPipeOrADeviceLeavesItWhatItWas)
+{
+    ASSERT_TRUE(Start());
+    const std::string read = TempPath(QStringLiteral("read-pipe")).toStdString();
+    const std::string unread = TempPath(QStringLiteral("unread-pipe")).toStdString();
+    const std::string device = TempPath(QStringLiteral("null")).toStdString();
+    ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(unread.c_str(), 0600), 0);
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+        boxes.push_back(text.GetString());
+        return IDOK;
+    });
+    struct Case {
+        const std::string& path;
+        bool saved;
+        mode_t type;
+    };
+    std::vector<Case> cases = {{read, true, S_IFIFO}, {unread, false, S_IFIFO}};
+    if (haveDevice)
+        cases.push_back({device, true, S_IFCHR});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.clear();
+        EXPECT_EQ(Doc()->DoSave(c.path.c_str()) != FALSE, c.saved);
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(boxes.size(), c.saved ? 0u : 1u);
+        if (!c.saved && !boxes.empty()) {
+            EXPECT_NE(boxes[0].find("通常のファイルではありません。"), std::string::npos) << boxes[0];
+        }
+    }
+    AfxSetMessageSink(old);
+    ::close(reader);
+    for (const QString& name : QDir(m_tmp.path()).entryList(QDir::Hidden | QDir::System | QDir::Files))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();  // no temporary file
 }
 
 // A named pipe as the document: it is never read, so opening it waits for nothing, from the
