@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/docview/app.h"
 #include "framework/docview/cmdline.h"
@@ -88,11 +90,40 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+namespace {
+// Whether the event loop is running: the exit processing has not been reached yet.
+bool g_bInEventLoop = false;
+
+// The toolkit ends the program with exit() from inside the event loop when its connection to
+// the X server breaks (the server went away after start-up): this run's changes to the
+// profile are still written then. No box can be shown any more; a problem goes to standard
+// error.
+void SaveProfileAtLostDisplay()
+{
+    if (!g_bInEventLoop)
+        return;
+    g_bInEventLoop = false;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !pApp->m_bWriteProfile)
+        return;
+    AfxSetMessageSink([](const CString& text, UINT) {
+        std::fprintf(stderr, "%s: %s\n", AfxGetAppName().GetString(), text.GetString());
+        return IDOK;
+    });
+    pApp->SaveStdProfileSettings();
+}
+} // namespace
+
 int CWinApp::Run()
 {
     // A main window that has already gone (or a quit asked for during start-up) ends at once.
-    if (m_pMainWnd != nullptr && !afx::QuitPosted())
+    if (m_pMainWnd != nullptr && !afx::QuitPosted()) {
+        static const bool registered = std::atexit(SaveProfileAtLostDisplay) == 0;
+        (void)registered;
+        g_bInEventLoop = true;
         QApplication::exec();
+        g_bInEventLoop = false;
+    }
     return ExitInstance();
 }
 
@@ -267,8 +298,19 @@ void CWinApp::SaveStdProfileSettings()
     const CString path = GetProfilePath();
     if (path.IsEmpty())
         return;
+    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
+    struct stat st {};
+    if (m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty() && ::lstat(path, &st) == 0)
+        return;  // nothing changed: the file stays as it is, byte for byte
+    int err = MakeFolders(AfxFolderOf(path).GetString());
+    if (err != 0) {
+        TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
+        return;
+    }
     // What is in the file now (another run of the program may have written it meanwhile);
-    // only what this run changed is written over it.
+    // only what this run changed is written over it. Read and written under the lock, so
+    // that a run ending at the same moment writes its changes over these, not beside them.
+    const afx::ProfileLock lock(path.GetString());
     afx::ProfileText text;
     CString problem;
     const ProfileState state = ReadProfile(path, text, &problem);
@@ -277,9 +319,8 @@ void CWinApp::SaveStdProfileSettings()
         return;
     }
     const bool fresh = state == ProfileState::missing;
-    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
     if (!fresh && m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty())
-        return;  // nothing changed: the file stays as it is, byte for byte
+        return;
 
     std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
     if (fresh) {
@@ -305,9 +346,7 @@ void CWinApp::SaveStdProfileSettings()
         text.Set(where.first, where.second, value);
 
     const std::string bytes = text.Text();
-    int err = MakeFolders(AfxFolderOf(path).GetString());
-    if (err == 0)
-        AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
+    AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
     if (err != 0) {
         TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
         return;
@@ -542,6 +581,12 @@ BOOL AfxWinInit(int argc, char** argv)
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
+        // While a data file's file system keeps the window's thread waiting (up to its
+        // deadline), the windows still repaint and answer the desktop; they take no input.
+        AfxSetFileWaitHook([] {
+            if (QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     }
     return TRUE;
 }
@@ -605,8 +650,10 @@ struct StartUpWatch {
             Fail(xcbNoConnection ? "cannot connect to the X display, or it went away while the program started"
                                  : "the window system could not be started");
         }
-        if (text.find("X11 connection broke") != std::string::npos)
+        if (text.find("X11 connection broke") != std::string::npos) {
+            SaveProfileAtLostDisplay();  // this run's recent files are kept all the same
             Fail("the connection to the X display was lost");
+        }
         if (starting)
             held.emplace_back(type, message);
         else if (previous != nullptr)
@@ -640,8 +687,9 @@ struct StartUpWatch {
 
 int AfxWinMain(int argc, char** argv)
 {
-    if (AfxAnswerInformationSwitch(argc, argv))
-        return 0;
+    AfxGuardStandardStreams();
+    if (int code = 0; AfxAnswerInformationSwitch(argc, argv, &code))
+        return code;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {

@@ -181,6 +181,22 @@ bool PdfComplete(const char* lpszPathName)
     return n > 0 && std::strstr(tail, "%%EOF") != nullptr;
 }
 
+// Why the printer could not write the file to its end, which the toolkit does not say: the
+// answer of the disk when asked for more room after what the file holds (a full disk, a limit
+// on the size of files). 0 when it has room.
+int RoomError(const char* lpszPathName)
+{
+    const int fd = ::open(lpszPathName, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) == 0)
+        err = ::posix_fallocate(fd, st.st_size, 1 << 16);
+    ::close(fd);
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? err : 0;
+}
+
 // Prints to the PDF file that the printer names as a temporary file beside it, which takes
 // the file's place only when it was written completely: a print that fails half-way (a full
 // disk) leaves an earlier file as it was and says so.
@@ -212,14 +228,22 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     const bool started = PrintPages(pView, info, &job, true);
     struct stat st {};
     const bool existed = ::lstat(targetName.constData(), &st) == 0;
-    if (started && PdfComplete(file.GetTempName()) && file.Commit())
+    // A device or a pipe written in place cannot be read back: what it took is what it got.
+    const bool complete = started && (file.IsInPlace() || PdfComplete(file.GetTempName()));
+    const int room = started && !complete && !file.IsInPlace() ? RoomError(file.GetTempName()) : 0;
+    if (complete && file.Commit())
         return true;
+    const int commitError = complete ? file.GetError() : 0;
     file.Cancel();
     if (!started)
         return false;
     CString text = CString(targetName.constData()) + kFileIncomplete;
     struct statvfs vfs {};
-    if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
+    if (commitError != 0)
+        text += AfxFileErrorReason(commitError);
+    else if (room != 0)
+        text += AfxFileErrorReason(room);
+    else if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
         text += AfxFileErrorReason(ENOSPC);
     text += CString("\n") + (existed ? kEarlierFileKept : kNoFileMade);
     AfxMessageBox(text, MB_ICONWARNING);

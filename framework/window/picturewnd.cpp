@@ -396,15 +396,21 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
     return afx::FromQString(dlg.selectedFiles().constFirst());
 }
 
-BOOL CPictureWnd::SavePicture(const char* lpszPathName)
+BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
 {
+    if (pnError != nullptr)
+        *pnError = 0;
     if (m_cx <= 0 || m_cy <= 0)
         return FALSE;
     CFileDC dc;
-    if (!dc.Create(lpszPathName, m_cx, m_cy))
-        return FALSE;
-    OnDraw(&dc);
-    return dc.Close();
+    BOOL ok = dc.Create(lpszPathName, m_cx, m_cy);
+    if (ok) {
+        OnDraw(&dc);
+        ok = dc.Close();
+    }
+    if (!ok && pnError != nullptr)
+        *pnError = dc.GetError();
+    return ok;
 }
 
 void CPictureWnd::OnPosChanged(int) {}
