@@ -602,6 +602,10 @@ struct StartUpWatch {
                 (text.find("no Qt platform plugin could be initialized") != std::string::npos &&
                  platform.rfind("xcb", 0) != 0))
                 FailNotAvailable();
+            if (platformChosen) {
+                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
+                Fail(what.c_str());
+            }
             Fail("the window system could not be started");
         }
         if (text.find("X11 connection broke") != std::string::npos)
