@@ -444,7 +444,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
                 AfxSelectPrinter(rCmdInfo.m_strPrinterName);
             m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
-            g_bShellCommandDone = true;
+            g_bShellCommandDone = AfxLastPrintDone() != FALSE;
         }
         return FALSE;
     case CCommandLineInfo::FileDDE:

@@ -1256,6 +1256,15 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Presses Return in the box, as a person answers it: the keyboard's focus into the box,
+    // then the key.
+    static void AnswerWithReturn(const std::string& box)
+    {
+        RunTool({"xdotool", "windowfocus", "--sync", box});
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "key", "Return"});
+    }
+
     std::string Log() const
     {
         std::string s;
@@ -1292,8 +1301,21 @@ TEST_F(FrontDoor, ADocumentThatCannotBeOpenedShowsTheBoxAndEndsWithStatus1)
     const std::vector<std::string> box = WaitForWindow("^Tavrel$");
     ASSERT_EQ(box.size(), 1u) << "no box; the output:\n" << Log();
     EXPECT_EQ(WindowsOf(m_pid), box);
-    RunTool({"xdotool", "windowactivate", "--sync", box.front()});
-    RunTool({"xdotool", "key", "--window", box.front(), "Return"});
+    AnswerWithReturn(box.front());
+    EXPECT_EQ(WaitForExit(), 1) << "the output:\n" << Log();
+}
+
+// Printing from the command line where no printer is installed: the box says so, and the
+// program ends with status 1, since nothing was printed.
+TEST_F(FrontDoor, PrintingWithoutAPrinterEndsWithStatus1)
+{
+    if (RunTool({"sh", "-c", "command -v lpstat >/dev/null && lpstat -e 2>/dev/null | grep -q ."}))
+        GTEST_SKIP() << "a printer is installed here";
+    ASSERT_EQ(::close(::open((m_dir / "doc.tvl").c_str(), O_CREAT | O_WRONLY, 0644)), 0);
+    Start({TAVREL_EXE, "-p", "doc.tvl"}, m_dir.string());
+    const std::vector<std::string> box = WaitForWindow("^Tavrel$");
+    ASSERT_EQ(box.size(), 1u) << "no box; the output:\n" << Log();
+    AnswerWithReturn(box.front());
     EXPECT_EQ(WaitForExit(), 1) << "the output:\n" << Log();
 }
 
