@@ -461,7 +461,19 @@ int main(int argc, char** argv)
     CHeadlessSession session(kName);
     bool warned = false;
     AfxSetMessageSink([&warned](const CString& text, UINT) {
-        std::fprintf(stderr, "%s: %s\n", kName, text.GetString());
+        std::string said = text.GetString();
+        // A data file that is not there: the box names only the file, the folder it was
+        // looked for in is the second line here, where no window shows the current folder.
+        const std::string notFound = "が見つかりません。";
+        if (said.find('\n') == std::string::npos && said.size() > notFound.size() &&
+            said.compare(said.size() - notFound.size(), notFound.size(), notFound) == 0) {
+            std::vector<char> cwd(4096);
+            while (::getcwd(cwd.data(), cwd.size()) == nullptr && errno == ERANGE)
+                cwd.resize(cwd.size() * 2);
+            if (cwd[0] == '/')
+                said += std::string("\nフォルダー「") + cwd.data() + "」の中を探しました。";
+        }
+        std::fprintf(stderr, "%s: %s\n", kName, said.c_str());
         warned = true;
         return IDOK;
     });

@@ -152,6 +152,9 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
         }
         if (std::strcmp(argv[i], "--help") == 0) {
             const char* name = CommandName(argc, argv);
+            // First what the program does, from its version information.
+            if (const char* comments = VersionString("Comments", nullptr))
+                std::printf("%s\n\n", comments);
             std::printf("Usage: %s [FILE]\n"
                         "       %s -p FILE\n"
                         "       %s -pt FILE PRINTER DRIVER PORT\n"

@@ -45,6 +45,8 @@ const char* const kCannotPrint = "印刷を開始できませんでした。プ�
 const char* const kFileIncomplete = "\n印刷の出力をこのファイルに最後まで書き込めませんでした。";
 const char* const kEarlierFileKept = "以前のファイルは変更されていません。";
 const char* const kNoFileMade = "ファイルは作成されていません。";
+// Whether the last print command printed its pages whole.
+bool g_bLastPrintDone = false;
 
 QPrinter*& PrinterSlot()
 {
@@ -247,22 +249,29 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
         text += AfxFileErrorReason(ENOSPC);
     text += CString("\n") + (existed ? kEarlierFileKept : kNoFileMade);
     AfxMessageBox(text, MB_ICONWARNING);
+    g_bLastPrintDone = false;
     return true;
 }
 } // namespace
 
+BOOL AfxLastPrintDone() { return g_bLastPrintDone ? TRUE : FALSE; }
+
 void CView::OnFilePrint()
 {
+    g_bLastPrintDone = false;
     CPrintInfo printInfo;
     printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
     if (!OnPreparePrinting(&printInfo))
         return;
     QPrinter* printer = afx::PrinterOf(printInfo);
     bool started = false;
+    // Done unless the job does not start, or a PDF file is not written whole (which says so).
+    g_bLastPrintDone = true;
     if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         started = PrintToPdfFile(this, printInfo, printer);
     else
         started = printer != nullptr && PrintPages(this, printInfo, printer, true);
+    g_bLastPrintDone = g_bLastPrintDone && started;
     if (!started)
         AfxMessageBox(kCannotPrint, MB_ICONWARNING);
 }

@@ -171,7 +171,16 @@ TEST_F(RendererFiles, StandardErrorCarriesOnlyTheProgramsOwnWarnings)
     ::unlink(Path("FloatingTri.txt").c_str());
     r = Render({"--load", "-o", "b.svg"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tavrel-render: FloatingTri.txtが見つかりません。\n");
+    EXPECT_EQ(r.err, "tavrel-render: FloatingTri.txtが見つかりません。\nフォルダー「" + dir.path().toStdString() +
+                         "」の中を探しました。\n");
+    // The folder named by -C is the one searched.
+    ASSERT_EQ(::mkdir(Path("empty").c_str(), 0755), 0);
+    r = Render({"-C", "empty", "--load", "--csv", "c.csv"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("FloatingIn.txtが見つかりません。\nフォルダー「" + dir.path().toStdString() +
+                         "/empty」の中を探しました。\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST_F(RendererFiles, AnOutputFileNamedTwiceIsAUsageError)
