@@ -6,6 +6,11 @@
 
 #include "framework/core/ids.h"
 #include "framework/core/resources.h"
+#include "framework/docview/app.h"
+#include "framework/docview/appstate.h"
+#include "framework/docview/printing.h"
+#include "framework/window/wnd.h"
+#include "framework/window/msgbox.h"
 
 namespace {
 // The switch names that "/" may introduce.
@@ -176,6 +181,61 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
                 *pnExitCode = 1;
             return TRUE;
         }
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+// The application's command line
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    const std::vector<std::string>& args = afx::appstate::commandLine;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const BOOL bLast = i + 1 == args.size() ? TRUE : FALSE;
+        const char* name = nullptr;
+        if (CCommandLineInfo::IsSwitch(args[i].c_str(), &name))
+            rCmdInfo.ParseParam(name, TRUE, bLast);
+        else
+            rCmdInfo.ParseParam(args[i].c_str(), FALSE, bLast);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
+            OnFileNew();
+        return m_pMainWnd != nullptr ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr ? TRUE : FALSE;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        // Printed from a hidden window, without the dialog; start-up then ends.
+        if (rCmdInfo.m_strFileName.IsEmpty()) {
+            AfxMessageBox(AFX_IDP_PRINT_NEEDS_FILE, MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        m_nCmdShow = SW_HIDE;
+        if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr) {
+            if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+                AfxSelectPrinter(rCmdInfo.m_strPrinterName);
+            m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
+            afx::appstate::shellCommandDone = AfxLastPrintDone() != FALSE;
+        }
+        return FALSE;
+    case CCommandLineInfo::FileDDE:
+        // Nothing to talk to on this platform: success, without a window.
+        return TRUE;
+    case CCommandLineInfo::AppRegister:
+    case CCommandLineInfo::AppUnregister:
+        // No file types are registered; the profile is not written back either.
+        m_bWriteProfile = FALSE;
+        afx::appstate::shellCommandDone = true;
+        return FALSE;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
     }
     return FALSE;
 }

@@ -1,4 +1,3 @@
-#include "framework/core/types.h"
 #include "framework/docview/profile.h"
 
 #include <cctype>
@@ -6,11 +5,18 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "framework/core/fileio.h"
+#include "framework/core/resources.h"
+
 namespace afx {
 namespace {
+// No real profile comes near this size; a larger file is treated as damaged.
+constexpr std::size_t kMaxProfileSize = 1024 * 1024;
+
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -330,6 +336,71 @@ ProfileLock::~ProfileLock()
 {
     if (m_fd >= 0)
         ::close(m_fd);  // closing the last descriptor lets the lock go
+}
+
+// ---------------------------------------------------------------------------------------
+// The profile file
+ProfileState ReadProfileFile(const CString& path, ProfileText& text, CString* pstrProblem)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return ProfileState::missing;
+    int err = fd < 0 ? errno : 0;
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0)
+        err = errno;
+    if (err == 0 && S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (err == 0 && !S_ISREG(st.st_mode))
+        err = ENODEV;
+    std::string bytes;
+    if (err == 0 && static_cast<unsigned long long>(st.st_size) > kMaxProfileSize) {
+        ::close(fd);
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_TOO_LARGE, path);
+        return ProfileState::problem;
+    }
+    // Read no further than the bound, also when the file grows meanwhile.
+    while (err == 0 && bytes.size() <= kMaxProfileSize) {
+        char buf[16384];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            err = errno;
+        if (n <= 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (err != 0) {
+        *pstrProblem = AfxFormatString2(AFX_IDP_PROFILE_UNREADABLE, path, AfxFileErrorReason(err));
+        return ProfileState::problem;
+    }
+    if (bytes.size() > kMaxProfileSize) {
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_TOO_LARGE, path);
+        return ProfileState::problem;
+    }
+    if (!text.Parse(bytes)) {
+        *pstrProblem = AfxFormatString1(AFX_IDP_PROFILE_DAMAGED, path);
+        return ProfileState::problem;
+    }
+    return ProfileState::read;
+}
+
+int MakeProfileFolders(const std::string& folder)
+{
+    for (std::size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos < folder.size() && folder[pos] != '/')
+            continue;
+        const std::string part = folder.substr(0, pos);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return errno;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 } // namespace afx

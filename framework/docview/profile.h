@@ -8,6 +8,7 @@
 // byte-order mark at the start is read past and kept. Reading and writing take time in
 // proportion to the file's length.
 
+#include "framework/core/cstring.h"
 #include "framework/core/types.h"
 
 #include <optional>
@@ -50,6 +51,15 @@ private:
 // A value as the profile writes it: as it is when it needs no quoting, else quoted with
 // backslash escapes.
 std::string ProfileEscape(const std::string& value);
+
+// Reading the profile file: it is not there, it was read, or there is a problem with it.
+enum class ProfileState { missing, read, problem };
+// The profile file's text as it is now, read into text. A problem (the file cannot be read,
+// is not a plain file, is far too large or is damaged) is described in *pstrProblem.
+ProfileState ReadProfileFile(const CString& path, ProfileText& text, CString* pstrProblem);
+
+// Makes the profile's folder and the folders above it; 0, or the system's error number.
+int MakeProfileFolders(const std::string& folder);
 
 // The exclusive lock on a profile file, held for as long as this object lives: runs of the
 // program that end at the same moment (two windows at a logout) then apply their changes

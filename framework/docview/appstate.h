@@ -1,0 +1,28 @@
+#pragma once
+// What the sources of the application object share within one run: the command line that
+// the entry code keeps, whether the event loop runs, how start-up ended, and what the run
+// has learned about its profile file. Included only by the application's own sources
+// (app.cpp, appprofile.cpp, recentfiles.cpp, cmdline.cpp, entry.cpp).
+
+#include <string>
+#include <vector>
+
+namespace afx::appstate {
+// The command line given to AfxWinInit, word by word (argv[0] first).
+inline std::vector<std::string> commandLine;
+// Whether the event loop is running: the exit processing has not been reached yet.
+inline bool inEventLoop = false;
+// Start-up ended by a shell command that did its job (a document printed, the registration
+// switches), not by a failure: the program then ends with status 0 instead of 1.
+inline bool shellCommandDone = false;
+// The profile file could not be read as it is; it is then left alone at the end as well.
+inline bool profileUnusable = false;
+// A problem with the profile is told to the user once a run.
+inline bool profileProblemTold = false;
+
+// The toolkit ends the program with exit() from inside the event loop when its connection to
+// the X server breaks (the server went away after start-up): this run's changes to the
+// profile are still written then. No box can be shown any more; a problem goes to standard
+// error.
+void SaveProfileAtLostDisplay();
+} // namespace afx::appstate

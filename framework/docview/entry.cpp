@@ -1,0 +1,284 @@
+// The framework's entry code: the start-up watch over the toolkit's start, readying the
+// framework for the application (AfxWinInit), the run from InitInstance to the exit
+// processing (AfxWinMain), and undoing it all again (AfxWinTerm).
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTranslator>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "framework/core/crt.h"
+#include "framework/core/fileio.h"
+#include "framework/core/resources.h"
+#include "framework/docview/app.h"
+#include "framework/docview/appstate.h"
+#include "framework/docview/cmdline.h"
+#include "framework/docview/doctempl.h"
+#include "framework/native/display.h"
+#include "framework/native/shellnative.h"
+#include "framework/window/msgbox.h"
+
+namespace {
+std::unique_ptr<QTranslator>& QtTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+} // namespace
+
+BOOL AfxWinInit(int argc, char** argv)
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return FALSE;
+    afx::appstate::commandLine.clear();
+    for (int i = 0; i < argc; ++i)
+        afx::appstate::commandLine.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    if (pApp->m_pszAppName == nullptr) {
+        const char* title = AfxFindString(AFX_IDS_APP_TITLE);
+        pApp->m_strAppName = title != nullptr ? CString(title) : AfxGetAppName();
+        pApp->m_pszAppName = pApp->m_strAppName.GetString();
+    }
+    pApp->m_bWriteProfile = TRUE;
+    pApp->m_nCmdShow = SW_SHOWNORMAL;
+    if (auto* qapp = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QCoreApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
+        if (const AFX_RESOURCE_MODULE* res = AfxGetResources(); res != nullptr && res->pVersion != nullptr) {
+            const WORD* v = res->pVersion->productVersion;
+            QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
+        }
+        // The classic controls, and the toolkit's own dialogs in Japanese like the program.
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+            QApplication::setStyle(style);
+        if (QtTranslator() == nullptr) {
+            auto translator = std::make_unique<QTranslator>();
+            if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(translator.get());
+                QtTranslator() = std::move(translator);
+            }
+        }
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        // The program ends when its main window closes, not when some last window does.
+        qapp->setQuitOnLastWindowClosed(false);
+        // While a data file's file system keeps the window's thread waiting (up to its
+        // deadline), the windows still repaint and answer the desktop; they take no input.
+        AfxSetFileWaitHook([] {
+            if (QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    }
+    return TRUE;
+}
+
+void AfxWinTerm()
+{
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return;
+    if (pApp->m_pMainWnd != nullptr)
+        pApp->m_pMainWnd->DestroyWindow();
+    pApp->m_pMainWnd = nullptr;
+    for (CDocTemplate* pTemplate : pApp->m_templateList)
+        delete pTemplate;
+    pApp->m_templateList.clear();
+    pApp->m_recentFiles.clear();
+    pApp->m_nMaxMRU = 0;
+    pApp->m_bProfileLoaded = FALSE;
+    pApp->m_recentChanges.clear();
+    afx::appstate::profileUnusable = false;
+    afx::appstate::profileProblemTold = false;
+    // A quit asked for by the main window's going does not carry over to another run.
+    afx::CancelQuit();
+}
+
+namespace {
+// Whether the toolkit has a Wayland platform plugin installed (Debian's qt6-wayland).
+bool WaylandPluginInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+// While the toolkit starts its window system, what it says goes through here: should it
+// fail (a window system that is not installed, a display that cannot be reached or that
+// goes away meanwhile), the program says so in its own words and ends with status 1
+// instead of the toolkit's abort. Its notes of a start that succeeds are passed on.
+struct StartUpWatch {
+    static inline QtMessageHandler previous = nullptr;
+    // The toolkit's notes while it starts, passed on once it has started.
+    static inline std::vector<std::pair<QtMsgType, QString>> held;
+    static inline bool starting = false;
+    // What to say should the X display not answer, worked out before the toolkit takes its
+    // own options out of the command line.
+    static inline const char* connectProblem = nullptr;
+    // The window system asked for by -platform or QT_QPA_PLATFORM ("xcb" when neither).
+    static inline std::string platform;
+    static inline bool platformChosen = false;
+    static inline bool xcbNoConnection = false;
+    static inline bool waylandNotFound = false;
+
+    [[noreturn]] static void Fail(const char* what)
+    {
+        std::fprintf(stderr,
+                     "%s: %s, so the window cannot be shown.\nIts screens can be drawn to files without a display by "
+                     "tavrel-render (see tavrel-render --help).\n",
+                     AfxGetAppName().GetString(), what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    // The X display could not be reached: in a Wayland session that has no Wayland plugin,
+    // the plugin is what is missing.
+    [[noreturn]] static void FailToConnect()
+    {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool waylandSession = wayland != nullptr && *wayland != '\0' && !platformChosen;
+        if (waylandNotFound || (waylandSession && !WaylandPluginInstalled()))
+            Fail("this Wayland session needs the toolkit's Wayland plugin (Debian package qt6-wayland), which is "
+                 "not installed, and no X display answers in its place");
+        Fail(connectProblem);
+    }
+
+    [[noreturn]] static void FailNotAvailable()
+    {
+        std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+        if (platform.rfind("wayland", 0) == 0)
+            what += " (its plugin is in the Debian package qt6-wayland)";
+        Fail(what.c_str());
+    }
+
+    static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        const std::string text = message.toLocal8Bit().toStdString();
+        if (text.find("could not connect to display") != std::string::npos)
+            xcbNoConnection = true;
+        if (text.find("Could not find the Qt platform plugin \"wayland") != std::string::npos)
+            waylandNotFound = true;
+        if (type == QtFatalMsg && starting) {
+            if (xcbNoConnection)
+                FailToConnect();
+            if (text.find("Could not find the Qt platform plugin") != std::string::npos ||
+                (text.find("no Qt platform plugin could be initialized") != std::string::npos &&
+                 platform.rfind("xcb", 0) != 0))
+                FailNotAvailable();
+            if (platformChosen) {
+                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
+                Fail(what.c_str());
+            }
+            Fail("the window system could not be started");
+        }
+        if (text.find("X11 connection broke") != std::string::npos) {
+            afx::appstate::SaveProfileAtLostDisplay();  // this run's recent files are kept all the same
+            Fail("the connection to the X display was lost");
+        }
+        if (starting)
+            held.emplace_back(type, message);
+        else if (previous != nullptr)
+            previous(type, context, message);
+    }
+
+    // A window system that started but cannot show the program's window: one without a
+    // screen (linuxfb without a frame buffer it can use), or one that shows only Vulkan
+    // surfaces.
+    static void CheckScreen()
+    {
+        const std::string name = QGuiApplication::platformName().toStdString();
+        std::string what;
+        if (name == "vkkhrdisplay")
+            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) shows only Vulkan surfaces";
+        else if (QGuiApplication::primaryScreen() == nullptr)
+            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) has no screen" +
+                   (name == "linuxfb" ? " (no frame buffer device that it can use, such as /dev/fb0)" : "");
+        if (!what.empty())
+            Fail(what.c_str());
+    }
+
+    static void End()
+    {
+        CheckScreen();
+        starting = false;
+        const QMessageLogContext context;
+        for (const auto& [type, message] : held)
+            if (previous != nullptr)
+                previous(type, context, message);
+        held.clear();
+    }
+
+    static void Begin(int argc, char** argv)
+    {
+        connectProblem = afx::X11ConnectProblem(argc, argv);
+        const char* env = std::getenv("QT_QPA_PLATFORM");
+        platform = env != nullptr ? env : "";
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+                platform = argv[i + 1];
+        platformChosen = !platform.empty();
+        if (platform.empty())
+            platform = "xcb";
+        starting = true;
+        previous = qInstallMessageHandler(Handler);
+    }
+};
+} // namespace
+
+int AfxWinMain(int argc, char** argv)
+{
+    AfxGuardStandardStreams();
+    if (int code = 0; AfxAnswerInformationSwitch(argc, argv, &code))
+        return code;
+    static int qtArgc = argc;
+    std::unique_ptr<QApplication> qapp;
+    if (QCoreApplication::instance() == nullptr) {
+        // Said plainly and ended cleanly, instead of the toolkit's abort.
+        if (const char* problem = afx::X11DisplayProblem(argc, argv)) {
+            std::fprintf(stderr,
+                         "%s: %s.\nIts screens can be drawn to files without a display by tavrel-render "
+                         "(see tavrel-render --help).\n",
+                         AfxGetAppName().GetString(), problem);
+            return 1;
+        }
+        StartUpWatch::Begin(argc, argv);
+        qapp = std::make_unique<QApplication>(qtArgc, argv);
+        StartUpWatch::End();
+        // Qt takes the C library's locale from the user's settings; numbers in data files and
+        // labels keep the full stop as the decimal point whatever those settings say.
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    // The toolkit takes its own options (such as -platform) out of the command line.
+    if (!AfxWinInit(qapp != nullptr ? qtArgc : argc, argv))
+        return 1;
+    CWinApp* pApp = AfxGetApp();
+    int nReturnCode = 0;
+    afx::appstate::shellCommandDone = false;
+    if (!pApp->InitInstance()) {
+        if (pApp->m_pMainWnd != nullptr)
+            pApp->m_pMainWnd->DestroyWindow();
+        nReturnCode = pApp->ExitInstance();
+        // A start that ended without doing what it was asked is a failure, whatever the
+        // exit processing returns; its message has been shown where it happened.
+        if (!afx::appstate::shellCommandDone)
+            nReturnCode = 1;
+    } else {
+        nReturnCode = pApp->Run();
+    }
+    AfxWinTerm();
+    return nReturnCode;
+}
+
+// ---------------------------------------------------------------------------------------
+// Set-up calls with nothing to do here
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) { return TRUE; }
+BOOL AfxOleInit() { return TRUE; }
+void AfxEnableControlContainer() {}
