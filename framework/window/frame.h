@@ -126,4 +126,9 @@ protected:
     CView* m_pViewActive{nullptr};
     CCreateContext* m_pCreateContext{nullptr};  // while LoadFrame runs
     CPrintPreviewState* m_pPreviewState{nullptr};  // while in preview mode
+
+private:
+    // The two halves of OnSetPreviewMode, for a frame with its native window.
+    void EnterPreviewMode(CPrintPreviewState* pState);
+    void LeavePreviewMode(CPrintPreviewState* pState);
 };

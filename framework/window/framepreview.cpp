@@ -31,44 +31,54 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
         return;
     if (pState->m_pImpl == nullptr)
         pState->m_pImpl = new CPrintPreviewStateImpl;
-    CPrintPreviewStateImpl& saved = *pState->m_pImpl;
+    if (bPreview)
+        EnterPreviewMode(pState);
+    else
+        LeavePreviewMode(pState);
+}
 
-    if (bPreview) {
-        if (m_pPreviewState != nullptr)
-            return;
-        m_pPreviewState = pState;
-        // Only the bars asked for stay (the status bar, which shows the page); the others,
-        // floating ones too, are hidden until the preview ends.
-        saved.barsWereShown.clear();
-        for (CControlBar* pBar : m_listControlBars) {
-            if (pBar->IsVisible())
-                saved.barsWereShown.push_back(pBar->m_nID);
-            ShowControlBar(pBar, Contains(pState->barsShown, pBar->m_nID) ? TRUE : FALSE, FALSE);
-        }
-        // No menu and none of the frame's keys: the preview has its own buttons and keys.
-        if (QWidget* menu = w->menuWidget()) {
-            saved.menuShown = !menu->isHidden();
-            menu->hide();
-            menu->setEnabled(false);
-        }
-        saved.accelerators.clear();
-        for (QShortcut* key : w->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (key->isEnabled()) {
-                key->setEnabled(false);
-                saved.accelerators.emplace_back(key);
-            }
-        }
-        // The view's pane stays the frame's child, hidden, so that the view keeps its frame.
-        saved.mainPane = w->takeCentralWidget();
-        if (saved.mainPane != nullptr) {
-            saved.mainPane->setParent(w);
-            saved.mainPane->hide();
-        }
+void CFrameWnd::EnterPreviewMode(CPrintPreviewState* pState)
+{
+    afx::FrameWidget* w = FrameWidgetOf(this);
+    if (m_pPreviewState != nullptr)
         return;
+    CPrintPreviewStateImpl& saved = *pState->m_pImpl;
+    m_pPreviewState = pState;
+    // Only the bars asked for stay (the status bar, which shows the page); the others,
+    // floating ones too, are hidden until the preview ends.
+    saved.barsWereShown.clear();
+    for (CControlBar* pBar : m_listControlBars) {
+        if (pBar->IsVisible())
+            saved.barsWereShown.push_back(pBar->m_nID);
+        ShowControlBar(pBar, Contains(pState->barsShown, pBar->m_nID) ? TRUE : FALSE, FALSE);
     }
+    // No menu and none of the frame's keys: the preview has its own buttons and keys.
+    if (QWidget* menu = w->menuWidget()) {
+        saved.menuShown = !menu->isHidden();
+        menu->hide();
+        menu->setEnabled(false);
+    }
+    saved.accelerators.clear();
+    for (QShortcut* key : w->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (key->isEnabled()) {
+            key->setEnabled(false);
+            saved.accelerators.emplace_back(key);
+        }
+    }
+    // The view's pane stays the frame's child, hidden, so that the view keeps its frame.
+    saved.mainPane = w->takeCentralWidget();
+    if (saved.mainPane != nullptr) {
+        saved.mainPane->setParent(w);
+        saved.mainPane->hide();
+    }
+}
 
+void CFrameWnd::LeavePreviewMode(CPrintPreviewState* pState)
+{
+    afx::FrameWidget* w = FrameWidgetOf(this);
     if (m_pPreviewState != pState)
         return;
+    CPrintPreviewStateImpl& saved = *pState->m_pImpl;
     m_pPreviewState = nullptr;
     // The preview's pane leaves the client area; whoever made it deletes it.
     if (QWidget* previewPane = w->takeCentralWidget()) {
