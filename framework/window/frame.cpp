@@ -16,6 +16,7 @@
 
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
+#include "framework/docview/doctempl.h"
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
 #include "framework/docview/view.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "framework/window/bars.h"
-#include "framework/docview/doctempl.h"
 #include "framework/window/wnd.h"
 
 class CView;
 class CDocument;
+struct CCreateContext;
 
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 inline constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
