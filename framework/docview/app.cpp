@@ -10,6 +10,7 @@
 #include "framework/docview/doctempl.h"
 #include "framework/docview/printing.h"
 #include "framework/native/shellnative.h"
+#include "framework/window/wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -27,6 +28,8 @@ CWinApp* g_pApp = nullptr;
 } // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr; }
 
 CWinApp::CWinApp(const char* lpszAppName)
 {

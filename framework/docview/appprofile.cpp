@@ -17,7 +17,7 @@
 #include "framework/docview/app.h"
 #include "framework/docview/appstate.h"
 #include "framework/docview/profile.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 namespace {
 const char* const kRecentSection = "Recent File List";

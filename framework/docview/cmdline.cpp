@@ -10,7 +10,7 @@
 #include "framework/docview/appstate.h"
 #include "framework/docview/printing.h"
 #include "framework/window/wnd.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 namespace {
 // The switch names that "/" may introduce.

@@ -10,7 +10,7 @@
 #include "framework/docview/doctempl.h"
 #include "framework/window/frame.h"
 #include "framework/core/ids.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
 #include "framework/docview/view.h"

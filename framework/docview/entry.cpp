@@ -27,7 +27,7 @@
 #include "framework/docview/doctempl.h"
 #include "framework/native/display.h"
 #include "framework/native/shellnative.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 namespace {
 std::unique_ptr<QTranslator>& QtTranslator()

@@ -17,7 +17,7 @@
 #include "framework/core/resources.h"
 #include "framework/docview/app.h"
 #include "framework/docview/preview.h"
-#include "framework/native/previewpane.h"
+#include "framework/docview/previewpane.h"
 #include "framework/native/native.h"
 #include "framework/native/printnative.h"
 #include "framework/native/shellnative.h"

@@ -9,7 +9,7 @@
 #include "framework/core/resources.h"
 #include "framework/docview/app.h"
 #include "framework/native/shellnative.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 void CWinApp::AddToRecentFileList(const char* lpszPathName)
 {

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "framework/window/msgbox.h"
+#include "framework/draw/dc.h"
 #include "framework/native/native.h"
+#include "framework/core/msgbox.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)

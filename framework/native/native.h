@@ -10,8 +10,10 @@
 
 #include <optional>
 
-#include "framework/draw/dc.h"
-#include "framework/window/wnd.h"
+#include "framework/core/cstring.h"
+
+class CDC;
+class CWnd;
 
 // The native window behind a CWnd.
 struct HWND__ {
@@ -29,10 +31,7 @@ struct CDCSurface {
 
 namespace afx {
 // The widget behind a window, or null when it has none.
-inline QWidget* WidgetOf(const CWnd* pWnd)
-{
-    return pWnd != nullptr && pWnd->m_hWnd != nullptr ? pWnd->m_hWnd->widget.data() : nullptr;
-}
+QWidget* WidgetOf(const CWnd* pWnd);
 // Gives pWnd the native window w (which it then owns); w's destruction detaches it again.
 void AttachWidget(CWnd* pWnd, QWidget* w);
 // Takes pWnd's native window from it and returns it (null when it had none): pWnd no longer

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "framework/docview/app.h"
 #include "framework/window/dialog.h"
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
@@ -74,8 +73,8 @@ int CDialog::DoModal()
         return -1;
     // Owned by the given parent, else by the main window, which takes no input meanwhile.
     CWnd* pOwner = m_pParentWnd;
-    if (pOwner == nullptr && AfxGetApp() != nullptr)
-        pOwner = AfxGetApp()->m_pMainWnd;
+    if (pOwner == nullptr)
+        pOwner = AfxGetMainWnd();
     auto* dlg = new DialogWidget(afx::WidgetOf(pOwner));
     dlg->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         ((tmpl->style & WS_SYSMENU) != 0 ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint

@@ -20,7 +20,6 @@
 
 #include <cmath>
 
-#include "framework/docview/app.h"
 #include "framework/native/native.h"
 #include "framework/native/shellnative.h"
 #include "framework/window/formdlg.h"
@@ -108,8 +107,8 @@ BOOL CFormDialog::CreateForm(CWnd* pOwner, const char* lpszCaption, int cx, int 
 {
     if (m_hWnd != nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return FALSE;
-    if (pOwner == nullptr && AfxGetApp() != nullptr)
-        pOwner = AfxGetApp()->m_pMainWnd;
+    if (pOwner == nullptr)
+        pOwner = AfxGetMainWnd();
     QWidget* owner = afx::WidgetOf(pOwner);
     auto* w = new FormWindow(owner != nullptr ? owner->window() : nullptr);
     w->setWindowTitle(Text(lpszCaption));
@@ -423,7 +422,7 @@ CString AfxChooseFolder(const char* lpszCaption, const char* lpszStart)
     if (FolderSink()) {
         chosen = afx::ToQString(FolderSink()(lpszCaption));
     } else {
-        QWidget* owner = AfxGetApp() != nullptr ? afx::WidgetOf(AfxGetApp()->m_pMainWnd) : nullptr;
+        QWidget* owner = afx::WidgetOf(AfxGetMainWnd());
         if (QWidget* modal = QApplication::activeModalWidget())
             owner = modal;
         QFileDialog dlg(owner, Text(lpszCaption), Text(lpszStart));

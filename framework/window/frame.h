@@ -128,6 +128,8 @@ protected:
     CPrintPreviewState* m_pPreviewState{nullptr};  // while in preview mode
 
 private:
+    // The active view's note for the idle text of the message pane (empty without one).
+    CString ActiveViewNote() const;
     // The two halves of OnSetPreviewMode, for a frame with its native window.
     void EnterPreviewMode(CPrintPreviewState* pState);
     void LeavePreviewMode(CPrintPreviewState* pState);

@@ -5,7 +5,6 @@
 #include <QToolBar>
 
 #include "framework/core/resources.h"
-#include "framework/docview/view.h"
 #include "framework/native/shellnative.h"
 
 namespace {
@@ -67,14 +66,11 @@ void CFrameWnd::SetMessageText(const char* lpszText)
 
 namespace {
 // The idle text, and after it the active view's note when it has one.
-QString IdleText(const CFrameWnd* pFrame)
+QString IdleText(const CString& note)
 {
     QString text = afx::LoadQString(AFX_IDS_IDLEMESSAGE);
-    if (const CView* pView = pFrame->GetActiveView()) {
-        const CString note = pView->GetIdleMessageNote();
-        if (!note.IsEmpty())
-            text += QChar(0x3000) + afx::ToQString(note);
-    }
+    if (!note.IsEmpty())
+        text += QChar(0x3000) + afx::ToQString(note);
     return text;
 }
 
@@ -88,7 +84,7 @@ bool ShowsIdleText(const QString& shown)
 
 void CFrameWnd::SetMessageText(UINT nID)
 {
-    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? IdleText(this).toUtf8().constData()
+    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? IdleText(ActiveViewNote()).toUtf8().constData()
                                               : afx::CommandPrompt(nID).toUtf8().constData());
 }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "framework/draw/dc.h"
 #include "framework/window/frame.h"
 #include "framework/native/native.h"
 #include "framework/native/shellnative.h"
@@ -34,6 +35,11 @@ CWnd::~CWnd()
         w->disconnect();
         delete w;
     }
+}
+
+QWidget* afx::WidgetOf(const CWnd* pWnd)
+{
+    return pWnd != nullptr && pWnd->m_hWnd != nullptr ? pWnd->m_hWnd->widget.data() : nullptr;
 }
 
 QWidget* afx::DetachWidget(CWnd* pWnd)

@@ -64,3 +64,7 @@ public:
 
     HWND m_hWnd{nullptr};
 };
+
+// The application's main window (CWinApp::m_pMainWnd), or null before there is one or without
+// an application object: the owner of dialogs that are given none.
+CWnd* AfxGetMainWnd();

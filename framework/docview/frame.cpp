@@ -1,6 +1,9 @@
-// The main frame: made from its resources, its view in the client area, its caption, the
-// routing of commands and its closing. The menu bar is in menus.cpp, the bars' docking and the
-// message pane in framebars.cpp, the native window in framewidget.cpp.
+// The main frame's side that knows documents and views: made from its resources with its view
+// in the client area, its caption from the document, the routing of commands through the view
+// and the document to the application, and its closing. The frame's window side is in
+// framework/window/: the menu bar in menus.cpp, the bars' docking and the message pane in
+// framebars.cpp, print preview's changes in framepreview.cpp, the native window in
+// framewidget.cpp.
 
 #include <QAbstractEventDispatcher>
 #include <QFrame>
@@ -222,6 +225,11 @@ void CFrameWnd::SetActiveView(CView* pViewNew)
     m_pViewActive = pViewNew;
     if (QWidget* vw = afx::WidgetOf(pViewNew))
         vw->setFocus();
+}
+
+CString CFrameWnd::ActiveViewNote() const
+{
+    return m_pViewActive != nullptr ? m_pViewActive->GetIdleMessageNote() : CString();
 }
 
 CDocument* CFrameWnd::GetActiveDocument() const

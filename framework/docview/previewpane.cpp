@@ -1,4 +1,4 @@
-#include "framework/native/previewpane.h"
+#include "framework/docview/previewpane.h"
 
 #include <QCursor>
 #include <QMouseEvent>

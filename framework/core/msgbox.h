@@ -1,0 +1,27 @@
+#pragma once
+// Message boxes. AfxMessageBox shows a modal box captioned with the application's name,
+// with the icon that the style asks for, and returns the button that closed it. While it is
+// up the main window takes no input; the view can still repaint. Declared here, at the
+// bottom, because every layer may have something to tell the user (the device context a
+// missing Japanese font); the window layer shows the boxes (window/msgbox.cpp).
+//
+// Where there is no screen (the headless renderer, unit tests) a message sink takes the box
+// instead: the renderer writes it to standard error, tests record it.
+
+#include <functional>
+
+#include "framework/core/cstring.h"
+
+int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// Shows the string-table row nIDPrompt.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+
+// Receives every box instead of the screen; returns what the box would have returned.
+using AfxMessageSink = std::function<int(const CString& text, UINT nType)>;
+// Installs a sink (an empty one restores the default) and returns the one it replaces. By
+// default boxes go to the screen when the program has one, else to standard error.
+AfxMessageSink AfxSetMessageSink(AfxMessageSink sink);
+
+// The name that captions the boxes: the application's name, else the string-table row
+// AFX_IDS_APP_TITLE, else the program file's name.
+CString AfxGetAppName();
