@@ -42,12 +42,14 @@ struct Rgba {
 };
 
 // The standard 16-colour palette, in its usual order.
+// clang-format off
 constexpr std::array<Rgb, 16> kPalette16{{
     {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
     {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
     {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
     {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 // ---------------------------------------------------------------------------------------
 // Little byte writers
@@ -97,6 +99,7 @@ constexpr int kButtonH = 15;
 using Button = std::array<std::string_view, kButtonH>;
 
 // In toolbar order: New, Open, Save, Cut, Copy, Paste, Print, About.
+// clang-format off
 constexpr std::array<Button, 8> kButtons{{
     {// a blank sheet with its top right corner folded over
      "................",
@@ -227,6 +230,7 @@ constexpr std::array<Button, 8> kButtons{{
      "......kYYk......",
      "......kkkk......"},
 }};
+// clang-format on
 
 // The 128x15 bitmap as palette indices, rows top to bottom. Fails on a malformed image.
 bool drawToolbar(std::vector<int>& pixels, int& width, int& height)

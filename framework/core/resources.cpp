@@ -9,6 +9,7 @@ namespace {
 const AFX_RESOURCE_MODULE* g_pResources = nullptr;
 
 // The framework's own Japanese strings.
+// clang-format off
 constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_UNTITLED, "無題"},
     {AFX_IDS_ALLFILTER, "すべてのファイル (*.*)"},
@@ -44,6 +45,7 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_TWOPAGE, "2 ページ(&T)"},
     {AFX_IDS_PREVIEWPAGEDESC, "ページ %u\nページ %u-%u"},
 };
+// clang-format on
 
 template <class T>
 const T* FindById(const T* p, std::size_t n, UINT nID)

@@ -122,7 +122,9 @@ std::optional<std::string> UnescapeValue(const std::string& raw)
                 i = k - 1;
                 break;
             }
+            // clang-format off
             case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+            // clang-format on
                 unsigned long cp = 0;
                 std::size_t k = i;
                 while (k < s.size() && k < i + 3 && s[k] >= '0' && s[k] <= '7')
