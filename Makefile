@@ -8,6 +8,7 @@
 #   make soak     10^4 load, run, scale and paint cycles in one process; fails when the
 #                 resident memory grows by more than 1 MiB (never part of make test)
 #   make package  a Debian package of the normal build
+#   make format   lay the C++ sources out in the house style of .clang-format
 #   make clean    remove the build folders
 
 JOBS ?= $(shell nproc)
@@ -17,7 +18,7 @@ BENCHBUILD := build-bench
 CTEST_ENV := QT_QPA_PLATFORM=offscreen
 CTEST := ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: all deps build build-san run test test-normal test-san bench soak package install clean
+.PHONY: all deps build build-san run test test-normal test-san bench soak format package install clean
 
 all: build
 
@@ -59,6 +60,9 @@ bench: deps
 
 soak: build
 	$(BUILD)/tests/core/tavrel-soak $(CURDIR)/data
+
+format: deps
+	cmake -DSOURCE_DIR=$(CURDIR) -DFIX=ON -P cmake/Format.cmake
 
 package: build
 	cd $(BUILD) && cpack -G DEB
