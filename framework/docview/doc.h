@@ -32,7 +32,6 @@ public:
 
     UINT Read(void* lpBuf, UINT nCount);
     BOOL Write(const void* lpBuf, UINT nCount);
-    const CString& GetFilePath() const { return m_strPath; }
 
 private:
     struct Impl;
@@ -47,7 +46,6 @@ public:
     CArchive(CFile* pFile, UINT nMode) : m_pFile(pFile), m_nMode(nMode) {}
 
     BOOL IsStoring() const { return (m_nMode & load) == 0 ? TRUE : FALSE; }
-    BOOL IsLoading() const { return (m_nMode & load) != 0 ? TRUE : FALSE; }
     CFile* GetFile() const { return m_pFile; }
 
 private:
@@ -66,14 +64,11 @@ public:
     const CString& GetPathName() const { return m_strPathName; }
     virtual void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE);
 
-    BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);
     const std::vector<CView*>& GetViews() const { return m_viewList; }
-
-    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL OnNewDocument();
     virtual BOOL OnOpenDocument(const char* lpszPathName);

@@ -31,10 +31,8 @@ public:
 
     ~CPreviewView() override;
 
-    // The view whose pages are shown, and what is shown of them: the first page shown,
-    // how many pages are side by side (1 or 2; always 1 while zoomed in), the zoom.
-    CView* GetPrintView() const { return m_pPrintView; }
-    UINT GetCurrentPage() const { return m_nCurrentPage; }
+    // What is shown of the view's pages: how many are side by side (1 or 2; always 1 while
+    // zoomed in), and the zoom.
     UINT GetPagesShown() const { return m_nPages; }
     UINT GetZoomState() const { return m_nZoomState; }
     // TRUE when the view has a page of that number.

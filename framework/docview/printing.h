@@ -1,7 +1,7 @@
 #pragma once
 // The application's printer settings: one set for the whole run, shared by File > Print,
 // printing without a dialog, print preview and File > Printer setup, so that a printer or
-// paper chosen once stays chosen. The view's printing itself is CView's (framework/view.h).
+// paper chosen once stays chosen. The view's printing itself is CView's (framework/docview/view.h).
 
 #include "framework/core/types.h"
 

@@ -73,7 +73,6 @@ public:
     ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
-    bool IsHeld() const { return m_fd >= 0; }
 
 private:
     int m_fd{-1};

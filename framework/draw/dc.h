@@ -8,8 +8,8 @@
 //
 // A CDC made with the default constructor has no surface: it keeps its state and draws
 // nothing. The framework makes contexts over windows and printers; CImageDC and CFileDC
-// (framework/filedc.h) draw into an image or a picture file, and a recording context
-// (CRecordingDC, framework/recordingdc.h) keeps every call for whoever wants to see what a
+// (framework/draw/filedc.h) draw into an image or a picture file, and a recording context
+// (CRecordingDC, framework/draw/recordingdc.h) keeps every call for whoever wants to see what a
 // paint did.
 
 #include <memory>
@@ -24,8 +24,6 @@ class CGdiObject : public CObject {
 public:
     // Releases the object's drawing resource; FALSE when it held none.
     BOOL DeleteObject();
-    // TRUE while a resource is held (after a successful Create..., before DeleteObject).
-    BOOL IsCreated() const { return m_bCreated; }
 
 protected:
     BOOL m_bCreated{FALSE};
@@ -91,7 +89,6 @@ public:
     virtual CPen* SelectObject(CPen* pPen);
 
     CPen* GetCurrentPen() const { return m_pPen; }
-    CPoint GetCurrentPosition() const { return m_ptCurrent; }
     BOOL IsPrinting() const { return m_bPrinting; }
     // The size of the surface in device units (0 by 0 without one).
     CPoint GetDeviceSize() const;

@@ -82,17 +82,6 @@ COLORREF CImageDC::GetPixel(int x, int y) const
     return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
 }
 
-BOOL CImageDC::SaveAsPng(const char* lpszPathName) const
-{
-    if (m_pImpl->image.isNull() || lpszPathName == nullptr)
-        return FALSE;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !m_pImpl->image.save(&buffer, "PNG"))
-        return FALSE;
-    return AfxWriteWholeFile(lpszPathName, png.constData(), static_cast<std::size_t>(png.size()));
-}
-
 // ---------------------------------------------------------------------------------------
 // CFileDC
 

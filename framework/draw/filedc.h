@@ -29,8 +29,6 @@ public:
     void Erase();
     // The colour of the pixel at (x, y), or CLR_INVALID outside the image.
     COLORREF GetPixel(int x, int y) const;
-    // Writes the image as PNG; FALSE when the file cannot be written.
-    BOOL SaveAsPng(const char* lpszPathName) const;
 
 private:
     struct Impl;

@@ -51,7 +51,6 @@ class CControlBar : public CWnd {
 public:
     // The edges the bar may dock to (CBRS_ALIGN_...); 0 keeps it where it is.
     void EnableDocking(DWORD dwDockStyle);
-    DWORD GetBarStyle() const { return m_dwStyle; }
     // Updates the bar's buttons or panes through pTarget's routing.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     // Whether the bar is shown (as far as its own state goes: a hidden frame does not count).

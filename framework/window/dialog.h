@@ -1,5 +1,5 @@
 #pragma once
-// CDialog: a modal dialog box made from a dialog template (framework/resources.h). The
+// CDialog: a modal dialog box made from a dialog template (framework/core/resources.h). The
 // template's units are dialog units of its font (the 9-point proportional Japanese face):
 // a quarter of the font's average character width across, an eighth of its height down.
 //
