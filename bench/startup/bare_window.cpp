@@ -16,7 +16,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>

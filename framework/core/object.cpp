@@ -33,13 +33,11 @@ void CObject::Dump(CDumpContext& dc) const
 
 CDumpContext afxDump;
 
-CDumpContext& CDumpContext::operator<<(const char* text)
+CDumpContext& CDumpContext::operator<<([[maybe_unused]] const char* text)
 {
 #ifndef NDEBUG
     if (text != nullptr)
         std::fputs(text, stderr);
-#else
-    (void)text;
 #endif
     return *this;
 }

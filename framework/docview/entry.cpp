@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTranslator>

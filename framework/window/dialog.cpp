@@ -142,8 +142,9 @@ int CDialog::DoModal()
 
     m_nModalResult = -1;
     OnInitDialog();
-    const int result = m_hWnd != nullptr ? dlg->exec() : -1;
-    (void)result;
+    // The handlers of the buttons that end it set the result.
+    if (m_hWnd != nullptr)
+        dlg->exec();
     DestroyWindow();
     return m_nModalResult;
 }

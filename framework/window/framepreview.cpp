@@ -1,7 +1,6 @@
 // The main frame in print preview: what it hides while the preview's pages and bar take the
 // place of its view, menu and bars, and how it is put back afterwards.
 
-#include <QMenuBar>
 #include <QShortcut>
 
 #include <algorithm>

@@ -103,7 +103,9 @@ QString RecentFileMenuName(const CString& path, const QFontMetrics& fm)
 } // namespace
 
 namespace afx {
-void BuildMenuBar(CFrameWnd* pFrame, afx::FrameWidget* w, const AFX_MENU_RESOURCE& res)
+// The frame is found through w when a command runs, so that a frame gone meanwhile is never
+// called.
+void BuildMenuBar(CFrameWnd* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_RESOURCE& res)
 {
     QMenuBar* bar = w->menuBar();
     QMenu* popup = nullptr;
@@ -115,13 +117,12 @@ void BuildMenuBar(CFrameWnd* pFrame, afx::FrameWidget* w, const AFX_MENU_RESOURC
             // The connections end with the window (their context), so it is there when they run.
             afx::FrameWidget* fw = w;
             QMenu* menu = popup;
-            QObject::connect(menu, &QMenu::aboutToShow, w, [fw, menu] {
+            QObject::connect(menu, &QMenu::aboutToShow, w, [fw] {
                 ++fw->m_nOpenMenus;
                 if (CFrameWnd* f = fw->Frame()) {
                     f->UpdateMenus();
                     f->SetMessageText("");
                 }
-                (void)menu;
             });
             QObject::connect(menu, &QMenu::aboutToHide, w, [fw] {
                 if (fw->m_nOpenMenus > 0)
@@ -155,7 +156,6 @@ void BuildMenuBar(CFrameWnd* pFrame, afx::FrameWidget* w, const AFX_MENU_RESOURC
         }
     }
     AddMenuBarKey(w);
-    (void)pFrame;
 }
 
 void BuildAccelerators(afx::FrameWidget* w, const AFX_ACCEL_RESOURCE& res)
