@@ -10,6 +10,7 @@
 #include "framework/docview/doctempl.h"
 #include "framework/docview/printing.h"
 #include "framework/native/shellnative.h"
+#include "framework/window/frame.h"
 #include "framework/window/wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)

@@ -27,6 +27,7 @@
 #include "framework/native/display.h"
 #include "framework/native/shellnative.h"
 #include "framework/core/msgbox.h"
+#include "framework/window/frame.h"
 
 namespace {
 std::unique_ptr<QTranslator>& QtTranslator()

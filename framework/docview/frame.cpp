@@ -23,6 +23,7 @@
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
 #include "framework/docview/view.h"
+#include "framework/window/frame.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

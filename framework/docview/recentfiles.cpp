@@ -10,6 +10,7 @@
 #include "framework/docview/app.h"
 #include "framework/native/shellnative.h"
 #include "framework/core/msgbox.h"
+#include "framework/window/frame.h"
 
 void CWinApp::AddToRecentFileList(const char* lpszPathName)
 {

@@ -6,6 +6,7 @@
 
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
+#include "framework/window/frame.h"
 
 namespace {
 afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }

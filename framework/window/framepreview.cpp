@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/native/shellnative.h"
+#include "framework/window/frame.h"
 
 struct CPrintPreviewStateImpl {
     QPointer<QWidget> mainPane;      // the view's pane, kept hidden in the frame meanwhile

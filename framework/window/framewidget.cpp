@@ -9,6 +9,7 @@
 
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
+#include "framework/window/frame.h"
 
 namespace afx {
 namespace {

@@ -16,6 +16,7 @@
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
 #include "framework/native/textfit.h"
+#include "framework/window/frame.h"
 
 using afx::CommandOf;
 
