@@ -14,6 +14,10 @@
 // changed is written back, over what the file holds at that moment, so that two runs at once
 // keep each other's changes. A settings file that cannot be read, is damaged or is far larger
 // than any real one is left as it is and not used; the user is told once, with the reason.
+//
+// Its sources, one job each: app.cpp (the object, its run, its documents and commands),
+// appprofile.cpp (the profile), recentfiles.cpp (the recent-file list), cmdline.cpp (the
+// command line) and entry.cpp (the entry code and the watch over the toolkit's start).
 
 #include <string>
 #include <utility>
