@@ -37,6 +37,22 @@ namespace fft::detail {
 
 namespace {
 
+// A loop counter as the loop optimiser cannot follow it, for the table indexes formed from
+// it. Where one loop reads the table at several strides of its counter (lo << 3, lo << 2,
+// lo << 1 ...), GCC 12's induction-variable pass keeps one pointer and writes the other
+// reads as a multiple of it minus a multiple of the table's address: an address with no
+// base, which its later analysis takes for a read through a null pointer. A pass compiled
+// so, where it is not inlined into the transform (at -O0 ... -O3 with -fno-inline, or when
+// the compiler chooses not to), is then taken to have no effect, and its call is dropped.
+// The counter seen through an empty asm has no known step, so every index is computed from
+// it afresh (a shift and an add per read, beside the butterflies) and every read keeps the
+// table as its base. A test builds the engine a second time with inlining off.
+TAVREL_FFT_INLINE inline int Opaque(int counter)
+{
+    __asm__("" : "+r"(counter));
+    return counter;
+}
+
 // The 10-bit reversal of every position, computed by the compiler.
 struct BitReversal {
     unsigned short index[kSize];
@@ -131,7 +147,8 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
     static_assert(B + R >= V::kLog, "hi's bits lie above the lane bits");
     constexpr bool kFirst = B == 0;
 
-    for (int lo = 0; lo < (1 << B); ++lo) {
+    for (int loCount = 0; loCount < (1 << B); ++loCount) {
+        const int lo = Opaque(loCount);
         const int loSlot = Slot<V::kLog>(lo);
         Reg wr[kGroup - 1];
         Reg wi[kGroup - 1];
@@ -221,7 +238,7 @@ struct Radix4Pipeline {
 
     // Group g of sequence b: its lo, and the place of its vector t (the place of b plus g
     // steps plus that of t).
-    TAVREL_FFT_INLINE static int Lo(int b, int g) { return kOverHi ? b : b + kLanes * g; }
+    TAVREL_FFT_INLINE static int Lo(int b, int g) { return kOverHi ? Opaque(b) : Opaque(b + kLanes * g); }
     TAVREL_FFT_INLINE static int At(int b, int g, int t) { return kLanes * (Slot<w>(b) + g * kStep + Slot<w>(t << B)); }
 
     // The first stage of group g for the pair (t, t + 1).
@@ -350,7 +367,7 @@ struct Lanes {
         const int j = w - 1 - u;
         const int stride = 1 << j;
         // Position bits 10-w ... 9-w+u, the stages already done, are lane bits w-1 ... j+1.
-        int r0 = qh << w;
+        int r0 = Opaque(qh) << w;
         for (int v = 0; v < u; ++v)
             if ((c & (1 << (w - 1 - v))) != 0)
                 r0 += 1 << (kStages - w + v);

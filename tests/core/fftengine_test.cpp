@@ -34,9 +34,27 @@ namespace fft {
 void PrintTo(Path path, std::ostream* os) { *os << PathName(path); }
 } // namespace fft
 
+#if defined(TAVREL_SECOND_ENGINE)
+// This program tests the engine's second build, compiled with inlining off (see
+// tests/core/CMakeLists.txt), against the program's own textbook loops.
+void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
+                     double* pPower);
+#endif
+
 namespace {
 
 constexpr int N = fft::kSize;
+
+// The engine under test on the named path.
+void RunEngine(fft::Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
+               double* pPower)
+{
+#if defined(TAVREL_SECOND_ENGINE)
+    SecondEngineFft(static_cast<int>(path), pInput, pTrig, pReal, pImag, pPower);
+#else
+    fft::EngineFft(path, pInput, pTrig, pReal, pImag, pPower);
+#endif
+}
 using coretest::Buffer;
 using coretest::RandomBits;
 using coretest::ShippedFile;
@@ -203,7 +221,7 @@ TEST_P(CoreFftEngine, SameBitsAsTheTextbookLoops)
     Buffer input = x;
     Buffer trig = t;
     Spectrum got;
-    fft::EngineFft(path, input.data(), trig.data(), got.re.data(), got.im.data(), got.pw.data());
+    RunEngine(path, input.data(), trig.data(), got.re.data(), got.im.data(), got.pw.data());
     EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
     EXPECT_EQ(std::memcmp(input.data(), x.data(), N * sizeof(double)), 0) << "the input was changed";
     EXPECT_EQ(std::memcmp(trig.data(), t.data(), N * sizeof(double)), 0) << "the table was changed";
@@ -247,7 +265,7 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
             pw = trig.data();
             break;
         }
-        fft::EngineFft(path, input.data(), trig.data(), re, im, pw);
+        RunEngine(path, input.data(), trig.data(), re, im, pw);
         EXPECT_EQ(FirstDifference(want, re, im, pw), "");
     }
 }
@@ -287,7 +305,7 @@ TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
         const auto [wr, wi, wp] = outputs(want);
         fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
         const auto [gr, gi, gp] = outputs(got);
-        fft::EngineFft(path, x.data(), t.data(), gr, gi, gp);
+        RunEngine(path, x.data(), t.data(), gr, gi, gp);
         for (std::size_t n = 0; n < want.size(); ++n)
             ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
     }
