@@ -92,7 +92,9 @@ std::vector<Path> AvailablePaths();
 Path FastestPath();
 
 // The transform by the given path; a path the processor cannot run is replaced by the scalar
-// path, which gives the same bits. Same contract as ReferenceFft (without the step hook).
+// path, which gives the same bits. Same contract as ReferenceFft (without the step hook): the
+// outputs may lie in any way over each other and over the inputs, also in part (the imaginary
+// parts one double after the real ones), and the memory ends as the loops leave it.
 void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
 
 // The transform by the fastest path.

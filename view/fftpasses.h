@@ -484,13 +484,18 @@ inline bool Overlap(const double* a, const double* b)
     return x < y + bytes && y < x + bytes;
 }
 
+// True when two outputs overlap in part: one starts inside the other.
+inline bool OverlapInPart(const double* a, const double* b) { return a != b && Overlap(a, b); }
+
 // The whole transform by vector type V, a plan of vector passes and the last pass in order
 // or pipelined. The working arrays are the real and imaginary outputs themselves (fewer
 // lines for the cache to hold), unless they share storage with each other, the input
 // samples or the power: then they are local arrays, and the last pass writes the outputs
-// from them.
+// from them. Outputs that are one array or apart end as the loops leave them (the last
+// pass writes real, imaginary and power of each position in that order); outputs that
+// overlap in part are handled by RunAnyLayout.
 template <class V, bool kPipelinedLast, class... Plan>
-void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+void RunSeparate(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     alignas(64) double fr[kSize];
     alignas(64) double fi[kSize];
@@ -513,6 +518,29 @@ void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag
         PipelinedLanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
     else
         LanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
+}
+
+// The transform for any layout of the outputs. Where one output starts inside another (the
+// imaginary parts one double after the real ones), what the memory ends holding depends on
+// the order of the writes: the loops write real, imaginary and power of position 0, then of
+// position 1, and so on. Then the spectrum is made in local arrays and written out in that
+// same order.
+template <class V, bool kPipelinedLast, class... Plan>
+void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+{
+    if (!OverlapInPart(pReal, pImag) && !OverlapInPart(pReal, pPower) && !OverlapInPart(pImag, pPower)) {
+        RunSeparate<V, kPipelinedLast, Plan...>(pInput, pTrig, pReal, pImag, pPower);
+        return;
+    }
+    alignas(64) double re[kSize];
+    alignas(64) double im[kSize];
+    alignas(64) double pw[kSize];
+    RunSeparate<V, kPipelinedLast, Plan...>(pInput, pTrig, re, im, pw);
+    for (int n = 0; n < kSize; ++n) {
+        pReal[n] = re[n];
+        pImag[n] = im[n];
+        pPower[n] = pw[n];
+    }
 }
 
 } // namespace

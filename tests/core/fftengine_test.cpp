@@ -272,18 +272,34 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
 
 // The engine works inside the real and imaginary outputs when they are arrays of their own;
 // where two outputs are one array, it must work elsewhere and leave that array as the loops
-// do (the later output of each position over the earlier). Outputs at any alignment: the
+// do (the later output of each position over the earlier); where one starts inside another,
+// the memory must end as the loops' order of writes leaves it. Outputs at any alignment: the
 // working arrays are then not aligned either.
 TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
 {
     const fft::Path path = GetParam();
     SkipUnlessAvailable(path);
-    const Buffer x = RandomBits(22);
+    // Any bits (NaNs and infinities spread through most outputs), and values that stay finite.
+    const Buffer inputs[] = {RandomBits(22), coretest::UniformBuffer(24, -1.0, 1.0)};
     const Buffer t = coretest::UniformBuffer(23, -1.5, 1.5);
 
-    enum class Alias { ImagOverReal, PowerOverImag, PowerOverReal, AllThree, SeparateUnaligned };
-    for (const Alias alias : {Alias::ImagOverReal, Alias::PowerOverImag, Alias::PowerOverReal, Alias::AllThree,
-                              Alias::SeparateUnaligned}) {
+    enum class Alias {
+        ImagOverReal,
+        PowerOverImag,
+        PowerOverReal,
+        AllThree,
+        SeparateUnaligned,
+        ImagOneAfterReal,
+        ImagOneBeforeReal,
+        PowerTwoAfterImag,
+        PowerOneAfterReal,
+        ImagHalfwayIntoReal,
+        AllThreeStaggered,
+    };
+    for (const Alias alias :
+         {Alias::ImagOverReal, Alias::PowerOverImag, Alias::PowerOverReal, Alias::AllThree, Alias::SeparateUnaligned,
+          Alias::ImagOneAfterReal, Alias::ImagOneBeforeReal, Alias::PowerTwoAfterImag, Alias::PowerOneAfterReal,
+          Alias::ImagHalfwayIntoReal, Alias::AllThreeStaggered}) {
         SCOPED_TRACE(static_cast<int>(alias));
         // Three outputs in one block, one double past an alignment, so that each may start
         // at another output or at a place no vector load would choose.
@@ -297,17 +313,28 @@ TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
             case Alias::PowerOverReal: pw = re; break;
             case Alias::AllThree: im = pw = re; break;
             case Alias::SeparateUnaligned: break;
+            case Alias::ImagOneAfterReal: im = re + 1; break;
+            case Alias::ImagOneBeforeReal: im = re - 1; break;
+            case Alias::PowerTwoAfterImag: pw = im + 2; break;
+            case Alias::PowerOneAfterReal: pw = re + 1; break;
+            case Alias::ImagHalfwayIntoReal: im = re + N / 2; break;
+            case Alias::AllThreeStaggered:
+                im = re + 1;
+                pw = re + 2;
+                break;
             }
             return std::tuple{re, im, pw};
         };
-        std::vector<double> want(3 * N + 1, 0.0);
-        std::vector<double> got(3 * N + 1, 0.0);
-        const auto [wr, wi, wp] = outputs(want);
-        fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
-        const auto [gr, gi, gp] = outputs(got);
-        RunEngine(path, x.data(), t.data(), gr, gi, gp);
-        for (std::size_t n = 0; n < want.size(); ++n)
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
+        for (const Buffer& x : inputs) {
+            std::vector<double> want(3 * N + 1, 0.0);
+            std::vector<double> got(3 * N + 1, 0.0);
+            const auto [wr, wi, wp] = outputs(want);
+            fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
+            const auto [gr, gi, gp] = outputs(got);
+            RunEngine(path, x.data(), t.data(), gr, gi, gp);
+            for (std::size_t n = 0; n < want.size(); ++n)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
+        }
     }
 }
 
