@@ -1,6 +1,7 @@
 #include "view/fftengine.h"
 
 #include "view/fftorder.h"
+#include "view/fpenv.h"
 #include "view/fftpasses.h"
 #include "view/fftpaths.h"
 
@@ -114,11 +115,13 @@ Runner RunnerOf(Path path)
 
 void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
+    const DefaultFpEnvironment fpDefault;
     RunnerOf(path)(pInput, pTrig, pReal, pImag, pPower);
 }
 
 void EngineFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
+    const DefaultFpEnvironment fpDefault;
     // Chosen once: the processor does not change while the program runs.
     static const Runner fastest = RunnerOf(FastestPath());
     fastest(pInput, pTrig, pReal, pImag, pPower);
