@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -360,6 +361,71 @@ TEST(CoreFftEngineChoice, ComputeFftRunsTheWidestPathWithTheSameBits)
         CTavrelView view;
         view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
         EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+    }
+}
+
+// Every path this processor can run passes its self-check in this build.
+TEST(CoreFftEngineChoice, EveryPathPassesItsSelfCheckHere)
+{
+    for (const fft::Path path : fft::kAllPaths) {
+        SCOPED_TRACE(fft::PathName(path));
+        EXPECT_EQ(fft::PathPassesSelfCheck(path), fft::PathAvailable(path));
+    }
+    EXPECT_EQ(fft::ChosenPath(), fft::FastestPath());
+}
+
+// A path that computes wrong here (its results spoiled by the test hook) fails its self-check
+// and is never used: the next narrower path is checked in its place, down to the loops, the
+// program says so once on standard error, and the run command's results keep the loops'
+// bits.
+TEST(CoreFftEngineChoice, APathThatFailsItsSelfCheckIsNeverUsed)
+{
+    const std::vector<fft::Path> paths = fft::AvailablePaths();
+    // The widest path spoiled, then the widest two, ... then all of them.
+    for (std::size_t spoiled = 1; spoiled <= paths.size(); ++spoiled) {
+        const std::vector<fft::Path> bad(paths.end() - static_cast<std::ptrdiff_t>(spoiled), paths.end());
+        SCOPED_TRACE(std::to_string(spoiled) + " paths spoiled");
+        struct Restore {
+            ~Restore()
+            {
+                fft::testing::SpoilPaths({});
+                fft::testing::ForgetChosenPath();
+            }
+        } restore;
+        switch (spoiled) {
+        case 1: fft::testing::SpoilPaths({bad[0]}); break;
+        case 2: fft::testing::SpoilPaths({bad[0], bad[1]}); break;
+        case 3: fft::testing::SpoilPaths({bad[0], bad[1], bad[2]}); break;
+        default: fft::testing::SpoilPaths({bad[0], bad[1], bad[2], bad[3]}); break;
+        }
+        fft::testing::ForgetChosenPath();
+        for (const fft::Path path : bad)
+            EXPECT_FALSE(fft::PathPassesSelfCheck(path)) << fft::PathName(path);
+
+        ::testing::internal::CaptureStderr();
+        const std::optional<fft::Path> chosen = fft::ChosenPath();
+        for (const HardCase& c : HardCases()) {
+            SCOPED_TRACE(c.name);
+            Buffer x = c.input();
+            Buffer t = c.table();
+            const Spectrum want = Reference(x, t);
+            Spectrum got;
+            CTavrelView view;
+            view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
+            EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        if (spoiled < paths.size())
+            EXPECT_EQ(chosen, paths[paths.size() - spoiled - 1]);
+        else
+            EXPECT_EQ(chosen, std::nullopt) << "the loops compute the transform";
+        for (const fft::Path path : bad) {
+            const std::string name = std::string("transform's ") + fft::PathName(path) + " path";
+            const std::size_t at = said.find(name);
+            EXPECT_NE(at, std::string::npos) << said;
+            EXPECT_EQ(said.find(name, at + 1), std::string::npos) << "said more than once:\n" << said;
+        }
     }
 }
 
