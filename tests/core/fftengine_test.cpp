@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "tests/core/pinnedcases.h"
+#include "tests/core/pinnedspectra.h"
 #include "tests/core/transformdata.h"
 #include "view/fftengine.h"
 #include "view/fftorder.h"
@@ -425,6 +427,46 @@ TEST(CoreFftEngineChoice, APathThatFailsItsSelfCheckIsNeverUsed)
             const std::size_t at = said.find(name);
             EXPECT_NE(at, std::string::npos) << said;
             EXPECT_EQ(said.find(name, at + 1), std::string::npos) << "said more than once:\n" << said;
+        }
+    }
+}
+
+// The loops' spectra of the shipped data and four hard cases, made once outside the build
+// with the loops compiled without optimisation (pinnedspectra_gen.cpp): the loops of this
+// build, and the run command's transform, give those bits. So no flag of a build can change
+// the loops and the engine alike without a test saying so.
+TEST(CorePinnedSpectra, TheLoopsAndTheRunCommandGiveThePinnedBits)
+{
+    const pinned::Buffer in = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingIn.txt").string());
+    const pinned::Buffer tri = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingTri.txt").string());
+    ASSERT_FALSE(in.empty() || tri.empty());
+    // The program's reader reads the shipped files to the same bits.
+    EXPECT_EQ(std::memcmp(in.data(), ShippedFile("FloatingIn.txt").data(), N * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(tri.data(), ShippedFile("FloatingTri.txt").data(), N * sizeof(double)), 0);
+
+    const std::vector<pinned::Case> cases = pinned::Cases(in, tri);
+    ASSERT_EQ(cases.size(), std::size(pinned::kPinned));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const pinned::Case& c = cases[i];
+        const pinned::PinnedSpectrum& pin = pinned::kPinned[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_STREQ(c.name, pin.name);
+        Buffer x = c.input;
+        Buffer t = c.table;
+        Spectrum byEngine;
+        CTavrelView view;
+        view.ComputeFft(x.data(), t.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
+        for (const auto& [who, s] : {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"ComputeFft", byEngine}}) {
+            SCOPED_TRACE(who);
+            const Buffer* parts[] = {&s.re, &s.im, &s.pw};
+            for (int part = 0; part < 3; ++part) {
+                SCOPED_TRACE(part == 0 ? "real" : part == 1 ? "imag" : "power");
+                for (std::size_t j = 0; j < std::size(pinned::kSampled); ++j) {
+                    const auto k = static_cast<std::size_t>(pinned::kSampled[j]);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>((*parts[part])[k]), pin.sampled[part][j]) << "output " << k;
+                }
+                EXPECT_EQ(pinned::Fingerprint(parts[part]->data()), pin.fingerprint[part]);
+            }
         }
     }
 }
