@@ -36,6 +36,7 @@ public:
         if ((m_x87Control & kX87Changeable) != kX87Default) {
             const unsigned short control = (m_x87Control & ~kX87Changeable) | kX87Default;
             __asm__ volatile("fldcw %0" : : "m"(control));
+            m_x87Set = true;
         }
         if (m_mxcsr != kMxcsrDefault) {
             const unsigned int mxcsr = kMxcsrDefault;
@@ -64,7 +65,7 @@ public:
             env.control = m_x87Control;
             env.status = m_x87Status;
             __asm__ volatile("fldenv %0" : : "m"(env));
-        } else {
+        } else if (m_x87Set) {
             __asm__ volatile("fldcw %0" : : "m"(m_x87Control));
         }
 #else
@@ -96,6 +97,7 @@ private:
     unsigned int m_mxcsr{0};
     unsigned short m_x87Control{0};
     unsigned short m_x87Status{0};
+    bool m_x87Set{false}; // the control word was changed
 #else
     std::fenv_t m_saved{};
 #endif
