@@ -42,8 +42,10 @@ namespace {
 // lo << 1 ...), GCC 12's induction-variable pass keeps one pointer and writes the other
 // reads as a multiple of it minus a multiple of the table's address: an address with no
 // base, which its later analysis takes for a read through a null pointer. A pass compiled
-// so, where it is not inlined into the transform (at -O0 ... -O3 with -fno-inline, or when
-// the compiler chooses not to), is then taken to have no effect, and its call is dropped.
+// so, where it is not inlined into the transform (at -O1 ... -O3 with -fno-inline, or
+// wherever the compiler chooses not to), is then taken to have no effect, and its call is
+// dropped: the last vector pass of the SSE2 and AVX-512 paths, whose one loop reads the
+// twiddles of three stages.
 // The counter seen through an empty asm has no known step, so every index is computed from
 // it afresh (a shift and an add per read, beside the butterflies) and every read keeps the
 // table as its base. A test builds the engine a second time with inlining off.
