@@ -48,7 +48,8 @@ namespace {
 // twiddles of three stages.
 // The counter seen through an empty asm has no known step, so every index is computed from
 // it afresh (a shift and an add per read, beside the butterflies) and every read keeps the
-// table as its base. A test builds the engine a second time with inlining off.
+// table as its base. Used in every loop that reads the table at more than one stride of its
+// counter. A test builds the engine a second time with inlining off.
 TAVREL_FFT_INLINE inline int Opaque(int counter)
 {
     __asm__("" : "+r"(counter));
@@ -150,7 +151,8 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
     constexpr bool kFirst = B == 0;
 
     for (int loCount = 0; loCount < (1 << B); ++loCount) {
-        const int lo = Opaque(loCount);
+        // (The first pass has one lo, 0, and no stride to follow: its indexes stay constants.)
+        const int lo = B == 0 ? 0 : Opaque(loCount);
         const int loSlot = Slot<V::kLog>(lo);
         Reg wr[kGroup - 1];
         Reg wi[kGroup - 1];
@@ -369,7 +371,8 @@ struct Lanes {
         const int j = w - 1 - u;
         const int stride = 1 << j;
         // Position bits 10-w ... 9-w+u, the stages already done, are lane bits w-1 ... j+1.
-        int r0 = Opaque(qh) << w;
+        // With two lane stages or more, a block reads the table at as many strides of qh.
+        int r0 = (w >= 2 ? Opaque(qh) : qh) << w;
         for (int v = 0; v < u; ++v)
             if ((c & (1 << (w - 1 - v))) != 0)
                 r0 += 1 << (kStages - w + v);
