@@ -123,12 +123,18 @@ Runner RunnerOf(Path path)
 // The paths whose results the tests have spoiled, one bit each.
 std::atomic<unsigned> g_spoiled{0};
 
-// The path by its runner, with the tests' spoiling where they asked for it.
+// The tests' spoiling of a result of the path, where they asked for it.
+void SpoilIfAsked(Path path, double* pReal)
+{
+    if ((g_spoiled.load(std::memory_order_relaxed) & (1U << static_cast<int>(path))) != 0)
+        pReal[0] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pReal[0]) ^ 1U);
+}
+
+// The path by its runner.
 void RunPath(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     RunnerOf(path)(pInput, pTrig, pReal, pImag, pPower);
-    if ((g_spoiled.load(std::memory_order_relaxed) & (1U << static_cast<int>(path))) != 0)
-        pReal[0] = std::bit_cast<double>(std::bit_cast<std::uint64_t>(pReal[0]) ^ 1U);
+    SpoilIfAsked(path, pReal);
 }
 
 // The self-check's case, made without any sine or cosine: values from a fixed sequence of
@@ -177,9 +183,16 @@ CheckCase MakeCheckCase()
     return c;
 }
 
-// Makes the choice of ChosenPath; -1 stands for the loops.
+// Makes the choice of ChosenPath; -1 stands for the loops. The runner of the choice is kept
+// beside it for EngineFft.
 std::mutex g_choiceMutex;
 std::atomic<int> g_chosen{-2}; // -2: not chosen yet
+std::atomic<Runner> g_chosenRunner{nullptr};
+
+void RunReference(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+{
+    ReferenceFft(pInput, pTrig, pReal, pImag, pPower);
+}
 
 int Choose()
 {
@@ -204,6 +217,7 @@ int Choose()
                                  "machine; the textbook loops compute the transform.\n",
                          PathName(*it));
     }
+    g_chosenRunner.store(chosen < 0 ? RunReference : RunnerOf(static_cast<Path>(chosen)), std::memory_order_release);
     g_chosen.store(chosen, std::memory_order_release);
     return chosen;
 }
@@ -243,11 +257,15 @@ void EngineFft(Path path, const double* pInput, const double* pTrig, double* pRe
 void EngineFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     const DefaultFpEnvironment fpDefault;
-    const std::optional<Path> path = ChosenPath();
-    if (path)
-        RunPath(*path, pInput, pTrig, pReal, pImag, pPower);
-    else
-        ReferenceFft(pInput, pTrig, pReal, pImag, pPower);
+    Runner runner = g_chosenRunner.load(std::memory_order_acquire);
+    if (runner == nullptr) {
+        ChosenPath();
+        runner = g_chosenRunner.load(std::memory_order_acquire);
+    }
+    runner(pInput, pTrig, pReal, pImag, pPower);
+    if (g_spoiled.load(std::memory_order_relaxed) != 0)
+        if (const std::optional<Path> path = ChosenPath())
+            SpoilIfAsked(*path, pReal);
 }
 
 namespace testing {
@@ -263,6 +281,7 @@ void SpoilPaths(std::initializer_list<Path> paths)
 void ForgetChosenPath()
 {
     const std::lock_guard<std::mutex> lock(g_choiceMutex);
+    g_chosenRunner.store(nullptr, std::memory_order_release);
     g_chosen.store(-2, std::memory_order_release);
 }
 
