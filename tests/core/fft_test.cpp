@@ -258,13 +258,14 @@ struct Everything {
     Buffer input = Buffer(N);
     Buffer trig = Buffer(N);
     Spectrum spectrum;
+    Spectrum tiny; // of the input scaled down to subnormal numbers, which flush-to-zero loses
     Buffer steps;
     fft::Accuracy accuracy;
 };
 
 // The flags raised while the program computes go to *flags (view and stages are made first:
-// only what the program computes counts).
-Everything LoadRunAndStages(int* flags)
+// only what the program computes counts). tiny: subnormal samples, transformed as well.
+Everything LoadRunAndStages(const Buffer& tiny, int* flags)
 {
     Everything e;
     const coretest::BoxRecorder recorder;
@@ -278,6 +279,8 @@ Everything LoadRunAndStages(int* flags)
     view.ComputeFft(e.input.data(), e.trig.data(), e.spectrum.re.data(), e.spectrum.im.data(), e.spectrum.pw.data());
     stages.Compute(e.input.data(), e.trig.data());
     *flags = std::fetestexcept(FE_ALL_EXCEPT);
+    Buffer samples = tiny;
+    view.ComputeFft(samples.data(), e.trig.data(), e.tiny.re.data(), e.tiny.im.data(), e.tiny.pw.data());
     EXPECT_TRUE(recorder.boxes().empty());
     for (int step = 0; step < CFftStages::kSteps; ++step)
         for (const double* a : {stages.GetReal(step), stages.GetImag(step)})
@@ -303,7 +306,10 @@ constexpr unsigned int kDenormalsAreZero = 0x0040;
 TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
 {
     int flags = 0;
-    const Everything want = LoadRunAndStages(&flags);
+    Buffer tiny = ShippedFile("FloatingIn.txt");
+    for (double& v : tiny)
+        v = std::ldexp(v, -1040);
+    const Everything want = LoadRunAndStages(tiny, &flags);
     struct Odd {
         const char* name;
         int rounding;
@@ -327,7 +333,7 @@ TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
             _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
         const unsigned int mxcsr = _mm_getcsr();
 #endif
-        const Everything got = LoadRunAndStages(&flags);
+        const Everything got = LoadRunAndStages(tiny, &flags);
         const int rounding = std::fegetround();
 #if defined(__x86_64__)
         const unsigned int mxcsrAfter = _mm_getcsr();
@@ -344,6 +350,8 @@ TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
         EXPECT_TRUE(SameBits(got.spectrum.re, want.spectrum.re));
         EXPECT_TRUE(SameBits(got.spectrum.im, want.spectrum.im));
         EXPECT_TRUE(SameBits(got.spectrum.pw, want.spectrum.pw));
+        EXPECT_TRUE(SameBits(got.tiny.re, want.tiny.re)) << "subnormal samples transform otherwise";
+        EXPECT_TRUE(SameBits(got.tiny.im, want.tiny.im)) << "subnormal samples transform otherwise";
         EXPECT_TRUE(SameBits(got.steps, want.steps)) << "the stages differ";
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dWholeRel), std::bit_cast<std::uint64_t>(want.accuracy.dWholeRel));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dRoundingRel),
