@@ -545,8 +545,8 @@ TEST_F(ProbePreview, ShowsTheViewsOnePageAsPrinted)
     // blend with the white page, but each keeps its hue.
     int green = 0;
     int blue = 0;
-    for (int y = page.top(); y < std::min(img.height(), page.top() + 80); ++y)
-        for (int x = page.left(); x < std::min(img.width(), page.left() + 150); ++x) {
+    for (int y = page.top(); y < std::min(img.height(), page.top() + 320); ++y)
+        for (int x = page.left(); x < std::min(img.width(), page.left() + 600); ++x) {
             const QRgb c = img.pixel(x, y);
             green += qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40 ? 1 : 0;
             blue += qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40 ? 1 : 0;

@@ -981,10 +981,11 @@ TEST_F(RealWindow, PreviewOpensPagesThroughAndClosesWithTheMouse)
     const double pitch = (p.texts[1].x + p.texts[1].w / 2.0 - (p.texts[0].x + p.texts[0].w / 2.0)) / 3;
     ASSERT_GT(pitch, 40);
     EXPECT_EQ(EnabledButtons(p, pitch), "1001101");
-    // The spectrum in the page's top-left corner, small as on paper: the power spectrum's
-    // blue blends with the white there, but keeps its hue.
+    // The spectrum in the page's top-left corner, about half the page wide as on an office
+    // printer: the power spectrum's blue blends with the white there, but keeps its hue.
     const auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40; };
-    EXPECT_GT(Count(img, {single.x, single.y, single.w / 4, single.h / 10}, bluish), 5);
+    EXPECT_GT(Count(img, {single.x, single.y, single.w / 2, single.h / 6}, bluish), 5);
+    EXPECT_EQ(Count(img, {single.x + single.w / 2, single.y, single.w / 2, single.h}, bluish), 0);
     const auto buttonAt = [&](int i) {
         const Rect& t = p.texts.front();
         return std::pair{static_cast<int>(std::lround(t.x + t.w / 2.0 + i * pitch)), t.y + t.h / 2};
