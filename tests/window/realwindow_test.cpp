@@ -456,8 +456,26 @@ protected:
         fs::create_directories(m_dir / "runtime");
         fs::permissions(m_dir / "runtime", fs::perms::owner_all);
 
+        // Traced: the program talks to the X server through xtrace, on a display of its own,
+        // and every request and reply is written down.
+        std::string display = XServer::instance->display();
+        if (m_bTraced) {
+            ASSERT_TRUE(RunTool({"sh", "-c", "command -v xtrace"})) << "xtrace is missing: run scripts/install-deps";
+            int fake = 200 + getpid() % 400;
+            while (fs::exists("/tmp/.X11-unix/X" + std::to_string(fake)))
+                ++fake;
+            display = ":" + std::to_string(fake);
+            m_tracer = Spawn({"xtrace", "-n", "-k", "-d", XServer::instance->display(), "-D", display, "-o",
+                              (m_dir / "xtrace.log").string()},
+                             EnvironmentWith({}));
+            ASSERT_GT(m_tracer, 0) << "cannot start xtrace";
+            const auto ready = Clock::now() + kTimeout;
+            while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(fake)) && Clock::now() < ready && Alive(m_tracer))
+                std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(fake))) << "xtrace offered no display";
+        }
         m_pid = Spawn({TAVREL_EXE},
-                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM=xcb",
+                      EnvironmentWith({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                        "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                        "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
                                        "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
@@ -543,6 +561,8 @@ protected:
             EXPECT_TRUE(Alive(m_pid)) << "Tavrel ended during the test; its output:\n" << Log();
             Stop(m_pid);
         }
+        Stop(m_tracer);
+        m_tracer = -1;
         if (!m_dir.empty()) {
             std::error_code ec;
             fs::remove_all(m_dir, ec);
@@ -655,6 +675,9 @@ protected:
     // Whether the tests take the window at the size it first shows with, instead of one that
     // holds the whole spectrum screen.
     bool m_bKeepFirstSize{false};
+    // Whether the program's X traffic goes through xtrace into xtrace.log in m_dir.
+    bool m_bTraced{false};
+    pid_t m_tracer{-1};
     fs::path m_dir;
     pid_t m_pid{-1};
     std::string m_wid;
@@ -1119,6 +1142,154 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     const QImage step1 = img.copy(plot.x, plot.y, plot.w, plot.h);
     EXPECT_NE(step1, step0) << "Page Down did not change the plot";
     EXPECT_GT(Count(img, plot, IsRed), 500);
+}
+
+// The X traffic of a traced program: its requests, and the replies it waited for (round
+// trips), as xtrace writes them down.
+struct Traffic {
+    std::size_t requests{0};
+    std::size_t replies{0};
+    std::size_t repaintSyncs{0};
+    std::size_t lockQueries{0};
+    std::vector<std::string> replied;  // the requests answered, for the log
+};
+
+Traffic TrafficIn(const fs::path& log, std::size_t fromLine)
+{
+    Traffic t;
+    std::FILE* f = std::fopen(log.c_str(), "r");
+    if (f == nullptr)
+        return t;
+    char line[8192];
+    for (std::size_t n = 0; std::fgets(line, sizeof line, f) != nullptr; ++n) {
+        if (n < fromLine)
+            continue;
+        const std::string l = line;
+        // "000:<:002a: 12: Request(..." is a request, "000:>:002a:32: Reply to ..." its reply.
+        if (l.find(":<:") != std::string::npos)
+            ++t.requests;
+        // The toolkit waits for each repaint to reach the server with an input-focus query:
+        // the one round trip that a repaint costs, and the program's own work none.
+        if (l.find("Reply to") != std::string::npos) {
+            if (l.find("Reply to GetInputFocus") != std::string::npos) {
+                ++t.repaintSyncs;
+            } else {
+                ++t.replies;
+                if (t.replied.size() < 20)
+                    t.replied.push_back(l.substr(0, 120));
+            }
+        }
+        if (l.find("GetIndicatorState") != std::string::npos && l.find(":<:") != std::string::npos)
+            ++t.lockQueries;
+    }
+    std::fclose(f);
+    return t;
+}
+
+std::size_t LinesIn(const fs::path& log)
+{
+    std::size_t n = 0;
+    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
+        for (int c = 0; (c = std::fgetc(f)) != EOF;)
+            n += c == '\n' ? 1 : 0;
+        std::fclose(f);
+    }
+    return n;
+}
+
+class TracedRealWindow : public RealWindow {
+protected:
+    void SetUp() override
+    {
+        m_bTraced = true;
+        RealWindow::SetUp();
+    }
+};
+
+// Idle means no work: with the stages window's spin box focused and its cursor blinking for
+// ten seconds, the program asks the X server nothing, the lock panes' state included; the
+// panes still follow Caps Lock, from the server's notifications.
+TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFollow)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    std::optional<Rect> g;
+    QImage img = WaitForScreen([&](const QImage&) {
+        g = WindowGeometry(wid);
+        return g.has_value() && Count(Screenshot(), {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
+    });
+    ASSERT_TRUE(g.has_value());
+    // The spin box: the rightmost white field in the row under the picture, left of the
+    // save button (the slider's groove is a white field further left).
+    const Rect row{g->x + g->w / 2, g->bottom() - 34, g->w / 2, 34};
+    const Rect band = Bounds(img, row, IsWhite);
+    ASSERT_GT(band.w, 10) << "no spin box in " << row;
+    // Its field is the rightmost run of at least eight white pixels (the buttons' highlights
+    // are single white lines).
+    const int y = band.y + band.h / 2;
+    int left = -1;
+    for (int x = band.right() - 1, run = 0; x >= band.x && left < 0; --x) {
+        run = IsWhite(img.pixel(x, y)) ? run + 1 : 0;
+        if (run == 8)
+            left = x;
+    }
+    ASSERT_GE(left, 0) << "no spin box in " << band;
+    ClickAt(left + 2, y);
+    MouseTo(g->x + g->w / 2, g->y + 30);  // the pointer rests over the picture, as a hand does
+    std::this_thread::sleep_for(1s);
+
+    // The processor time the program takes meanwhile, for the log: user and system clock
+    // ticks, fields 14 and 15 of its stat line.
+    const auto cpuTicks = [this] {
+        std::FILE* f = std::fopen(("/proc/" + std::to_string(m_pid) + "/stat").c_str(), "r");
+        char buf[1024] = {};
+        const std::size_t n = f != nullptr ? std::fread(buf, 1, sizeof buf - 1, f) : 0;
+        if (f != nullptr)
+            std::fclose(f);
+        const std::string stat(buf, n);
+        const std::vector<std::string> fields = Words(stat.substr(stat.rfind(')') + 1));
+        return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0L;
+    };
+    const fs::path log = m_dir / "xtrace.log";
+    const std::size_t from = LinesIn(log);
+    const long ticks = cpuTicks();
+    std::this_thread::sleep_for(10s);
+    const Traffic idle = TrafficIn(log, from);
+    std::printf("idle for 10 s: %zu requests, %zu repaint syncs, %zu other replies, %zu lock queries, %ld ms of CPU\n",
+                idle.requests, idle.repaintSyncs, idle.replies, idle.lockQueries,
+                (cpuTicks() - ticks) * 1000 / sysconf(_SC_CLK_TCK));
+    // The cursor did blink, about twice a second; nothing else was asked of the server.
+    EXPECT_GT(idle.repaintSyncs, 10u) << "the spin box's cursor did not blink";
+    EXPECT_LT(idle.requests, idle.repaintSyncs * 6) << "more than the blink's repaints";
+    EXPECT_EQ(idle.lockQueries, 0u);
+    std::string replied;
+    for (const std::string& r : idle.replied)
+        replied += r + "\n";
+    EXPECT_EQ(idle.replies, 0u) << replied;
+
+    // Caps Lock still lights the main window's CAP pane, without a query.
+    const Rect panes{m_win.x + m_win.w / 2, m_view.bottom() + 2, m_win.w / 2, m_win.bottom() - m_view.bottom() - 2};
+    const int before = Count(Screenshot(), panes, IsDark);
+    const std::size_t beforeKey = LinesIn(log);
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    img = WaitForScreen([&](const QImage& s) { return Count(s, panes, IsDark) > before + 20; });
+    EXPECT_GT(Count(img, panes, IsDark), before + 20) << "CAP did not appear";
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    img = WaitForScreen([&](const QImage& s) { return Count(s, panes, IsDark) <= before; });
+    EXPECT_EQ(Count(img, panes, IsDark), before) << "CAP stayed";
+    EXPECT_EQ(TrafficIn(log, beforeKey).lockQueries, 0u);
 }
 
 // Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's
