@@ -52,27 +52,87 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
         if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible() && !a->isSeparator())
             buttonHeight = std::max(buttonHeight, w->sizeHint().height());
 
+    // The buttons and separators shown, in order.
+    struct Item {
+        QWidget* widget;
+        bool separator;
+        int width;
+    };
+    std::vector<Item> items;
+    for (QAction* a : actions())
+        if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible())
+            items.push_back({w, a->isSeparator(), a->isSeparator() ? separator : w->sizeHint().width()});
+    const std::size_t none = items.size();
+
+    // Where the rows break. A button that does not fit in its row goes to the next one, and
+    // so does the rest of its group: the row breaks at the last separator before the button
+    // (the one just before it, else the last between two buttons of the row); only a row of
+    // one group breaks just before the button. A separator where a row breaks becomes a gap
+    // between the rows.
+    std::vector<bool> startsRow(items.size(), false);
+    std::vector<bool> gap(items.size(), false);
+    {
+        int x = 0;
+        std::size_t pending = none;  // a separator after the row's last button
+        std::size_t lastInRow = none;  // the last separator that stands between two buttons of the row
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].separator) {
+                if (x > 0 && pending == none)
+                    pending = i;
+                continue;
+            }
+            const int before = pending != none ? spacing + separator : 0;
+            if (x > 0 && x + before + spacing + items[i].width > limit) {
+                if (pending == none && lastInRow != none) {
+                    // Back to the group's separator: the next row begins after it.
+                    gap[lastInRow] = true;
+                    std::size_t next = lastInRow + 1;
+                    while (next < items.size() && items[next].separator)
+                        ++next;
+                    if (next < items.size())
+                        startsRow[next] = true;
+                    i = lastInRow;
+                    x = 0;
+                    pending = none;
+                    lastInRow = none;
+                    continue;
+                }
+                startsRow[i] = true;
+                if (pending != none)
+                    gap[pending] = true;
+                x = 0;
+                pending = none;
+            } else if (pending != none) {
+                x += spacing + separator;
+                lastInRow = pending;
+                pending = none;
+            }
+            x += (x > 0 ? spacing : 0) + items[i].width;
+        }
+    }
+
     Shape shape;
     std::vector<Place>& places = shape.places;
     int x = 0;
     int y = 0;
+    bool gapBefore = false;
     QWidget* pending = nullptr;  // a separator that stands in the row only if a button follows it there
-    for (QAction* a : actions()) {
-        QWidget* w = widgetForAction(a);
-        if (w == nullptr || !a->isVisible())
-            continue;
-        if (a->isSeparator()) {
-            if (x > 0 && pending == nullptr)
-                pending = w;
-            else
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QWidget* w = items[i].widget;
+        if (items[i].separator) {
+            if (gap[i]) {
+                gapBefore = true;
                 places.push_back({w, QRect()});
+            } else if (x > 0 && pending == nullptr) {
+                pending = w;
+            } else {
+                places.push_back({w, QRect()});
+            }
             continue;
         }
-        const QSize hint = w->sizeHint();
-        const int before = pending != nullptr ? spacing + separator : 0;
-        if (x > 0 && x + before + spacing + hint.width() > limit) {
+        if (startsRow[i] && x > 0) {
             // A new row; where it breaks at a separator, a gap stands for the separator.
-            y += buttonHeight + spacing + (pending != nullptr ? separator : 0);
+            y += buttonHeight + spacing + (gapBefore ? separator : 0);
             if (pending != nullptr)
                 places.push_back({pending, QRect()});
             pending = nullptr;
@@ -83,12 +143,13 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
             x += spacing + separator;
             pending = nullptr;
         }
+        gapBefore = false;
         if (x > 0)
             x += spacing;
         else if (shape.rows == 0)
             shape.rows = 1;
-        places.push_back({w, QRect(origin + QPoint(x, y), QSize(hint.width(), buttonHeight))});
-        x += hint.width();
+        places.push_back({w, QRect(origin + QPoint(x, y), QSize(items[i].width, buttonHeight))});
+        x += items[i].width;
         shape.widest = std::max(shape.widest, x);
     }
     if (pending != nullptr)

@@ -127,6 +127,9 @@ TEST_F(Toolbar, FloatingBarWrapsItsButtonsIntoMoreRowsAsItIsMadeNarrower)
     };
     const Row rows[] = {
         {"three buttons wide", 2, {0, 0, 0, 1, 1, 1, 2, 2}, 0},
+        // Cut and Copy would fit after Save, Paste not: the whole group goes to the next row.
+        {"five buttons and a separator", 4, {0, 0, 0, 1, 1, 1, 1, 1}, 1},
+        {"four buttons and a separator", 3, {0, 0, 0, 1, 1, 1, 2, 2}, 0},
         {"one button wide", 0, {0, 1, 2, 3, 4, 5, 6, 7}, 0},
         {"six buttons and a separator", 5, {0, 0, 0, 0, 0, 0, 1, 1}, 1},
         {"as wide as one row", 7, {0, 0, 0, 0, 0, 0, 0, 0}, 2},
