@@ -1144,6 +1144,53 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     EXPECT_GT(Count(img, plot, IsRed), 500);
 }
 
+// The caption of the floating toolbar: the selection's blue, which the style gives the
+// active caption (not the diskette's dark blue).
+bool IsCaption(QRgb c) { return qBlue(c) > 170 && qGreen(c) > 110 && qGreen(c) < 170 && qRed(c) < 80; }
+
+// A double-click on the docked toolbar's gripper floats it where it stood, with a caption
+// over its buttons and no gripper; a double-click on that caption docks it again.
+TEST_F(RealWindow, DoubleClickFloatsTheToolbarAndItsCaptionDocksIt)
+{
+    const Rect above{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
+    const Rect row = Bounds(Screenshot(), above, IsYellow);
+    ASSERT_GT(row.w, 100) << "no toolbar row above the view";
+    const int viewTop = m_view.y;
+    const auto doubleClick = [](int x, int y) {
+        MouseTo(x, y);
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    };
+    doubleClick(m_win.x + 4, row.y + row.h / 2);
+    // Floating: the frame no longer keeps room for the bar, so the view moves up under the
+    // menu bar; the bar stands over it with its caption.
+    std::optional<Rect> view;
+    QImage img = WaitForScreen([&](const QImage& s) {
+        view = FindView(s, m_win);
+        return view && view->y < viewTop - 10 && Bounds(s, m_win, IsCaption).w > 100;
+    });
+    ASSERT_TRUE(view.has_value());
+    EXPECT_LT(view->y, viewTop - 10) << "the toolbar did not float";
+    const Rect caption = Bounds(img, m_win, IsCaption);
+    ASSERT_GT(caption.w, 100) << "no caption over the floating bar";
+    EXPECT_LE(caption.h, 22) << caption;
+    const Rect buttons = Bounds(img, {caption.x, caption.bottom(), caption.w, 40}, IsYellow);
+    ASSERT_GT(buttons.w, 100) << "no buttons under the caption";
+    // No gripper: the first button (New, whose yellow is the Open folder's, second) starts
+    // near the frame's left side.
+    EXPECT_LT(buttons.x - caption.x, 40) << buttons;
+
+    doubleClick(caption.x + caption.w / 3, caption.y + caption.h / 2);
+    img = WaitForScreen([&](const QImage& s) {
+        view = FindView(s, m_win);
+        return view && view->y == viewTop;
+    });
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->y, viewTop) << "the toolbar did not dock again";
+    EXPECT_EQ(Bounds(img, m_win, IsCaption).w, 0);
+    EXPECT_GT(Bounds(img, above, IsYellow).w, 100);
+}
+
 // The X traffic of a traced program: its requests, and the replies it waited for (round
 // trips), as xtrace writes them down.
 struct Traffic {
