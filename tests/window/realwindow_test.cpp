@@ -1189,6 +1189,16 @@ TEST_F(RealWindow, DoubleClickFloatsTheToolbarAndItsCaptionDocksIt)
     EXPECT_EQ(view->y, viewTop) << "the toolbar did not dock again";
     EXPECT_EQ(Bounds(img, m_win, IsCaption).w, 0);
     EXPECT_GT(Bounds(img, above, IsYellow).w, 100);
+
+    // Floated again, its close box (the caption's right end) takes it away.
+    doubleClick(m_win.x + 4, row.y + row.h / 2);
+    img = WaitForScreen([&](const QImage& s) { return Bounds(s, m_win, IsCaption).w > 100; });
+    const Rect again = Bounds(img, m_win, IsCaption);
+    ASSERT_GT(again.w, 100) << "the toolbar did not float again";
+    ClickAt(again.right() - again.h / 2, again.y + again.h / 2);
+    img = WaitForScreen([&](const QImage& s) { return Bounds(s, m_win, IsYellow).w == 0; });
+    EXPECT_EQ(Bounds(img, m_win, IsYellow).w, 0) << "the close box left the toolbar shown";
+    EXPECT_EQ(Bounds(img, m_win, IsCaption).w, 0);
 }
 
 // The X traffic of a traced program: its requests, and the replies it waited for (round
