@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <qdrawutil.h>
 #include <QHoverEvent>
 #include <QLayout>
@@ -34,6 +35,8 @@ namespace afx {
 namespace {
 // The band along the floating bar's sides that resizes it when dragged.
 constexpr int kResizeBand = 4;
+// How long after a double-click floats the bar a window manager has placed it.
+constexpr int kPlacedAfterMs = 150;
 
 // The application's style, but for the floating bar's handle: its caption, without the
 // close box.
@@ -377,6 +380,12 @@ void ToolBarWidget::Float(QPoint pos)
     move(pos);
     if (visible)
         show();
+    // A window manager may place the new window itself once it shows; the place is the
+    // program's, so the bar goes back where it was meant to float.
+    QTimer::singleShot(kPlacedAfterMs, this, [this, pos] {
+        if (isWindow() && isVisible() && !m_moving && this->pos() != pos)
+            move(pos);
+    });
 }
 
 void ToolBarWidget::Dock()
@@ -384,6 +393,10 @@ void ToolBarWidget::Dock()
     if (!isWindow() || qobject_cast<QMainWindow*>(parentWidget()) == nullptr)
         return;
     const bool visible = !isHidden();
+    if (isVisible()) {
+        m_floatPos = pos();
+        m_bHasFloated = true;
+    }
     hide();
     setWindowFlags(Qt::Widget);
     emit topLevelChanged(false);
@@ -464,8 +477,9 @@ bool ToolBarWidget::event(QEvent* event)
         break;
     }
     case QEvent::Move:
-        // Where it floats, to float there again; not while the toolkit drags it about.
-        if (floating && !m_moving) {
+        // Where it floats, to float there again; not while the toolkit drags it about, nor
+        // while it is hidden (a window manager may move a window it no longer shows).
+        if (floating && !m_moving && isVisible()) {
             m_floatPos = pos();
             m_bHasFloated = true;
         }

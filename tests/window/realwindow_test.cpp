@@ -237,6 +237,26 @@ public:
             fs::permissions(m_runtimeDir, fs::perms::owner_all);
             setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
         }
+        // A window manager when TAVREL_TEST_WM names one (such as openbox): the tests then
+        // run as on a desktop, the program's windows framed and placed by it.
+        if (const char* wm = std::getenv("TAVREL_TEST_WM"); wm != nullptr && *wm != '\0') {
+            m_wm = Spawn({wm}, EnvironmentWith({"DISPLAY=" + m_display}), -1, m_log);
+            const auto managed = Clock::now() + 30s;
+            bool up = false;
+            while (!up && Clock::now() < managed && m_wm > 0 && Alive(m_wm)) {
+                const std::string check = Capture({"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+                up = check.find("window id") != std::string::npos;
+                if (!up)
+                    std::this_thread::sleep_for(100ms);
+            }
+            if (!up) {
+                Stop(m_wm);
+                Stop(m_pid);
+                m_pid = m_wm = -1;
+                m_why = std::string("the window manager ") + wm + " did not start; the log is " + m_log;
+                return;
+            }
+        }
         // The screenshots come through Qt on this X server.
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
@@ -249,6 +269,8 @@ public:
     {
         const bool started = ok();
         m_app.reset();
+        Stop(m_wm);
+        m_wm = -1;
         Stop(m_pid);
         m_pid = -1;
         std::error_code ec;
@@ -264,6 +286,7 @@ public:
 
 private:
     pid_t m_pid{-1};
+    pid_t m_wm{-1};
     std::string m_display;
     std::string m_why;
     std::string m_log;
