@@ -452,6 +452,7 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
         dlg.setNameFilter(QString::fromUtf8(lpszFilter));
     if (lpszProposed != nullptr)
         dlg.selectFile(QString::fromUtf8(lpszProposed));
+    afx::FitFileDialogColumns(dlg, WindowOf(this));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return CString();
     return afx::FromQString(dlg.selectedFiles().constFirst());
