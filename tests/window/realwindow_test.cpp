@@ -1447,21 +1447,36 @@ TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFol
         return g.has_value() && Count(Screenshot(), {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
     });
     ASSERT_TRUE(g.has_value());
-    // The spin box: the rightmost white field in the row under the picture, left of the
-    // save button (the slider's groove is a white field further left).
-    const Rect row{g->x + g->w / 2, g->bottom() - 34, g->w / 2, 34};
-    const Rect band = Bounds(img, row, IsWhite);
-    ASSERT_GT(band.w, 10) << "no spin box in " << row;
-    // Its field is the rightmost run of at least eight white pixels (the buttons' highlights
-    // are single white lines).
-    const int y = band.y + band.h / 2;
+    // Moved and made shorter, as a person would, so that it leaves the main window's lock
+    // panes in sight: placed below the main window's bars it covers them.
+    RunTool({"xdotool", "windowsize", wid, std::to_string(g->w), "480"});
+    RunTool({"xdotool", "windowmove", wid, "0", "0"});
+    img = WaitForScreen([&](const QImage& s) {
+        g = WindowGeometry(wid);
+        return g.has_value() && g->y <= 40 && g->h <= 500 && Count(s, {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
+    });
+    ASSERT_TRUE(g.has_value());
+    // The spin box: in the row under the picture, left of the save button, the rightmost
+    // white field that is narrower than the picture (the slider's groove and the buttons'
+    // highlights are single white lines; the readout line may lie under the row). Looked for
+    // from the window's foot up.
     int left = -1;
-    for (int x = band.right() - 1, run = 0; x >= band.x && left < 0; --x) {
-        run = IsWhite(img.pixel(x, y)) ? run + 1 : 0;
-        if (run == 8)
-            left = x;
+    int y = -1;
+    for (int yy = std::min(g->bottom(), img.height()) - 1; yy > g->bottom() - 90 && left < 0; --yy) {
+        for (int x = std::min(g->right(), img.width()) - 1, run = 0; x >= g->x + g->w / 2; --x) {
+            if (IsWhite(img.pixel(x, yy))) {
+                ++run;
+                continue;
+            }
+            if (run >= 8 && run < 80) {
+                left = x + 1;
+                y = yy;
+                break;
+            }
+            run = 0;
+        }
     }
-    ASSERT_GE(left, 0) << "no spin box in " << band;
+    ASSERT_GE(left, 0) << "no spin box at the foot of " << *g;
     ClickAt(left + 2, y);
     MouseTo(g->x + g->w / 2, g->y + 30);  // the pointer rests over the picture, as a hand does
     std::this_thread::sleep_for(1s);
