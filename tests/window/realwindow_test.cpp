@@ -1456,6 +1456,10 @@ TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFol
         return g.has_value() && g->y <= 40 && g->h <= 500 && Count(s, {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
     });
     ASSERT_TRUE(g.has_value());
+    // The program takes the new place in (slowly under the sanitizers) before the quiet
+    // ten seconds begin.
+    std::this_thread::sleep_for(1500ms);
+    img = Screenshot();
     // The spin box: in the row under the picture, left of the save button, the rightmost
     // white field that is narrower than the picture (the slider's groove and the buttons'
     // highlights are single white lines; the readout line may lie under the row). Looked for
