@@ -62,6 +62,7 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_VIEW_TOOLBAR, "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
     {ID_VIEW_STATUS_BAR, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
     {ID_FFT_STAGES, "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
+    {ID_FFT_TRIG_CHECK, "三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"},
 };
 
 // The menu bar: the FFT menu first, then File, View and Help.
@@ -77,6 +78,7 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("入力波形と三角関数の読込", ID_FFT_LOAD_INPUTS),
     Item("FFTの実行", ID_FFT_EXECUTE),
     Item("FFTの途中経過の表示", ID_FFT_STAGES),
+    Item("三角関数の表の検査", ID_FFT_TRIG_CHECK),
     Popup("ファイル(&F)"),
     Item("新規作成\tCtrl+N(&N)", ID_FILE_NEW),
     Item("開く...\tCtrl+O(&O)", ID_FILE_OPEN),

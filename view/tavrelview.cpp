@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "view/fftengine.h"
 #include "view/stageswnd.h"
+#include "view/trigcheckwnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -25,6 +26,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
@@ -99,6 +101,18 @@ void CTavrelView::UpdateStagesWnd()
 {
     if (m_pStagesWnd != nullptr)
         m_pStagesWnd->FollowView();
+    if (m_pTrigCheckWnd != nullptr)
+        m_pTrigCheckWnd->FollowView();
+}
+
+void CTavrelView::OnFftTrigCheck()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pTrigCheckWnd == nullptr)
+        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
+    m_pTrigCheckWnd->Open(pOwner);
 }
 
 // ---------------------------------------------------------------------------------------

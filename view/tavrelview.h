@@ -14,6 +14,7 @@
 
 class CTavrelDoc;
 class CStagesWnd;
+class CTrigCheckWnd;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -89,6 +90,9 @@ public:
     // FFT > stages: opens the stages window beside the main window (view/stageswnd.h), or
     // brings it to the front; it then follows every load, run and change of scale.
     void OnFftStages();
+    // FFT > table check: opens the window of the trig table checked row by row
+    // (view/trigcheckwnd.h), or brings it to the front; it follows every load.
+    void OnFftTrigCheck();
 
     // The readout under the pointer: while it is over a plot box the status bar's message
     // pane shows what lies under it, else the idle text. It repaints nothing.
@@ -103,6 +107,7 @@ public:
     CString ReadoutAt(CPoint point) const;
     // The stages window, once FFT > stages has opened it.
     CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
+    CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
 
     double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
@@ -124,12 +129,14 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
-    // Tells the stages window, if there is one, that the data or the flags have changed.
+    // Tells the windows beside the view, where there are any, that the data or the flags have
+    // changed.
     void UpdateStagesWnd();
 
     // Beside the analysis data: the stages window (made by FFT > stages, gone with the view)
     // and whether the message pane shows a readout of this view.
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
+    std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
     BOOL m_bReadoutShown{FALSE};
 };
 

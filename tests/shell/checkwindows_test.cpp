@@ -1,0 +1,129 @@
+// The check windows beside the main window: the trig table checked row by row and another
+// transform's output compared, opened from the FFT menu and used as a person would.
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <string>
+#include <vector>
+
+#include "framework/draw/recordingdc.h"
+
+#include "shelltest.h"
+#include "view/trigcheckwnd.h"
+
+namespace {
+const QString kFft = QStringLiteral("FFT");
+const QString kLoad = QStringLiteral("入力波形と三角関数の読込");
+const QString kTrigCheck = QStringLiteral("三角関数の表の検査");
+
+QWidget* TopLevel(const QString& caption)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == caption)
+            return w;
+    return nullptr;
+}
+
+std::vector<std::string> Texts(CPictureWnd* pWnd)
+{
+    CRecordingDC dc;
+    pWnd->OnDraw(&dc);
+    std::vector<std::string> out;
+    for (const CDCRecord& r : dc.GetRecords())
+        if (r.kind == CDCRecord::Kind::textOut)
+            out.push_back(r.text.str());
+    return out;
+}
+
+bool HasTextStarting(const std::vector<std::string>& texts, const std::string& start)
+{
+    for (const std::string& t : texts)
+        if (t.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+class CheckWindows : public ShellTest {
+protected:
+    // Starts in a folder of its own that holds copies of the shipped data files, the table
+    // changed as given.
+    void StartWithData(const QByteArray& replaceLine = {}, int nLine = -1)
+    {
+        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/") + QLatin1String(name),
+                                    TempPath(QLatin1String(name))));
+        if (nLine >= 0) {
+            QList<QByteArray> lines = ReadFile(TempPath(QStringLiteral("FloatingTri.txt"))).split('\n');
+            lines[nLine] = replaceLine;
+            QFile::remove(TempPath(QStringLiteral("FloatingTri.txt")));
+            WriteFile(TempPath(QStringLiteral("FloatingTri.txt")), lines.join('\n'));
+        }
+        ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
+        ASSERT_TRUE(Start());
+        m_pView = View();
+        ASSERT_NE(m_pView, nullptr);
+    }
+    CTavrelView* m_pView{nullptr};
+};
+
+TEST_F(CheckWindows, TableWindowSaysWhatToDoFirstThenFollowsTheLoad)
+{
+    StartWithData();
+    Item(kFft, kTrigCheck)->hover();
+    EXPECT_EQ(MessagePane(), QStringLiteral("三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"));
+    Choose(kFft, kTrigCheck);
+    QWidget* w = TopLevel(QStringLiteral("三角関数の表の検査 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(Texts(m_pView->GetTrigCheckWnd()), (std::vector<std::string>{"入力波形と三角関数をまだ読み込んでいない",
+                                                                            "メニューのFFT→入力波形と三角関数の読込を選択"}));
+    auto* spin = w->findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->isEnabled());
+
+    Choose(kFft, kLoad);
+    EXPECT_TRUE(spin->isEnabled());
+    const std::vector<std::string> texts = Texts(m_pView->GetTrigCheckWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "右半分は +sin(2πj/1024) を表す表として検査した"));
+    EXPECT_TRUE(HasTextStarting(texts, "誤差の大きい行:"));
+    // The spin box chooses the row described.
+    spin->setValue(256);
+    EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetTrigCheckWnd()), "選択した行(橙の線) 256行: 読んだ値 +0.000000000000、正確な値 +0.000000000000、誤差 0.000 ulp"));
+}
+
+TEST_F(CheckWindows, TableWithOneWrongRowStartsAtThatRowAndPlotsIt)
+{
+    // Line 701 holds row 700, sin(2*pi*188/1024) = 0.91420975570353..., here 0.9425.
+    StartWithData("0.9425", 700);
+    Choose(kFft, kLoad);
+    Choose(kFft, kTrigCheck);
+    QWidget* w = TopLevel(QStringLiteral("三角関数の表の検査 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    Settle();
+    EXPECT_EQ(w->findChild<QSpinBox*>()->value(), 700);
+    const std::vector<std::string> texts = Texts(m_pView->GetTrigCheckWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "選択した行(橙の線) 700行: 読んだ値 +0.942499995232"));
+    // The picture: the blue traces of the three plots, the orange marker at row 700 over the
+    // two plots of the rows, and at pair 188 (positions 376 and 377) over the identity's.
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/trigcheck-window.png"));
+    int blue = 0, orange = 0, orangePair = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            blue += c == QColor(0, 0, 255) ? 1 : 0;
+            orange += c == QColor(255, 128, 0) && x == 80 + 700 ? 1 : 0;
+            orangePair += c == QColor(255, 128, 0) && x == 80 + 376 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GE(orange, 2 * 150);
+    EXPECT_GE(orangePair, 150);
+}
