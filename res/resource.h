@@ -16,3 +16,5 @@ inline constexpr UINT ID_VIEW_SCALE_X10 = 32776;
 inline constexpr UINT ID_FFT_STAGES = 32777;
 // FFT > table check: the trig table checked row by row, after the stages.
 inline constexpr UINT ID_FFT_TRIG_CHECK = 32780;
+// FFT > compare: another transform's spectrum read from a file and compared, after the check.
+inline constexpr UINT ID_FFT_COMPARE = 32781;

@@ -63,6 +63,7 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_VIEW_STATUS_BAR, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
     {ID_FFT_STAGES, "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
     {ID_FFT_TRIG_CHECK, "三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"},
+    {ID_FFT_COMPARE, "他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"},
 };
 
 // The menu bar: the FFT menu first, then File, View and Help.
@@ -79,6 +80,7 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("FFTの実行", ID_FFT_EXECUTE),
     Item("FFTの途中経過の表示", ID_FFT_STAGES),
     Item("三角関数の表の検査", ID_FFT_TRIG_CHECK),
+    Item("他のFFTの出力との比較...", ID_FFT_COMPARE),
     Popup("ファイル(&F)"),
     Item("新規作成\tCtrl+N(&N)", ID_FILE_NEW),
     Item("開く...\tCtrl+O(&O)", ID_FILE_OPEN),

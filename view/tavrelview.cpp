@@ -14,6 +14,7 @@
 #include "view/fftengine.h"
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
+#include "view/comparewnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -27,6 +28,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
     afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
+    afx::OnCommand(ID_FFT_COMPARE, &CTavrelView::OnFftCompare),
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
@@ -103,6 +105,8 @@ void CTavrelView::UpdateStagesWnd()
         m_pStagesWnd->FollowView();
     if (m_pTrigCheckWnd != nullptr)
         m_pTrigCheckWnd->FollowView();
+    if (m_pCompareWnd != nullptr)
+        m_pCompareWnd->FollowView();
 }
 
 void CTavrelView::OnFftTrigCheck()
@@ -113,6 +117,16 @@ void CTavrelView::OnFftTrigCheck()
     if (m_pTrigCheckWnd == nullptr)
         m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
     m_pTrigCheckWnd->Open(pOwner);
+}
+
+void CTavrelView::OnFftCompare()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pCompareWnd == nullptr)
+        m_pCompareWnd = std::make_unique<CCompareWnd>(this);
+    m_pCompareWnd->ChooseAndCompare(pOwner);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 class CTavrelDoc;
 class CStagesWnd;
 class CTrigCheckWnd;
+class CCompareWnd;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -93,6 +94,9 @@ public:
     // FFT > table check: opens the window of the trig table checked row by row
     // (view/trigcheckwnd.h), or brings it to the front; it follows every load.
     void OnFftTrigCheck();
+    // FFT > compare: asks for another transform's spectrum file and shows it compared bin by
+    // bin in a window beside the main one (view/comparewnd.h); it follows every load.
+    void OnFftCompare();
 
     // The readout under the pointer: while it is over a plot box the status bar's message
     // pane shows what lies under it, else the idle text. It repaints nothing.
@@ -108,6 +112,7 @@ public:
     // The stages window, once FFT > stages has opened it.
     CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
     CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
+    CCompareWnd* GetCompareWnd() const { return m_pCompareWnd.get(); }
 
     double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
@@ -137,6 +142,7 @@ private:
     // and whether the message pane shows a readout of this view.
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
     std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
+    std::unique_ptr<CCompareWnd> m_pCompareWnd;
     BOOL m_bReadoutShown{FALSE};
 };
 

@@ -353,6 +353,10 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nID, ID_FFT_TRIG_CHECK);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftTrigCheck));
     ++entry;
+    EXPECT_EQ(entry->nMessage, WM_COMMAND);
+    EXPECT_EQ(entry->nID, ID_FFT_COMPARE);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftCompare));
+    ++entry;
     EXPECT_EQ(entry->nMessage, WM_MOUSEMOVE);
     EXPECT_TRUE(entry->pfnMouse == static_cast<AFX_PMSG_MOUSE>(&CTavrelView::OnMouseMove));
     ++entry;

@@ -7,12 +7,14 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
+#include "view/comparewnd.h"
 #include "view/trigcheckwnd.h"
 
 namespace {
@@ -126,4 +128,103 @@ TEST_F(CheckWindows, TableWithOneWrongRowStartsAtThatRowAndPlotsIt)
     EXPECT_GT(blue, 1000);
     EXPECT_GE(orange, 2 * 150);
     EXPECT_GE(orangePair, 150);
+}
+
+namespace {
+const QString kRun = QStringLiteral("FFTの実行");
+const QString kCompare = QStringLiteral("他のFFTの出力との比較...");
+const QString kCompareCaption = QStringLiteral("他のFFTの出力との比較 - Tavrel");
+
+// The view's spectrum in numpy's savetxt form, conjugated as numpy's FFT gives it; nRows
+// lines of bins.
+QByteArray ConjugateSavetxt(const CTavrelView* pView, int nRows = FFT_SIZE)
+{
+    QByteArray out = "# index real imag\n";
+    char row[160];
+    for (int k = 0; k < nRows; ++k) {
+        std::snprintf(row, sizeof row, "%.18e %.18e %.18e\n", static_cast<double>(k), pView->m_dReal[k], -pView->m_dImag[k]);
+        out += row;
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(CheckWindows, CompareBeforeALoadSaysWhatToDoFirst)
+{
+    StartWithData();
+    Item(kFft, kCompare)->hover();
+    EXPECT_EQ(MessagePane(),
+              QStringLiteral("他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"));
+    QString text;
+    WhenModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    EXPECT_EQ(text, QStringLiteral("比べる前に、FFT→入力波形と三角関数の読込で入力波形を読み込んでください。"));
+    EXPECT_EQ(TopLevel(kCompareCaption), nullptr);
+}
+
+TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    const QString good = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(good, ConjugateSavetxt(m_pView));
+    QString title;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        dlg->selectFile(good);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    EXPECT_EQ(title, QStringLiteral("比較するスペクトルのファイルを開く"));
+    // The current folder, where FFT > load reads, stays where it was.
+    EXPECT_EQ(QDir::currentPath(), QDir(m_tmp.path()).canonicalPath());
+    QWidget* w = TopLevel(kCompareCaption);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    std::vector<std::string> texts = Texts(m_pView->GetCompareWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "他のFFTの出力との比較: numpy.txt"));
+    EXPECT_TRUE(HasTextStarting(texts, "ファイルのスペクトルはTavrelのスペクトルの複素共役(通常の負の指数、倍率なし)に合う。"
+                                       "その形にしたTavrelのスペクトルと比べる"));
+    // Written with 19 digits, the file is the program's spectrum exactly.
+    EXPECT_TRUE(HasTextStarting(texts, "差の最大: Tavrelのスペクトルと 絶対 0.00e+00、相対 0.00e+00。"));
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/compare-window.png"));
+    int green = 0;
+    for (int y = 145; y <= 305; ++y)
+        for (int x = 80; x < 80 + 1024; ++x)
+            green += img.pixelColor(x, y) == QColor(0, 255, 0) ? 1 : 0;
+    EXPECT_GT(green, 500);
+
+    // A file a line short: the box names it and the line count; the window keeps the first.
+    const QString bad = TempPath(QStringLiteral("short.csv"));
+    WriteFile(bad, ConjugateSavetxt(m_pView, FFT_SIZE - 1));
+    QString message;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        WhenModal([&](QWidget* box) {
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(mb, nullptr);
+            message = mb->text();
+            mb->accept();
+        });
+        dlg->selectFile(bad);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle(100);
+    EXPECT_EQ(message, QStringLiteral("short.csv\n数の行が1024行ではなく1023行ある(1行に1つのビン: 番号、実数、虚数)"));
+    EXPECT_EQ(Texts(m_pView->GetCompareWnd()), texts);
 }

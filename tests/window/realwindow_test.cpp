@@ -643,14 +643,14 @@ protected:
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check)
-    // with the mouse.
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
+    // 4: compare) with the mouse.
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
         ASSERT_TRUE(popup.has_value());
         // The FFT menu holds its items at equal heights.
-        constexpr int kItems = 4;
+        constexpr int kItems = 5;
         ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / (2 * kItems));
     }
 
