@@ -3,7 +3,8 @@
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
 // also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
 // draw a step of the transform as the stages window does, write every step's arrays, and
-// print how exact the spectrum is.
+// print how exact the spectrum is; it checks the trig table row by row and compares another
+// transform's spectrum file with the program's.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -21,8 +22,10 @@
 #include "framework/window/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
+#include "view/comparepage.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
+#include "view/trigcheckpage.h"
 
 namespace {
 constexpr const char* kName = "tavrel-render";
@@ -38,6 +41,7 @@ constexpr int kExitWriteFailed = 3;
 const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
+    "                     [--table-report] [--compare FILE]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -63,6 +67,17 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
+    "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
+    "                     'name value' lines, then the worst rows as CSV (row, value\n"
+    "                     read, exact value, error in ulps of single and of double\n"
+    "                     precision) on standard output (needs --load)\n"
+    "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
+    "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
+    "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
+    "                     differences as CSV on standard output; -o then draws the\n"
+    "                     comparison as the comparison window shows it, 1200 by 650 units\n"
+    "                     (needs --load; a file that cannot be read or compared is a usage\n"
+    "                     error)\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -92,6 +107,8 @@ struct Options {
     int stage{-1};  // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
     bool accuracy{false};
+    bool tableReport{false};
+    std::string compare;  // the other transform's spectrum file
     std::string dataFolder;
 };
 
@@ -182,6 +199,11 @@ int ParseArguments(int argc, char** argv, Options& options)
         } else if (arg == "--accuracy") {
             options.accuracy = true;
             continue;
+        } else if (arg == "--table-report") {
+            options.tableReport = true;
+            continue;
+        } else if (key == "--compare") {
+            target = &options.compare;
         } else if (key == "--stage") {
             if (!hasValue && i + 1 < argc)
                 value = argv[++i];
@@ -209,14 +231,26 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
-        !options.accuracy)
-        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE or --accuracy");
+        !options.accuracy && !options.tableReport && options.compare.empty())
+        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
+                          "--table-report or --compare FILE");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
                        options.commands.end();
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
+    if (options.tableReport && !loads)
+        return UsageError("--table-report needs --load: there is no table before the data are loaded");
+    if (!options.compare.empty() && !loads)
+        return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
+    if (!options.compare.empty() && options.stage >= 0 && (!options.picture.empty() || !options.calls.empty()))
+        return UsageError("--stage and --compare both choose what -o draws: give one of them");
+    // The spectrum file is read, never written: naming it for an output would replace it.
+    if (!options.compare.empty())
+        for (const std::string* out : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+            if (!out->empty() && SameFile(*out, options.compare))
+                return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
@@ -245,7 +279,7 @@ bool EnterDataFolder(Options& options)
         }
         start.resize(start.size() * 2);
     }
-    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.compare})
         AnchorToStartFolder(*path, start.data());
     if (::chdir(options.dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
@@ -313,24 +347,35 @@ std::string AccuracyAsText(const CFftStages& stages)
     return text;
 }
 
-// The screen, or step `stage` of the transform as the stages window shows it.
-void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC)
+// What the picture shows: the screen, step `stage` of the transform as the stages window
+// shows it, or the comparison as its window shows it, at the bin of the largest difference.
+struct Pictured {
+    CTavrelView& view;
+    CFftStages& stages;
+    int stage;
+    CComparePage* pCompare;
+};
+
+void DrawScreen(const Pictured& p, CDC* pDC)
 {
-    if (stage >= 0)
-        stages.Draw(pDC, view, stage);
+    if (p.pCompare != nullptr)
+        p.pCompare->Draw(pDC, p.view, p.pCompare->GetComparison().worst[0]);
+    else if (p.stage >= 0)
+        p.stages.Draw(pDC, p.view, p.stage);
     else
-        view.OnDraw(pDC);
+        p.view.OnDraw(pDC);
 }
 
-bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, const std::string& path)
+bool WritePicture(const Pictured& p, const std::string& path)
 {
     CFileDC dc;
-    const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
-    const int cy = stage >= 0 ? CFftStages::kPictureHeight : kHeight;
+    CTavrelView& view = p.view;
+    const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth : p.stage >= 0 ? CFftStages::kPictureWidth : kWidth;
+    const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight : p.stage >= 0 ? CFftStages::kPictureHeight : kHeight;
     if (!dc.Create(path.c_str(), cx, cy))
         return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
-    DrawScreen(view, stages, stage, &dc);
+    DrawScreen(p, &dc);
     if (!dc.Close())
         return WriteFailed(path, "the picture", dc.GetError());
     return true;
@@ -364,14 +409,30 @@ int main(int argc, char** argv)
     if (view.m_bLoaded)
         stages.Compute(view.m_dInput, view.m_dTrig);
 
+    // The other transform's spectrum, read and compared before anything is written: a file
+    // that does not compare is a usage error, and nothing is written then.
+    CComparePage compare;
+    if (!options.compare.empty()) {
+        fft::SpectrumText text;
+        CString error;
+        if (!CComparePage::ReadSpectrumFile(options.compare.c_str(), text, error) ||
+            !compare.Compare(options.compare.c_str(), text, view.m_dInput, view.m_dTrig, error)) {
+            AfxSetMessageSink({});
+            std::string why = error.GetString();
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            return UsageError("--compare: " + why);
+        }
+    }
+    const Pictured pictured{view, stages, options.stage, options.compare.empty() ? nullptr : &compare};
+
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(view, stages, options.stage, options.picture) && ok;
+        ok = WritePicture(pictured, options.picture) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty()) {
         CRecordingDC dc;
-        DrawScreen(view, stages, options.stage, &dc);
+        DrawScreen(pictured, &dc);
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
     }
     if (!options.stagesCsv.empty())
@@ -381,6 +442,18 @@ int main(int argc, char** argv)
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the accuracy to", errno);
+    }
+    if (options.tableReport) {
+        CTrigCheckPage table;
+        table.Compute(view.m_dTrig);
+        errno = 0;
+        if (std::fputs(table.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the table report to", errno);
+    }
+    if (!options.compare.empty()) {
+        errno = 0;
+        if (std::fputs(compare.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the comparison to", errno);
     }
     AfxSetMessageSink({});
     if (!ok)
