@@ -15,7 +15,7 @@ CStagesWnd::~CStagesWnd() = default;
 void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, CFftStages::kPictureHeight,
+        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, kPictureHeight,
                           "ステップ", 0, CFftStages::kSteps - 1, "画像として保存..."))
         return;
     CatchUp();
@@ -31,13 +31,19 @@ void CStagesWnd::FollowView()
 
 void CStagesWnd::CatchUp()
 {
-    if (m_pView->m_bLoaded)
+    if (m_pView->m_bLoaded) {
         m_stages.Compute(m_pView->m_dInput, m_pView->m_dTrig);
+        m_errors.Compute(m_pView->m_dInput, m_pView->m_dTrig);
+    }
     EnablePosControl(m_pView->m_bLoaded);
     InvalidatePicture();
 }
 
-void CStagesWnd::OnDraw(CDC* pDC) { m_stages.Draw(pDC, *m_pView, GetPos()); }
+void CStagesWnd::OnDraw(CDC* pDC)
+{
+    m_stages.Draw(pDC, *m_pView, GetPos());
+    m_errors.Draw(pDC, *m_pView, GetPos(), CFftStages::kPictureHeight);
+}
 
 void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
 

@@ -11,6 +11,7 @@
 
 #include "framework/window/picturewnd.h"
 #include "view/stages.h"
+#include "view/steperrorspage.h"
 
 class CTavrelView;
 
@@ -27,6 +28,9 @@ public:
     void FollowView();
 
     const CFftStages& GetStages() const { return m_stages; }
+    const CStepErrorsPage& GetStepErrors() const { return m_errors; }
+    // The whole picture: the step, and the error at every step under it.
+    static constexpr int kPictureHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
 
     void OnDraw(CDC* pDC) override;
     void OnPosChanged(int nPos) override;
@@ -40,4 +44,5 @@ private:
 
     CTavrelView* m_pView;
     CFftStages m_stages;
+    CStepErrorsPage m_errors;
 };

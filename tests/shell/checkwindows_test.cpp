@@ -14,7 +14,9 @@
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
+#include "view/checkplot.h"
 #include "view/comparewnd.h"
+#include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
 
 namespace {
@@ -227,4 +229,41 @@ TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile
     Settle(100);
     EXPECT_EQ(message, QStringLiteral("short.csv\n数の行が1024行ではなく1023行ある(1行に1つのビン: 番号、実数、虚数)"));
     EXPECT_EQ(Texts(m_pView->GetCompareWnd()), texts);
+}
+
+TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTheArrays)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    QWidget* w = TopLevel(QStringLiteral("FFTの途中経過 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    m_pView->GetStagesWnd()->SetPos(10);
+    Settle();
+    const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
+    // The figures are the accuracy figures of the same step, to three digits.
+    const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
+    char whole[32];
+    std::snprintf(whole, sizeof whole, "%.2e", a.dWholeRel);
+    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + checkplot::Sci(a.dWholeAbs).GetString() +
+                                           "、相対 " + whole));
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/stages-errors-window.png"));
+    ASSERT_EQ(img.height(), CStagesWnd::kPictureHeight);
+    // Under the arrays: the positions' errors in red and green, the band in light blue.
+    int red = 0, green = 0, band = 0;
+    for (int y = 370 + 70; y <= 370 + 230; ++y)
+        for (int x = 80; x < 1104; ++x) {
+            red += img.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            green += img.pixelColor(x, y) == QColor(0, 255, 0) ? 1 : 0;
+        }
+    for (int y = 370 + 262; y <= 370 + 382; ++y)
+        for (int x = 80; x <= 480; ++x)
+            band += img.pixelColor(x, y) == QColor(190, 210, 255) ? 1 : 0;
+    EXPECT_GT(red, 500);
+    EXPECT_GT(green, 500);
+    EXPECT_GT(band, 1000);
 }
