@@ -24,6 +24,7 @@
 #include "res/resource.h"
 #include "view/comparepage.h"
 #include "view/stages.h"
+#include "view/steperrors.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckpage.h"
 
@@ -41,7 +42,7 @@ constexpr int kExitWriteFailed = 3;
 const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
-    "                     [--table-report] [--compare FILE]\n"
+    "                     [--step-errors FILE] [--table-report] [--compare FILE]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -67,6 +68,11 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
+    "  --step-errors FILE the error of every position at every step, one row per step\n"
+    "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
+    "                     the distance from long double butterflies with exact twiddle\n"
+    "                     factors (the whole error) and with the table's (the rounding\n"
+    "                     alone); every value reads back exactly (needs --load)\n"
     "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
     "                     'name value' lines, then the worst rows as CSV (row, value\n"
     "                     read, exact value, error in ulps of single and of double\n"
@@ -106,6 +112,7 @@ struct Options {
     std::string calls;
     int stage{-1};  // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
+    std::string stepErrors;
     bool accuracy{false};
     bool tableReport{false};
     std::string compare;  // the other transform's spectrum file
@@ -141,7 +148,8 @@ bool SameFile(const std::string& a, const std::string& b)
 // The file named for two of the outputs, or empty.
 std::string NamedTwice(const Options& options)
 {
-    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv};
+    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
+                                    &options.stepErrors};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
@@ -196,6 +204,8 @@ int ParseArguments(int argc, char** argv, Options& options)
             target = &options.calls;
         } else if (key == "--stages-csv") {
             target = &options.stagesCsv;
+        } else if (key == "--step-errors") {
+            target = &options.stepErrors;
         } else if (arg == "--accuracy") {
             options.accuracy = true;
             continue;
@@ -231,15 +241,17 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
-        !options.accuracy && !options.tableReport && options.compare.empty())
+        options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty())
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
-                          "--table-report or --compare FILE");
+                          "--step-errors FILE, --table-report or --compare FILE");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
                        options.commands.end();
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
+    if (!options.stepErrors.empty() && !loads)
+        return UsageError("--step-errors needs --load: there are no stages before the data are loaded");
     if (options.tableReport && !loads)
         return UsageError("--table-report needs --load: there is no table before the data are loaded");
     if (!options.compare.empty() && !loads)
@@ -248,7 +260,8 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("--stage and --compare both choose what -o draws: give one of them");
     // The spectrum file is read, never written: naming it for an output would replace it.
     if (!options.compare.empty())
-        for (const std::string* out : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+        for (const std::string* out :
+             {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
             if (!out->empty() && SameFile(*out, options.compare))
                 return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
@@ -279,7 +292,8 @@ bool EnterDataFolder(Options& options)
         }
         start.resize(start.size() * 2);
     }
-    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.compare})
+    for (std::string* path :
+         {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors, &options.compare})
         AnchorToStartFolder(*path, start.data());
     if (::chdir(options.dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
@@ -332,6 +346,20 @@ std::string StagesAsCsv(const CFftStages& stages)
             out += row;
         }
     }
+    return out;
+}
+
+// The error of every position at every step, with 17 significant digits.
+std::string StepErrorsAsCsv(const fft::StepErrors& e)
+{
+    std::string out = "step,index,abs_whole,abs_rounding\n";
+    char row[96];
+    for (int step = 0; step < fft::kSteps; ++step)
+        for (int k = 0; k < FFT_SIZE; ++k) {
+            const std::size_t i = static_cast<std::size_t>(step) * FFT_SIZE + static_cast<std::size_t>(k);
+            std::snprintf(row, sizeof row, "%d,%d,%.17g,%.17g\n", step, k, e.absWhole[i], e.absRounding[i]);
+            out += row;
+        }
     return out;
 }
 
@@ -437,6 +465,9 @@ int main(int argc, char** argv)
     }
     if (!options.stagesCsv.empty())
         ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
+    if (!options.stepErrors.empty())
+        ok = WriteText(options.stepErrors, StepErrorsAsCsv(fft::MeasureStepErrors(view.m_dInput, view.m_dTrig)),
+                       "the step errors") && ok;
     if (options.accuracy) {
         const std::string text = AccuracyAsText(stages);
         errno = 0;

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +147,41 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     EXPECT_EQ(there.status, 0) << there.err;
 }
 
+TEST_F(RendererChecks, StepErrorsCsvHoldsEveryStepAndEndsAtTheAccuracyFigure)
+{
+    const Result r = Render({"--load", "--step-errors", "e.csv", "--accuracy"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile f(Path("e.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<std::string> lines = Lines(f.readAll().toStdString());
+    ASSERT_EQ(lines.size(), 1u + 11u * 1024u);
+    EXPECT_EQ(lines[0], "step,index,abs_whole,abs_rounding");
+    double whole10 = 0.0, rounding10 = 0.0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        int step = -1, index = -1;
+        double whole = -1, rounding = -1;
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "%d,%d,%lf,%lf", &step, &index, &whole, &rounding), 4) << lines[i];
+        ASSERT_EQ(step, static_cast<int>((i - 1) / 1024));
+        ASSERT_EQ(index, static_cast<int>((i - 1) % 1024));
+        if (step == 0) {
+            // The permutation moves numbers without arithmetic.
+            ASSERT_EQ(whole, 0.0);
+            ASSERT_EQ(rounding, 0.0);
+        }
+        if (step == 10) {
+            whole10 = std::max(whole10, whole);
+            rounding10 = std::max(rounding10, rounding);
+        }
+    }
+    double wholeFigure = 0.0, roundingFigure = 0.0;
+    for (const std::string& l : Lines(r.out)) {
+        std::sscanf(l.c_str(), "whole_error_absolute %lf", &wholeFigure);
+        std::sscanf(l.c_str(), "rounding_error_absolute %lf", &roundingFigure);
+    }
+    EXPECT_NEAR(whole10, wholeFigure, wholeFigure * 1e-6);
+    EXPECT_EQ(rounding10, roundingFigure);
+}
+
 TEST_F(RendererChecks, BadCheckOptionsAreUsageErrorsAndWriteNothing)
 {
     QFile bad(Path("bad.csv"));
@@ -157,6 +194,9 @@ TEST_F(RendererChecks, BadCheckOptionsAreUsageErrorsAndWriteNothing)
     };
     const Case cases[] = {
         {{"--table-report"}, "--table-report needs --load"},
+        {{"--fft", "--step-errors", "e.csv"}, "--step-errors needs --load"},
+        {{"--load", "--step-errors"}, "'--step-errors' needs a file name"},
+        {{"--load", "--step-errors", "e.csv", "--csv", "e.csv"}, "is named for two outputs"},
         {{"--fft", "--compare", "bad.csv"}, "--compare needs --load"},
         {{"--load", "--compare"}, "'--compare' needs a file name"},
         {{"--load", "--compare", "none.csv", "-o", "x.png"}, "none.csv\n"},
