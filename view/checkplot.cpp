@@ -48,11 +48,13 @@ void PositionLabels(CDC* pDC, int nLeft, int nMidY, int nLast, const char* lpszU
     pDC->TextOut(nLeft + 1054, nMidY + 88, CString(lpszUnit));
 }
 
-// A size on the scale of powers of ten: 10 at 1e0, 0 at 1e-10, -10 at 1e-20 and below.
+// A size on the scale of powers of ten: 10 at 1e0 and above, 0 at 1e-10, -10 at 1e-20 and
+// below. A size that is not a number stands on the top edge, as the largest of all: it is an
+// error that no figure can measure (the texts say NaN).
 double Decades(double v)
 {
     if (std::isnan(v))
-        return 0.0;  // the plotter draws it on the zero line; the texts say NaN
+        return 10.0;
     if (!(v > 1e-20))
         return -10.0;
     return std::min(std::log10(v) + 10.0, 10.0);

@@ -22,9 +22,9 @@ void DrawPositionGraph(CDC* pDC, CTavrelView& view, int nLeft, int nMidY, int nS
                        const char* lpszUnit);
 
 // Two series of sizes (1024 values each, 0 or more) in one box on a scale of powers of ten:
-// the top edge stands for 1e0, the zero line for 1e-10 and the bottom edge for 1e-20 (and
-// for 0); pFirst in red, pSecond in green over it. bFreqAxis labels the horizontal axis with
-// the spectrum's frequencies, else with the positions 0 to 1024.
+// the top edge stands for 1e0 (and for sizes above it and NaN), the zero line for 1e-10 and
+// the bottom edge for 1e-20 (and for 0); pFirst in red, pSecond in green over it. bFreqAxis labels the horizontal axis
+// with the spectrum's frequencies, else with the positions 0 to 1024.
 void DrawLogGraph(CDC* pDC, CTavrelView& view, int nLeft, int nMidY, const double* pFirst, const double* pSecond,
                   BOOL bFreqAxis);
 

@@ -32,7 +32,8 @@ std::vector<std::string_view> Fields(std::string_view line)
         std::size_t start = 0;
         for (;;) {
             const std::size_t comma = line.find(',', start);
-            out.push_back(Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+            out.push_back(
+                Trim(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
             if (comma == std::string_view::npos)
                 break;
             start = comma + 1;
@@ -83,7 +84,7 @@ std::string Quoted(std::string_view s)
 }
 
 struct Columns {
-    int index{0};  // -1: none, the bins in file order
+    int index{0}; // -1: none, the bins in file order
     int re{1};
     int im{2};
 };
@@ -117,7 +118,7 @@ void Form(SpectrumForm form, double re, double im, double& outRe, double& outIm)
     if (form == SpectrumForm::overN || form == SpectrumForm::conjugateOverN)
         scale = 1.0 / N;
     else if (form == SpectrumForm::overRootN || form == SpectrumForm::conjugateOverRootN)
-        scale = 1.0 / 32.0;  // sqrt(1024)
+        scale = 1.0 / 32.0; // sqrt(1024)
     outRe = re * scale;
     outIm = (conj ? -im : im) * scale;
 }
@@ -149,15 +150,16 @@ SpectrumText ParseSpectrum(std::string_view text)
         if (headerPossible) {
             headerPossible = false;
             double v = 0.0;
-            const bool numbers = std::all_of(fields.begin(), fields.end(), [&v](std::string_view f) { return Number(f, v); });
+            const bool numbers =
+                std::all_of(fields.begin(), fields.end(), [&v](std::string_view f) { return Number(f, v); });
             if (!numbers || comment) {
                 if (HeaderColumns(fields, cols))
                     continue;
                 if (comment)
-                    continue;  // a comment that names nothing
+                    continue; // a comment that names nothing
                 if (fields.size() == 3 || fields.size() == 2) {
                     cols = fields.size() == 3 ? Columns{0, 1, 2} : Columns{-1, 0, 1};
-                    continue;  // a header of other names: the columns in the order of the form
+                    continue; // a header of other names: the columns in the order of the form
                 }
                 out.strError = S(lineNo) + "行目の見出しに実数(real)と虚数(imag)の列が見つからない";
                 return out;
@@ -169,7 +171,8 @@ SpectrumText ParseSpectrum(std::string_view text)
             continue;
         const int need = std::max({cols.index, cols.re, cols.im}) + 1;
         if (static_cast<int>(fields.size()) < need) {
-            out.strError = S(lineNo) + "行目の列が" + S(static_cast<int>(fields.size())) + "個しかない(" + S(need) + "個必要)";
+            out.strError =
+                S(lineNo) + "行目の列が" + S(static_cast<int>(fields.size())) + "個しかない(" + S(need) + "個必要)";
             return out;
         }
         double values[3] = {0.0, 0.0, 0.0};
@@ -198,7 +201,8 @@ SpectrumText ParseSpectrum(std::string_view text)
         }
         if (bin >= 0) {
             if (seen[static_cast<std::size_t>(bin)]) {
-                out.strError = S(lineNo) + "行目の番号" + S(bin) + "は" + S(out.line[static_cast<std::size_t>(bin)]) + "行目にもある";
+                out.strError = S(lineNo) + "行目の番号" + S(bin) + "は" + S(out.line[static_cast<std::size_t>(bin)]) +
+                               "行目にもある";
                 return out;
             }
             seen[static_cast<std::size_t>(bin)] = true;
@@ -218,18 +222,12 @@ SpectrumText ParseSpectrum(std::string_view text)
 const char* DescribeForm(SpectrumForm form)
 {
     switch (form) {
-    case SpectrumForm::same:
-        return "Tavrelと同じ形(正の指数、倍率なし)";
-    case SpectrumForm::conjugate:
-        return "Tavrelのスペクトルの複素共役(通常の負の指数、倍率なし)";
-    case SpectrumForm::overN:
-        return "Tavrelと同じ指数で1/N倍";
-    case SpectrumForm::conjugateOverN:
-        return "複素共役(負の指数)で1/N倍";
-    case SpectrumForm::overRootN:
-        return "Tavrelと同じ指数で1/√N倍";
-    case SpectrumForm::conjugateOverRootN:
-        return "複素共役(負の指数)で1/√N倍";
+    case SpectrumForm::same: return "Tavrelと同じ形(正の指数、倍率なし)";
+    case SpectrumForm::conjugate: return "Tavrelのスペクトルの複素共役(通常の負の指数、倍率なし)";
+    case SpectrumForm::overN: return "Tavrelと同じ指数で1/N倍";
+    case SpectrumForm::conjugateOverN: return "複素共役(負の指数)で1/N倍";
+    case SpectrumForm::overRootN: return "Tavrelと同じ指数で1/√N倍";
+    case SpectrumForm::conjugateOverRootN: return "複素共役(負の指数)で1/√N倍";
     }
     return "";
 }
@@ -243,7 +241,8 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
         const std::size_t i = static_cast<std::size_t>(k);
         const bool otherNan = std::isnan(other.re[i]) || std::isnan(other.im[i]);
         if (otherNan && !std::isnan(re[i]) && !std::isnan(im[i])) {
-            c.strError = S(other.line[i]) + "行目(ビン" + S(k) + ")の値はNaNだが、Tavrelのスペクトルのそのビンは数である";
+            c.strError =
+                S(other.line[i]) + "行目(ビン" + S(k) + ")の値はNaNだが、Tavrelのスペクトルのそのビンは数である";
             return c;
         }
     }
@@ -259,7 +258,8 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
             const std::size_t i = static_cast<std::size_t>(k);
             double fr = 0.0, fi = 0.0;
             Form(static_cast<SpectrumForm>(f), re[i], im[i], fr, fi);
-            const long double d = Modulus(static_cast<long double>(other.re[i]) - fr, static_cast<long double>(other.im[i]) - fi);
+            const long double d =
+                Modulus(static_cast<long double>(other.re[i]) - fr, static_cast<long double>(other.im[i]) - fi);
             const long double m = Modulus(fr, fi);
             if (std::isfinite(d))
                 largestDiff = std::max(largestDiff, d);
@@ -290,8 +290,8 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
         c.exactIm[i] = static_cast<double>(ei);
         c.diffOurs[i] = static_cast<double>(Modulus(static_cast<long double>(other.re[i]) - c.oursRe[i],
                                                     static_cast<long double>(other.im[i]) - c.oursIm[i]));
-        c.diffExact[i] = static_cast<double>(Modulus(static_cast<long double>(other.re[i]) - er,
-                                                     static_cast<long double>(other.im[i]) - ei));
+        c.diffExact[i] = static_cast<double>(
+            Modulus(static_cast<long double>(other.re[i]) - er, static_cast<long double>(other.im[i]) - ei));
         largestExact = std::max(largestExact, Modulus(er, ei));
     }
     c.dLargestExact = static_cast<double>(largestExact);

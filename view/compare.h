@@ -28,10 +28,10 @@ namespace fft {
 
 struct SpectrumText {
     bool bOk{false};
-    std::string strError;  // in words, naming the line, when not bOk
+    std::string strError; // in words, naming the line, when not bOk
     std::array<double, kSize> re{};
     std::array<double, kSize> im{};
-    std::array<int, kSize> line{};  // the line (counting from 1) of each bin
+    std::array<int, kSize> line{}; // the line (counting from 1) of each bin
 };
 
 // Reads the text of a spectrum file.
@@ -46,15 +46,15 @@ const char* DescribeForm(SpectrumForm form);
 
 struct Comparison {
     bool bOk{false};
-    std::string strError;  // a NaN in the file where the program's spectrum has a number
+    std::string strError; // a NaN in the file where the program's spectrum has a number
     SpectrumForm form{SpectrumForm::same};
-    std::array<double, kSpectrumForms> fit{};  // each form's largest relative difference
+    std::array<double, kSpectrumForms> fit{}; // each form's largest relative difference
     // The other spectrum, and the program's and the exact spectra in its form.
     std::array<double, kSize> otherRe{}, otherIm{}, oursRe{}, oursIm{}, exactRe{}, exactIm{};
     // Per bin: |other - program's|, |other - exact|.
     std::array<double, kSize> diffOurs{}, diffExact{};
-    double dLargestExact{0.0};  // the largest modulus of the exact spectrum in the form
-    double dOursAbs{0.0}, dOursRel{0.0}, dExactAbs{0.0}, dExactRel{0.0};  // the largest differences
+    double dLargestExact{0.0}; // the largest modulus of the exact spectrum in the form
+    double dOursAbs{0.0}, dOursRel{0.0}, dExactAbs{0.0}, dExactRel{0.0}; // the largest differences
     // The bins, the largest difference from the exact DFT first (a NaN first of all).
     std::array<int, kSize> worst{};
 };

@@ -16,7 +16,10 @@ namespace {
 constexpr int N = FFT_SIZE;
 constexpr COLORREF kMarker = RGB(255, 128, 0);
 
-CString Pair(double re, double im) { return checkplot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + checkplot::Sci(std::fabs(im), 6) + "i"; }
+CString Pair(double re, double im)
+{
+    return checkplot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + checkplot::Sci(std::fabs(im), 6) + "i";
+}
 } // namespace
 
 BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText& text, CString& strError)
@@ -100,8 +103,7 @@ CString CComparePage::DescribeSummary(int nLine) const
     using checkplot::Sci;
     const fft::Comparison& c = m_cmp;
     switch (nLine) {
-    case 0:
-        return CString("他のFFTの出力との比較: ") + m_name.c_str();
+    case 0: return CString("他のFFTの出力との比較: ") + m_name.c_str();
     case 1: {
         CString s = CString("ファイルのスペクトルは") + fft::DescribeForm(c.form) + "に合う";
         if (c.form != fft::SpectrumForm::same)
@@ -123,15 +125,15 @@ CString CComparePage::DescribeBin(int nBin) const
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
     const fft::Comparison& c = m_cmp;
-    return "ビン" + checkplot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) + "、差 Tavrelと " +
-           checkplot::Sci(c.diffOurs[i]) + "、正確なDFTと " + checkplot::Sci(c.diffExact[i]);
+    return "ビン" + checkplot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
+           "、差 Tavrelと " + checkplot::Sci(c.diffOurs[i]) + "、正確なDFTと " + checkplot::Sci(c.diffExact[i]);
 }
 
 CString CComparePage::Report() const
 {
     const fft::Comparison& c = m_cmp;
-    static const char* const kForms[] = {"same", "conjugate", "over_n", "conjugate_over_n", "over_root_n",
-                                         "conjugate_over_root_n"};
+    static const char* const kForms[] = {
+        "same", "conjugate", "over_n", "conjugate_over_n", "over_root_n", "conjugate_over_root_n"};
     std::string out;
     char line[400];
     if (!m_error.empty()) {
@@ -180,13 +182,15 @@ void CComparePage::Draw(CDC* pDC, CTavrelView& view, int nBin)
     for (int line = 0; line < 4; ++line)
         pDC->TextOut(50, 10 + 25 * line, DescribeSummary(line));
     pDC->TextOut(100, kPlotMidY - 110,
-                 CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: 正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
+                 CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
+                         "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
     checkplot::DrawLogGraph(pDC, view, kPlotLeft, kPlotMidY, m_relOurs.data(), m_relExact.data(), TRUE);
     checkplot::DrawMarker(pDC, kPlotLeft, kPlotMidY, bin, kMarker);
     const std::size_t i = static_cast<std::size_t>(bin);
     pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(bin));
-    pDC->TextOut(70, 370, "Tavrel " + Pair(m_cmp.oursRe[i], m_cmp.oursIm[i]) + "、正確なDFT " +
-                              Pair(m_cmp.exactRe[i], m_cmp.exactIm[i]));
+    pDC->TextOut(70, 370,
+                 "Tavrel " + Pair(m_cmp.oursRe[i], m_cmp.oursIm[i]) + "、正確なDFT " +
+                     Pair(m_cmp.exactRe[i], m_cmp.exactIm[i]));
     pDC->TextOut(50, 405, CString("正確なDFTとの差の大きいビン:"));
     for (int n = 0; n < kListed; ++n)
         pDC->TextOut(70, 430 + 24 * n, DescribeBin(m_cmp.worst[static_cast<std::size_t>(n)]));

@@ -59,6 +59,6 @@ private:
     fft::SpectrumText m_text;
     std::vector<double> m_input, m_trig;
     fft::Comparison m_cmp;
-    std::string m_error;  // why the kept file no longer compares
-    std::vector<double> m_relOurs, m_relExact;  // the differences relative to the largest modulus
+    std::string m_error;                       // why the kept file no longer compares
+    std::vector<double> m_relOurs, m_relExact; // the differences relative to the largest modulus
 };

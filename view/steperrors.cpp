@@ -92,8 +92,10 @@ StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
         bool nan = false;
         for (int n = 0; n < N; ++n) {
             const std::size_t i = static_cast<std::size_t>(s) * N + static_cast<std::size_t>(n);
-            const long double dw = std::hypot(static_cast<long double>(re[i]) - wholeRe[i], static_cast<long double>(im[i]) - wholeIm[i]);
-            const long double dr = std::hypot(static_cast<long double>(re[i]) - roundRe[i], static_cast<long double>(im[i]) - roundIm[i]);
+            const long double dw =
+                std::hypot(static_cast<long double>(re[i]) - wholeRe[i], static_cast<long double>(im[i]) - wholeIm[i]);
+            const long double dr =
+                std::hypot(static_cast<long double>(re[i]) - roundRe[i], static_cast<long double>(im[i]) - roundIm[i]);
             const long double mag = std::hypot(wholeRe[i], wholeIm[i]);
             e.absWhole[i] = static_cast<double>(dw);
             e.absRounding[i] = static_cast<double>(dr);

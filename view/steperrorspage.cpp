@@ -80,7 +80,9 @@ CString CStepErrorsPage::DescribeStep(int nStep, int nLine) const
     const int s = std::clamp(nStep, 0, fft::kSteps - 1);
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
-        return "ステップ" + checkplot::Int(s) + "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double の値との差)";
+        return "ステップ" + checkplot::Int(s) +
+               "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double "
+               "の値との差)";
     double whole = 0.0, rounding = 0.0;
     for (int n = 0; n < N; ++n) {
         whole = std::max(whole, m_errors.absWhole[si * N + static_cast<std::size_t>(n)]);
@@ -132,7 +134,8 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, int nStep, int nTop) const
         const int x1 = x0 + kGrowthStep;
         const std::size_t a = static_cast<std::size_t>(s - 1);
         const std::size_t b = static_cast<std::size_t>(s);
-        Line(pDC, kBandEdge, 1, x0, nTop + GrowthY(fft::StepErrorBand(s - 1)), x1, nTop + GrowthY(fft::StepErrorBand(s)));
+        Line(pDC, kBandEdge, 1, x0, nTop + GrowthY(fft::StepErrorBand(s - 1)), x1,
+             nTop + GrowthY(fft::StepErrorBand(s)));
         Line(pDC, kRed, 2, x0, nTop + GrowthY(m_errors.relWhole[a]), x1, nTop + GrowthY(m_errors.relWhole[b]));
         Line(pDC, kGreen, 1, x0, nTop + GrowthY(m_errors.relRounding[a]), x1, nTop + GrowthY(m_errors.relRounding[b]));
     }
@@ -147,7 +150,8 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, int nStep, int nTop) const
     pDC->TextOut(textX, nTop + 25, CString("青い帯: よいFFTの誤差が収まる範囲"));
     pDC->TextOut(textX, nTop + 50, "(" + checkplot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
     const std::size_t si = static_cast<std::size_t>(nStep);
-    pDC->TextOut(textX, nTop + 85, "ステップ" + checkplot::Int(nStep) + ": 全体 " + checkplot::Sci(m_errors.relWhole[si]) +
-                                       "、丸めだけ " + checkplot::Sci(m_errors.relRounding[si]) + "、帯 " +
-                                       checkplot::Sci(fft::StepErrorBand(nStep)));
+    pDC->TextOut(textX, nTop + 85,
+                 "ステップ" + checkplot::Int(nStep) + ": 全体 " + checkplot::Sci(m_errors.relWhole[si]) +
+                     "、丸めだけ " + checkplot::Sci(m_errors.relRounding[si]) + "、帯 " +
+                     checkplot::Sci(fft::StepErrorBand(nStep)));
 }

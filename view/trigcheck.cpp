@@ -14,10 +14,10 @@ long double CosOfStep(int j)
 {
     j = ((j % N) + N) % N;
     if (j > N / 2)
-        j = N - j;  // cos is even
+        j = N - j; // cos is even
     const bool negate = j > N / 4;
     if (negate)
-        j = N / 2 - j;  // cos(pi - a) = -cos(a)
+        j = N / 2 - j; // cos(pi - a) = -cos(a)
     const long double step = std::numbers::pi_v<long double> / (N / 2);
     // Up to an eighth of a turn the cosine itself, beyond it the sine of the rest.
     const long double v = j <= N / 8 ? std::cos(step * j) : std::sin(step * (N / 4 - j));
@@ -34,7 +34,7 @@ long double ExactTrigValue(int nRow, bool bNegativeSine)
 {
     if (nRow < kHalf)
         return CosOfStep(nRow);
-    const long double s = CosOfStep(N / 4 - (nRow - kHalf));  // sin(a) = cos(pi/2 - a)
+    const long double s = CosOfStep(N / 4 - (nRow - kHalf)); // sin(a) = cos(pi/2 - a)
     return bNegativeSine ? -s : s;
 }
 

@@ -20,10 +20,10 @@ namespace fft {
 
 struct TrigRow {
     int nRow{0};
-    double dRead{0.0};         // the table's value
-    long double exact{0.0L};   // the exact value of the row's function
-    double dUlpsSingle{0.0};   // (read - exact) in ulps of single precision
-    double dUlpsDouble{0.0};   // (read - exact) in ulps of double precision
+    double dRead{0.0};       // the table's value
+    long double exact{0.0L}; // the exact value of the row's function
+    double dUlpsSingle{0.0}; // (read - exact) in ulps of single precision
+    double dUlpsDouble{0.0}; // (read - exact) in ulps of double precision
 };
 
 struct TrigCheck {

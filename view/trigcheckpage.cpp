@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int N = FFT_SIZE;
-constexpr COLORREF kMarker = RGB(255, 128, 0);  // the chosen row, orange
+constexpr COLORREF kMarker = RGB(255, 128, 0); // the chosen row, orange
 
 CString Value(long double v)
 {
@@ -85,7 +85,8 @@ CString CTrigCheckPage::Report() const
     const fft::TrigCheck& c = m_check;
     std::string out;
     char line[256];
-    std::snprintf(line, sizeof line, "sine %s\nrows_correctly_rounded_single %d\nrows_correctly_rounded_double %d\n"
+    std::snprintf(line, sizeof line,
+                  "sine %s\nrows_correctly_rounded_single %d\nrows_correctly_rounded_double %d\n"
                   "rows_within_half_ulp_single %d\nlargest_identity_pair %d\nlargest_identity %.17g\n",
                   c.bNegativeSine ? "negative" : "positive", c.nRoundedSingle, c.nRoundedDouble, c.nWithinHalfSingle,
                   c.nLargestIdentity, c.dLargestIdentity);
@@ -111,7 +112,8 @@ void CTrigCheckPage::Draw(CDC* pDC, CTavrelView& view, int nRow)
     for (int line = 0; line < 3; ++line)
         pDC->TextOut(50, 10 + 25 * line, DescribeSummary(line));
 
-    pDC->TextOut(100, kSingleMidY - 110, CString("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)"));
+    pDC->TextOut(100, kSingleMidY - 110,
+                 CString("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)"));
     checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kSingleMidY, m_nSingleScale, m_single.data(), N, "[行]");
     checkplot::DrawMarker(pDC, kPlotLeft, kSingleMidY, row, kMarker);
 
@@ -120,7 +122,8 @@ void CTrigCheckPage::Draw(CDC* pDC, CTavrelView& view, int nRow)
     checkplot::DrawMarker(pDC, kPlotLeft, kDoubleMidY, row, kMarker);
 
     pDC->TextOut(100, kIdentityMidY - 110, CString("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kIdentityMidY, m_nIdentityScale, m_identity.data(), N / 2, "[j]");
+    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kIdentityMidY, m_nIdentityScale, m_identity.data(), N / 2,
+                                 "[j]");
     checkplot::DrawMarker(pDC, kPlotLeft, kIdentityMidY, 2 * (row % (N / 2)), kMarker);
 
     pDC->TextOut(50, 780, "選択した行(橙の線) " + DescribeRow(row));

@@ -143,8 +143,8 @@ std::string Edited(const std::string& good, int at, const char* with)
 
 struct BadFile {
     const char* name;
-    int line;          // the line replaced, counting from 1 (the header is line 1)
-    const char* with;  // its new text, or null to remove it
+    int line;         // the line replaced, counting from 1 (the header is line 1)
+    const char* with; // its new text, or null to remove it
     const char* message;
 };
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"IndexOutOfRange", 10, "1024,0,0,0,0,0", "10行目の番号「1024」は0から1023までの整数ではない"},
         BadFile{"IndexNotWhole", 10, "8.5,0,0,0,0,0", "10行目の番号「8.5」は0から1023までの整数ではない"},
         BadFile{"ColumnsMissing", 11, "9,0,0", "11行目の列が3個しかない(5個必要)"},
-        BadFile{"HeaderWithoutParts", 1, "bin,value,phase,amplitude", "1行目の見出しに実数(real)と虚数(imag)の列が見つからない"}),
+        BadFile{"HeaderWithoutParts", 1, "bin,value,phase,amplitude",
+                "1行目の見出しに実数(real)と虚数(imag)の列が見つからない"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST(Compare, EmptyFileTooManyBinsAndFormsWithoutIndexOrHeader)

@@ -70,7 +70,8 @@ TEST(TrigCheck, ShippedTableRowByRowAgainstSeries)
         const long double diff = static_cast<long double>(r.dRead) - ex;
         EXPECT_NEAR(r.dUlpsSingle, static_cast<double>(diff / FloatUlp(ex)), 1e-6);
         // The series is good to a few 1e-18 only, a fraction of a double ulp of the smallest rows.
-        EXPECT_NEAR(r.dUlpsDouble, static_cast<double>(diff / DoubleUlp(ex)), static_cast<double>(3e-18L / DoubleUlp(ex)));
+        EXPECT_NEAR(r.dUlpsDouble, static_cast<double>(diff / DoubleUlp(ex)),
+                    static_cast<double>(3e-18L / DoubleUlp(ex)));
         // The shipped rows are floats: correctly rounded when no float lies nearer to ex.
         const float f = static_cast<float>(r.dRead);
         const bool best = std::fabs(static_cast<long double>(std::nextafter(f, 2.0f)) - ex) >= std::fabs(diff) &&
@@ -110,7 +111,7 @@ struct WrongRow {
     const char* name;
     int row;
     double (*change)(double);
-    double minUlps;  // the row's error in ulps of single precision at least
+    double minUlps; // the row's error in ulps of single precision at least
 };
 void PrintTo(const WrongRow& w, std::ostream* os) { *os << w.name; }
 
@@ -135,15 +136,14 @@ double Halved(double v) { return v / 2; }
 double Negated(double v) { return -v; }
 double NotANumber(double) { return std::nan(""); }
 
-INSTANTIATE_TEST_SUITE_P(
-    TrigCheck, OneWrongRow,
-    ::testing::Values(WrongRow{"OneUlpUpNearOne", 3, OneFloatUlpUp, 0.5},
-                      WrongRow{"OneUlpDownSmallCosine", 255, OneFloatUlpDown, 0.5},
-                      WrongRow{"OneUlpUpSine", 512 + 40, OneFloatUlpUp, 0.5},
-                      WrongRow{"HalvedSine", 512 + 300, Halved, 1e6},
-                      WrongRow{"NegatedCosine", 100, Negated, 1e6},
-                      WrongRow{"NotANumber", 700, NotANumber, 0.0}),
-    [](const ::testing::TestParamInfo<WrongRow>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(TrigCheck, OneWrongRow,
+                         ::testing::Values(WrongRow{"OneUlpUpNearOne", 3, OneFloatUlpUp, 0.5},
+                                           WrongRow{"OneUlpDownSmallCosine", 255, OneFloatUlpDown, 0.5},
+                                           WrongRow{"OneUlpUpSine", 512 + 40, OneFloatUlpUp, 0.5},
+                                           WrongRow{"HalvedSine", 512 + 300, Halved, 1e6},
+                                           WrongRow{"NegatedCosine", 100, Negated, 1e6},
+                                           WrongRow{"NotANumber", 700, NotANumber, 0.0}),
+                         [](const ::testing::TestParamInfo<WrongRow>& p) { return std::string(p.param.name); });
 
 TEST(TrigCheck, GrossErrorBeforeOneUlp)
 {

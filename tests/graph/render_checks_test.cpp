@@ -131,7 +131,8 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     EXPECT_EQ(lines[0], "form same");
     EXPECT_EQ(lines[1], "difference_from_tavrel_absolute 0");
     EXPECT_EQ(lines[2], "difference_from_tavrel_relative 0");
-    EXPECT_EQ(lines[6], "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact");
+    EXPECT_EQ(lines[6],
+              "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact");
     // The peak, where the table's error weighs most, has the largest difference from the exact.
     EXPECT_TRUE(lines[7].rfind("63,", 0) == 0 || lines[7].rfind("961,", 0) == 0) << lines[7];
     const QImage img(Path("cmp.png"));
@@ -214,6 +215,6 @@ TEST_F(RendererChecks, BadCheckOptionsAreUsageErrorsAndWriteNothing)
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);  // the data files and bad.csv
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3); // the data files and bad.csv
 }
 } // namespace

@@ -85,8 +85,9 @@ TEST_F(CheckWindows, TableWindowSaysWhatToDoFirstThenFollowsTheLoad)
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->isModal());
-    EXPECT_EQ(Texts(m_pView->GetTrigCheckWnd()), (std::vector<std::string>{"入力波形と三角関数をまだ読み込んでいない",
-                                                                            "メニューのFFT→入力波形と三角関数の読込を選択"}));
+    EXPECT_EQ(Texts(m_pView->GetTrigCheckWnd()),
+              (std::vector<std::string>{"入力波形と三角関数をまだ読み込んでいない",
+                                        "メニューのFFT→入力波形と三角関数の読込を選択"}));
     auto* spin = w->findChild<QSpinBox*>();
     ASSERT_NE(spin, nullptr);
     EXPECT_FALSE(spin->isEnabled());
@@ -98,7 +99,9 @@ TEST_F(CheckWindows, TableWindowSaysWhatToDoFirstThenFollowsTheLoad)
     EXPECT_TRUE(HasTextStarting(texts, "誤差の大きい行:"));
     // The spin box chooses the row described.
     spin->setValue(256);
-    EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetTrigCheckWnd()), "選択した行(橙の線) 256行: 読んだ値 +0.000000000000、正確な値 +0.000000000000、誤差 0.000 ulp"));
+    EXPECT_TRUE(HasTextStarting(
+        Texts(m_pView->GetTrigCheckWnd()),
+        "選択した行(橙の線) 256行: 読んだ値 +0.000000000000、正確な値 +0.000000000000、誤差 0.000 ulp"));
 }
 
 TEST_F(CheckWindows, TableWithOneWrongRowStartsAtThatRowAndPlotsIt)
@@ -144,7 +147,8 @@ QByteArray ConjugateSavetxt(const CTavrelView* pView, int nRows = FFT_SIZE)
     QByteArray out = "# index real imag\n";
     char row[160];
     for (int k = 0; k < nRows; ++k) {
-        std::snprintf(row, sizeof row, "%.18e %.18e %.18e\n", static_cast<double>(k), pView->m_dReal[k], -pView->m_dImag[k]);
+        std::snprintf(row, sizeof row, "%.18e %.18e %.18e\n", static_cast<double>(k), pView->m_dReal[k],
+                      -pView->m_dImag[k]);
         out += row;
     }
     return out;
@@ -155,8 +159,8 @@ TEST_F(CheckWindows, CompareBeforeALoadSaysWhatToDoFirst)
 {
     StartWithData();
     Item(kFft, kCompare)->hover();
-    EXPECT_EQ(MessagePane(),
-              QStringLiteral("他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"));
+    EXPECT_EQ(MessagePane(), QStringLiteral("他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクト"
+                                            "ルと正確なDFTにビンごとに比べる"));
     QString text;
     WhenModal([&](QWidget* m) {
         auto* box = qobject_cast<QMessageBox*>(m);
@@ -195,8 +199,9 @@ TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile
     EXPECT_TRUE(w->isVisible());
     std::vector<std::string> texts = Texts(m_pView->GetCompareWnd());
     EXPECT_TRUE(HasTextStarting(texts, "他のFFTの出力との比較: numpy.txt"));
-    EXPECT_TRUE(HasTextStarting(texts, "ファイルのスペクトルはTavrelのスペクトルの複素共役(通常の負の指数、倍率なし)に合う。"
-                                       "その形にしたTavrelのスペクトルと比べる"));
+    EXPECT_TRUE(HasTextStarting(texts,
+                                "ファイルのスペクトルはTavrelのスペクトルの複素共役(通常の負の指数、倍率なし)に合う。"
+                                "その形にしたTavrelのスペクトルと比べる"));
     // Written with 19 digits, the file is the program's spectrum exactly.
     EXPECT_TRUE(HasTextStarting(texts, "差の最大: Tavrelのスペクトルと 絶対 0.00e+00、相対 0.00e+00。"));
     QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
