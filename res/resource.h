@@ -18,3 +18,7 @@ inline constexpr UINT ID_FFT_STAGES = 32777;
 inline constexpr UINT ID_FFT_TRIG_CHECK = 32780;
 // FFT > compare: another transform's spectrum read from a file and compared, after the check.
 inline constexpr UINT ID_FFT_COMPARE = 32781;
+// FFT > signal design: the designer dialog, after the comparison item; View > power in
+// decibels, after the scale item.
+inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
+inline constexpr UINT ID_VIEW_POWER_DB = 32791;

@@ -1,55 +1,36 @@
-// tavrel-datagen: writes the two data files that Tavrel ships in data/.
+// tavrel-datagen: writes the two data files that Tavrel reads, by default those it ships in
+// data/.
 //
-//   FloatingIn.txt   the input waveform: a 6000 Hz sine of amplitude 1 sampled at 97700 Hz,
-//                    1024 samples, sample n on line n + 1
+//   FloatingIn.txt   the input waveform, 1024 samples at 97700 Hz, sample n on line n + 1;
+//                    by default a 6000 Hz sine of amplitude 1, else the signal the options
+//                    describe (tones, offset, noise, impulse, window)
 //   FloatingTri.txt  the trig table: cos(2*pi*j/1024) on line j + 1 and sin(2*pi*j/1024) on
-//                    line 513 + j, for j = 0..511
+//                    line 513 + j, for j = 0..511; or a variant of it (--table)
 //
-// Every value is rounded to single precision, the precision in which the program reads it,
-// and written with nine significant digits, so the file reads back to exactly that value.
-// The table's values at multiples of a quarter turn come out exactly 0 and 1.
+// The samples, the table and the text come from the signal designer's own code
+// (view/signaldesign.h), so the program's designer and this command write the same bytes
+// for the same settings. Every value is rounded to single precision, the precision in which
+// the program reads it, and written with nine significant digits, so the file reads back to
+// exactly that value. Each file is written in one piece: a failure leaves the old file as
+// it was.
 //
-// Usage: tavrel-datagen [DIRECTORY]   (default: the current directory)
+// Usage: tavrel-datagen [OPTIONS] [DIRECTORY]   (tavrel-datagen --help lists the options)
 
-#include <cmath>
 #include <cstdio>
-#include <numbers>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "framework/core/fileio.h"
+#include "view/signaldesign.h"
 
 namespace {
-constexpr int kSize = 1024;
-constexpr double kSamplingRate = 97700.0;
-constexpr double kFrequency = 6000.0;
-
-// cos and sin of the angle 2*pi*j/1024, reduced to the first quadrant so that the quarter
-// turns are exact and the four quadrants mirror each other bit for bit.
-void TurnCosSin(int j, double& c, double& s)
-{
-    const int quadrant = (j / 256) % 4;
-    const double a = 2.0 * std::numbers::pi * (j % 256) / kSize;
-    const double ca = std::cos(a);
-    const double sa = std::sin(a);
-    switch (quadrant) {
-    case 0: c = ca; s = sa; break;
-    case 1: c = -sa; s = ca; break;
-    case 2: c = -ca; s = -sa; break;
-    default: c = sa; s = -ca; break;
-    }
-    c += 0.0;  // no negative zeros in the file
-    s += 0.0;
-}
-
 bool WriteValues(const std::string& path, const double* values)
 {
-    std::FILE* fp = std::fopen(path.c_str(), "w");
-    if (fp == nullptr) {
-        std::perror(path.c_str());
-        return false;
-    }
-    for (int n = 0; n < kSize; ++n)
-        std::fprintf(fp, "%.9g\n", static_cast<double>(static_cast<float>(values[n] + 0.0)) + 0.0);
-    if (std::fclose(fp) != 0) {
-        std::perror(path.c_str());
+    const std::string text = sigdesign::FileText(values);
+    int err = 0;
+    if (!AfxWriteWholeFile(path.c_str(), text.data(), text.size(), &err)) {
+        std::fprintf(stderr, "tavrel-datagen: %s: %s (the file is as it was)\n", path.c_str(), std::strerror(err));
         return false;
     }
     return true;
@@ -58,22 +39,31 @@ bool WriteValues(const std::string& path, const double* values)
 
 int main(int argc, char** argv)
 {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-        std::fprintf(argc > 2 ? stderr : stdout, "Usage: tavrel-datagen [DIRECTORY]\n"
-                                                 "Writes FloatingIn.txt and FloatingTri.txt into DIRECTORY "
-                                                 "(default: the current directory).\n");
-        return argc > 2 ? 2 : 0;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    sigdesign::Arguments parsed;
+    std::string error;
+    if (!sigdesign::ParseArguments(args, parsed, error)) {
+        std::fprintf(stderr, "tavrel-datagen: %s\n%s", error.c_str(), sigdesign::UsageText().c_str());
+        return 2;
     }
-    const std::string dir = argc == 2 ? std::string(argv[1]) + "/" : std::string();
-
-    double input[kSize];
-    for (int n = 0; n < kSize; ++n)
-        input[n] = std::sin(2.0 * std::numbers::pi * kFrequency * n / kSamplingRate);
-
-    double table[kSize];
-    for (int j = 0; j < kSize / 2; ++j)
-        TurnCosSin(j, table[j], table[kSize / 2 + j]);
-
-    const bool ok = WriteValues(dir + "FloatingIn.txt", input) && WriteValues(dir + "FloatingTri.txt", table);
-    return ok ? 0 : 1;
+    if (parsed.help) {
+        std::fputs(sigdesign::UsageText().c_str(), stdout);
+        return 0;
+    }
+    const sigdesign::Settings& s = parsed.settings;
+    double input[sigdesign::kSize];
+    if (!sigdesign::Synthesize(s, input)) {
+        std::fprintf(stderr, "tavrel-datagen: a sample lies beyond single precision (about 3.4e38); nothing written\n");
+        return 2;
+    }
+    const std::string dir = parsed.folder.empty() ? std::string() : parsed.folder + "/";
+    if (!WriteValues(dir + "FloatingIn.txt", input))
+        return 1;
+    if (s.table != sigdesign::Table::keep) {
+        double table[sigdesign::kSize];
+        sigdesign::MakeTable(s, table);
+        if (!WriteValues(dir + "FloatingTri.txt", table))
+            return 1;
+    }
+    return 0;
 }

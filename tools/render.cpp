@@ -3,8 +3,8 @@
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
 // also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
 // draw a step of the transform as the stages window does, write every step's arrays, and
-// print how exact the spectrum is; it checks the trig table row by row and compares another
-// transform's spectrum file with the program's.
+// print how exact the spectrum is and how one value of a step was computed; it checks the trig
+// table row by row and compares another transform's spectrum file with the program's.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +23,8 @@
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/comparepage.h"
+#include "view/selection.h"
+#include "view/selectionpane.h"
 #include "view/stages.h"
 #include "view/steperrors.h"
 #include "view/tavrelview.h"
@@ -43,6 +45,7 @@ const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "                     [--step-errors FILE] [--table-report] [--compare FILE]\n"
+    "                     [--select INDEX] [--explain STEP:INDEX]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -84,6 +87,11 @@ const char* const kHelp =
     "                     comparison as the comparison window shows it, 1200 by 650 units\n"
     "                     (needs --load; a file that cannot be read or compared is a usage\n"
     "                     error)\n"
+    "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
+    "                     the stages window marks a selected value\n"
+    "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
+    "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
+    "                     words, on standard output (needs --load)\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -116,6 +124,9 @@ struct Options {
     bool accuracy{false};
     bool tableReport{false};
     std::string compare;  // the other transform's spectrum file
+    int select{-1};        // the position to mark on the step drawn, or -1
+    int explainStep{-1};   // the value to explain, or -1
+    int explainIndex{-1};
     std::string dataFolder;
 };
 
@@ -126,6 +137,27 @@ int StageNumber(const std::string& text)
         return -1;
     const int n = std::stoi(text);
     return n < CFftStages::kSteps ? n : -1;
+}
+
+// A whole number from 0 to nMax written in decimal digits alone, else -1.
+int WholeNumber(const std::string& text, int nMax)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n <= nMax ? n : -1;
+}
+
+// The value of --select INDEX or (bWithStep) --explain STEP:INDEX: false unless the position is
+// 0 to 1023 and the step 0 to 10.
+bool ValueAt(const std::string& text, bool bWithStep, int& nStep, int& nIndex)
+{
+    const std::size_t colon = bWithStep ? text.find(':') : 0;
+    if (colon == std::string::npos)
+        return false;
+    nStep = bWithStep ? WholeNumber(text.substr(0, colon), fft::kStages) : 0;
+    nIndex = WholeNumber(bWithStep ? text.substr(colon + 1) : text, FFT_SIZE - 1);
+    return nStep >= 0 && nIndex >= 0;
 }
 
 int UsageError(const std::string& message)
@@ -223,6 +255,27 @@ int ParseArguments(int argc, char** argv, Options& options)
             if (options.stage < 0)
                 return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
             continue;
+        } else if (key == "--select" || key == "--explain") {
+            const bool select = key == "--select";
+            const std::string what =
+                select ? "a position from 0 to 1023" : "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+            if (!hasValue && i + 1 < argc)
+                value = argv[++i];
+            else if (!hasValue)
+                return UsageError("'" + key + "' needs " + what);
+            if ((select ? options.select : options.explainStep) >= 0)
+                return UsageError("'" + key + "' is given more than once");
+            int step = 0;
+            int index = 0;
+            if (!ValueAt(value, !select, step, index))
+                return UsageError("'" + key + "' needs " + what + ", not '" + value + "'");
+            if (select) {
+                options.select = index;
+            } else {
+                options.explainStep = step;
+                options.explainIndex = index;
+            }
+            continue;
         } else {
             return UsageError("unknown option '" + arg + "'");
         }
@@ -241,12 +294,17 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
-        options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty())
+        options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
+        options.explainStep < 0)
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
-                          "--step-errors FILE, --table-report or --compare FILE");
+                          "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
                        options.commands.end();
+    if (options.explainStep >= 0 && !loads)
+        return UsageError("--explain needs --load: there are no stages before the data are loaded");
+    if (options.select >= 0 && options.stage < 0)
+        return UsageError("--select needs --stage N: it marks a position of the step drawn");
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
@@ -376,11 +434,13 @@ std::string AccuracyAsText(const CFftStages& stages)
 }
 
 // What the picture shows: the screen, step `stage` of the transform as the stages window
-// shows it, or the comparison as its window shows it, at the bin of the largest difference.
+// shows it with the marks of position `select` of that step when it is not -1, or the
+// comparison as its window shows it, at the bin of the largest difference.
 struct Pictured {
     CTavrelView& view;
     CFftStages& stages;
     int stage;
+    int select;
     CComparePage* pCompare;
 };
 
@@ -392,6 +452,11 @@ void DrawScreen(const Pictured& p, CDC* pDC)
         p.stages.Draw(pDC, p.view, p.stage);
     else
         p.view.OnDraw(pDC);
+    if (p.pCompare == nullptr && p.stage >= 0 && p.select >= 0 && p.stages.IsComputed()) {
+        CStageSelection selection;
+        selection.Select(p.stage, p.select);
+        selection.DrawMarks(pDC, p.view, p.stage);
+    }
 }
 
 bool WritePicture(const Pictured& p, const std::string& path)
@@ -451,7 +516,8 @@ int main(int argc, char** argv)
             return UsageError("--compare: " + why);
         }
     }
-    const Pictured pictured{view, stages, options.stage, options.compare.empty() ? nullptr : &compare};
+    const Pictured pictured{view, stages, options.stage, options.select,
+                           options.compare.empty() ? nullptr : &compare};
 
     bool ok = true;
     if (!options.picture.empty())
@@ -485,6 +551,15 @@ int main(int argc, char** argv)
         errno = 0;
         if (std::fputs(compare.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the comparison to", errno);
+    }
+    if (options.explainStep >= 0) {
+        std::string text;
+        const fft::Explanation e = fft::Explain(stages, options.explainStep, options.explainIndex);
+        for (const std::string& line : fft::ExplanationLines(e))
+            text += line + "\n";
+        errno = 0;
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the explanation to", errno);
     }
     AfxSetMessageSink({});
     if (!ok)

@@ -38,6 +38,9 @@ public:
     // The working arrays after step nStep (0 to 10), FFT_SIZE values each.
     const double* GetReal(int nStep) const;
     const double* GetImag(int nStep) const;
+    // The input and the table the steps were computed from, FFT_SIZE values each.
+    const double* GetInput() const { return m_input.data(); }
+    const double* GetTrig() const { return m_trig.data(); }
     const fft::Accuracy& GetAccuracy() const { return m_accuracy; }
     // The scale of step nStep's plot, the value its top edge stands for: the smallest of 1, 2,
     // 5, 10, 20, 50, ... that no finite value of the step exceeds in size; at most 2000000000,

@@ -12,6 +12,8 @@
 #include "framework/window/frame.h"
 #include "res/resource.h"
 #include "view/fftengine.h"
+#include "view/powergraph.h"
+#include "view/signaldlg.h"
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
 #include "view/comparewnd.h"
@@ -29,6 +31,9 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
     afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
     afx::OnCommand(ID_FFT_COMPARE, &CTavrelView::OnFftCompare),
+    afx::OnCommand(ID_FFT_SIGNAL_DESIGN, &CTavrelView::OnFftSignalDesign),
+    afx::OnCommand(ID_VIEW_POWER_DB, &CTavrelView::OnViewPowerDb),
+    afx::OnUpdateCommandUI(ID_VIEW_POWER_DB, &CTavrelView::OnUpdateViewPowerDb),
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
@@ -40,6 +45,7 @@ const AFX_MSGMAP* CTavrelView::GetMessageMap() const { return &messageMap; }
 // load works on defined values.
 CTavrelView::CTavrelView() : CView(), m_dSamplingRate(97700.0), m_bLoaded(FALSE), m_bTransformed(FALSE), m_bScaleX10(FALSE)
 {
+    m_bPowerDb = PowerDbSetting();
 }
 
 CTavrelView::~CTavrelView() = default;
@@ -161,6 +167,8 @@ CString CTavrelView::ReadoutAt(CPoint point) const
         if (spectrum) {
             std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName, index,
                           index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
+            if (m_bPowerDb)
+                return CString(text) + PowerDbReadout(m_dPower, index);
         } else {
             const double value = b == 0 ? m_dInput[index] : m_dTrig[index];
             std::snprintf(text, sizeof text, "%s n=%d: 時刻 %.8f s、値 %.7g", box.lpszName, index,
@@ -425,7 +433,10 @@ void CTavrelView::OnDraw(CDC* pDC)
         pDC->TextOut(100, 15, CString("スペクトル(赤が実数、緑が虚数)"));
         DrawComplexGraph(pDC, 80, 120, 1000, m_dReal, m_dImag, TRUE, m_bScaleX10);
         pDC->TextOut(100, 265, CString("パワースペクトル(実数の2乗＋虚数の2乗)"));
-        DrawGraph(pDC, 80, 370, 500000, m_dPower, TRUE, m_bScaleX10);
+        if (m_bPowerDb)
+            DrawPowerDbGraph(pDC, 80, 370, m_dPower, m_bScaleX10);
+        else
+            DrawGraph(pDC, 80, 370, 500000, m_dPower, TRUE, m_bScaleX10);
     }
 }
 

@@ -16,6 +16,7 @@ class CTavrelDoc;
 class CStagesWnd;
 class CTrigCheckWnd;
 class CCompareWnd;
+class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
 inline constexpr int FFT_SIZE = 1024;
@@ -98,6 +99,20 @@ public:
     // bin in a window beside the main one (view/comparewnd.h); it follows every load.
     void OnFftCompare();
 
+    // FFT > signal design: the designer dialog (view/signaldlg.h), which writes the data files
+    // and then runs the load command. It starts from the settings it was last left with.
+    void OnFftSignalDesign();
+    CSignalDesignDlg* GetSignalDesignDlg();
+
+    // View > power in decibels: the spectrum screen's power plot on a decibel axis
+    // (view/powerdb.h) instead of the linear one; kept in the profile's Settings section.
+    void OnViewPowerDb();
+    void OnUpdateViewPowerDb(CCmdUI* pCmdUI);
+    // The power plot in decibels: the same box, grid and frequency axis as DrawGraph, with
+    // 0 dB (the largest power) at the top edge and the floor at the bottom edge, labelled in
+    // dB; each bin's level from powerdb::LevelDb, a zero or NaN power at the floor.
+    void DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10);
+
     // The readout under the pointer: while it is over a plot box the status bar's message
     // pane shows what lies under it, else the idle text. It repaints nothing.
     void OnMouseMove(UINT nFlags, CPoint point);
@@ -107,6 +122,7 @@ public:
     // n/97700 s and the value; on the spectrum screen: the box's name, the bin k, its
     // frequency k*97700/1024 Hz and the real part, imaginary part and power of that bin. The
     // index is that of the nearest point drawn (of the magnified axis in the tenfold view).
+    // With the decibel option on, the power's level in dB follows.
     // A box takes in its frame lines.
     CString ReadoutAt(CPoint point) const;
     // The stages window, once FFT > stages has opened it.
@@ -125,6 +141,7 @@ public:
     BOOL m_bLoaded;                  // the load command has run at least once
     BOOL m_bTransformed;             // the FFT has run since the last load (or since start)
     BOOL m_bScaleX10;                // the tenfold horizontal scale is on
+    BOOL m_bPowerDb{FALSE};          // the power plot is drawn in decibels (profile: Settings, PowerDb)
 
     DECLARE_MESSAGE_MAP()
 
@@ -144,6 +161,8 @@ private:
     std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
     std::unique_ptr<CCompareWnd> m_pCompareWnd;
     BOOL m_bReadoutShown{FALSE};
+    // The signal designer, kept between its showings so that it keeps its settings.
+    std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;
 };
 
 // The vertical offset of a value in a plot of scale nScale: (-80 * v) / nScale truncated

@@ -45,6 +45,10 @@ inline constexpr WORD VK_INSERT = 0x2D;
 inline constexpr WORD VK_DELETE = 0x2E;
 inline constexpr WORD VK_F1 = 0x70;
 inline constexpr WORD VK_F6 = 0x75;
+inline constexpr WORD VK_END = 0x23;
+inline constexpr WORD VK_HOME = 0x24;
+inline constexpr WORD VK_LEFT = 0x25;
+inline constexpr WORD VK_RIGHT = 0x27;
 struct ACCEL {
     BYTE fVirt;  // FVIRTKEY and the modifiers
     WORD key;    // 'A' to 'Z', '0' to '9', or a VK_ key

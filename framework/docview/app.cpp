@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -234,6 +235,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     m_recentChanges.clear();
     m_nNumPreviewPages = 0;
     m_nSavedPreviewPages = 0;
+    m_strProfileRead.clear();
+    m_profileWritten.clear();
     m_bProfileLoaded = TRUE;
     g_bProfileUnusable = false;
     const CString path = GetProfilePath();
@@ -251,6 +254,7 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     case ProfileState::read: break;
     }
     m_recentFiles = RecentFilesOf(text, m_nMaxMRU);
+    m_strProfileRead = text.Text();
     const std::optional<std::string> pages = text.Get(kSettingsSection, kPreviewPages);
     m_nNumPreviewPages = pages && (*pages == "0" || *pages == "1" || *pages == "2") ? static_cast<UINT>((*pages)[0] - '0') : 0;
     m_nSavedPreviewPages = m_nNumPreviewPages;
@@ -274,7 +278,7 @@ void CWinApp::SaveStdProfileSettings()
     }
     const bool fresh = state == ProfileState::missing;
     const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
-    if (!fresh && m_recentChanges.empty() && !pagesChanged)
+    if (!fresh && m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty())
         return;  // nothing changed: the file stays as it is, byte for byte
 
     std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
@@ -297,6 +301,8 @@ void CWinApp::SaveStdProfileSettings()
     }
     if (fresh || pagesChanged)
         text.Set(kSettingsSection, kPreviewPages, std::to_string(m_nNumPreviewPages));
+    for (const auto& [where, value] : m_profileWritten)
+        text.Set(where.first, where.second, value);
 
     const std::string bytes = text.Text();
     int err = MakeFolders(AfxFolderOf(path).GetString());
@@ -309,6 +315,41 @@ void CWinApp::SaveStdProfileSettings()
     m_recentFiles = std::move(list);
     m_recentChanges.clear();
     m_nSavedPreviewPages = m_nNumPreviewPages;
+    m_strProfileRead = bytes;
+    m_profileWritten.clear();
+}
+
+UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
+{
+    const std::pair<std::string, std::string> where{lpszSection != nullptr ? lpszSection : "",
+                                                    lpszEntry != nullptr ? lpszEntry : ""};
+    std::optional<std::string> value;
+    for (const auto& [key, written] : m_profileWritten)
+        if (key == where)
+            value = written;
+    if (!value) {
+        afx::ProfileText text;
+        if (!m_strProfileRead.empty() && text.Parse(m_strProfileRead))
+            value = text.Get(where.first, where.second);
+    }
+    // A value that is not a whole number in the int range reads as the default.
+    if (!value || value->empty() || value->size() > 11)
+        return static_cast<UINT>(nDefault);
+    char* end = nullptr;
+    const long long n = std::strtoll(value->c_str(), &end, 10);
+    if (end == nullptr || *end != '\0' || n < INT_MIN || n > INT_MAX)
+        return static_cast<UINT>(nDefault);
+    return static_cast<UINT>(static_cast<int>(n));
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
+{
+    if (lpszSection == nullptr || lpszEntry == nullptr)
+        return FALSE;
+    const std::pair<std::string, std::string> where{lpszSection, lpszEntry};
+    std::erase_if(m_profileWritten, [&where](const auto& entry) { return entry.first == where; });
+    m_profileWritten.emplace_back(where, std::to_string(nValue));
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------

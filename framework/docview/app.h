@@ -48,6 +48,12 @@ public:
     void SaveStdProfileSettings();
     // The profile file's path, empty before SetRegistryKey.
     CString GetProfilePath() const;
+    // A whole number of the profile: the value of lpszEntry in lpszSection as this run last
+    // wrote it, else as the file held it when LoadStdProfileSettings read it, else nDefault.
+    // A value written is kept for the end of the run, when it is written over what the file
+    // holds then, like the recent-file list.
+    UINT GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
+    BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
 
     // Documents.
     void AddDocTemplate(CDocTemplate* pTemplate);
@@ -96,6 +102,9 @@ private:
     // these changes are written, over what the file holds then.
     std::vector<std::pair<bool, CString>> m_recentChanges;
     UINT m_nSavedPreviewPages{0};
+    // The program's own values: as read at the start, and as written by this run.
+    std::string m_strProfileRead;
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> m_profileWritten;
     void NoteRecentChange(bool bAdded, const CString& path);
 
     friend void AfxWinTerm();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 
+#include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
 #include "framework/native/native.h"
 #include "framework/native/shellnative.h"
@@ -32,14 +34,37 @@ CPictureWnd* OwnerOf(const QWidget* w)
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CPictureWnd)) ? static_cast<CPictureWnd*>(pWnd) : nullptr;
 }
 
-// The picture: erased to the palette's base colour (white), then drawn by the window's OnDraw.
+// The key of a key event as the program knows it, or 0.
+UINT VirtualKey(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    default:
+        break;
+    }
+    if ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9))
+        return static_cast<UINT>(key->key());
+    return 0;
+}
+
+// The picture or the pane: erased to the palette's base colour (white), then drawn by the
+// window's OnDraw or OnDrawPane. A click gives it the focus.
 class PictureArea final : public QWidget {
 public:
-    PictureArea(int cx, int cy)
+    PictureArea(int cx, int cy, int nArea = CPictureWnd::kPictureArea) : m_nArea(nArea)
     {
-        setObjectName(QStringLiteral("picture"));
+        setObjectName(nArea == CPictureWnd::kPaneArea ? QStringLiteral("pane") : QStringLiteral("picture"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setBackgroundRole(QPalette::Base);
+        setFocusPolicy(Qt::ClickFocus);
+        setMouseTracking(true);
         setFixedSize(cx, cy);
     }
 
@@ -54,9 +79,50 @@ protected:
         CDC dc;
         CDCSurface surface;
         afx::AttachPainter(dc, surface, &painter, size());
-        pWnd->OnDraw(&dc);
+        if (m_nArea == CPictureWnd::kPaneArea)
+            pWnd->OnDrawPane(&dc);
+        else
+            pWnd->OnDraw(&dc);
         dc.m_pSurface = nullptr;
     }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        setFocus(Qt::MouseFocusReason);
+        if (CPictureWnd* pWnd = OwnerOf(this)) {
+            const QPoint at = event->position().toPoint();
+            pWnd->OnAreaLButtonDown(m_nArea, CPoint(at.x(), at.y()));
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (CPictureWnd* pWnd = OwnerOf(this)) {
+            const QPoint at = event->position().toPoint();
+            pWnd->OnAreaMouseMove(m_nArea, CPoint(at.x(), at.y()));
+        }
+        QWidget::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        if (CPictureWnd* pWnd = OwnerOf(this))
+            pWnd->OnAreaMouseLeave(m_nArea);
+        QWidget::leaveEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        CPictureWnd* pWnd = OwnerOf(this);
+        const UINT nChar = VirtualKey(event);
+        if (pWnd != nullptr && nChar != 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            pWnd->OnAreaKeyDown(nChar))
+            return;
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    int m_nArea;
 };
 
 // The window: Page Up and Page Down move the position wherever the focus is.
@@ -66,6 +132,8 @@ public:
 
     // Children of this window, which live as long as it does.
     PictureArea* picture{nullptr};
+    PictureArea* pane{nullptr};
+    QLabel* status{nullptr};
     QSlider* slider{nullptr};
     QSpinBox* spin{nullptr};
 
@@ -182,6 +250,70 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     return TRUE;
 }
 
+BOOL CPictureWnd::CreatePane(int cx, int cy)
+{
+    PictureWindow* w = WindowOf(this);
+    auto* scroll = w != nullptr ? w->findChild<QScrollArea*>(QStringLiteral("pictureScroll")) : nullptr;
+    if (scroll == nullptr || w->pane != nullptr || cx <= 0 || cy <= 0)
+        return FALSE;
+    // The picture and the pane one under the other, scrolling together.
+    auto* both = new QWidget;
+    both->setBackgroundRole(QPalette::Base);
+    auto* column = new QVBoxLayout(both);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    scroll->takeWidget();
+    column->addWidget(w->picture);
+    w->pane = new PictureArea(cx, cy, kPaneArea);
+    column->addWidget(w->pane);
+    scroll->setWidget(both);
+    w->pane->installEventFilter(w);
+
+    QSize size = w->size() + QSize(std::max(0, cx - m_cx), cy);
+    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr)
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    w->resize(size.expandedTo(w->size()));
+    return TRUE;
+}
+
+void CPictureWnd::InvalidatePane()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->pane != nullptr)
+        w->pane->update();
+}
+
+BOOL CPictureWnd::CreateStatusLine()
+{
+    PictureWindow* w = WindowOf(this);
+    auto* layout = w != nullptr ? qobject_cast<QVBoxLayout*>(w->layout()) : nullptr;
+    if (layout == nullptr || w->status != nullptr)
+        return FALSE;
+    w->status = new QLabel(w);
+    w->status->setObjectName(QStringLiteral("statusLine"));
+    // One line of the height of a text whatever it holds, so that the window keeps its size.
+    w->status->setMinimumHeight(w->status->fontMetrics().height());
+    w->status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(w->status);
+    w->resize(w->size() + QSize(0, layout->spacing() + w->status->minimumHeight()));
+    return TRUE;
+}
+
+void CPictureWnd::SetStatusText(const CString& strText)
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->status != nullptr && w->status->text() != afx::ToQString(strText))
+        w->status->setText(afx::ToQString(strText));
+}
+
+CString CPictureWnd::GetStatusText() const
+{
+    PictureWindow* w = WindowOf(this);
+    return w != nullptr && w->status != nullptr ? afx::FromQString(w->status->text()) : CString();
+}
+
 void CPictureWnd::ShowAndActivate()
 {
     PictureWindow* w = WindowOf(this);
@@ -292,3 +424,13 @@ BOOL CPictureWnd::SavePicture(const char* lpszPathName)
 void CPictureWnd::OnPosChanged(int) {}
 
 void CPictureWnd::OnSavePicture() {}
+
+void CPictureWnd::OnDrawPane(CDC*) {}
+
+void CPictureWnd::OnAreaLButtonDown(int, CPoint) {}
+
+BOOL CPictureWnd::OnAreaKeyDown(UINT) { return FALSE; }
+
+void CPictureWnd::OnAreaMouseMove(int, CPoint) {}
+
+void CPictureWnd::OnAreaMouseLeave(int) {}

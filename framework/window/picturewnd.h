@@ -10,6 +10,13 @@
 // in device units from its top-left corner, as a view is; when the window is smaller than
 // the picture, the picture scrolls. A save button beside the control, when asked for, lets the
 // program write the picture to a file (OnSavePicture).
+//
+// A pane under the picture, when asked for, is drawn by OnDrawPane in the same way and
+// scrolls with it. A press of the left button on the picture or the pane gives it the focus
+// and calls OnAreaLButtonDown; keys pressed while one of them has the focus go to
+// OnAreaKeyDown (Page Up and Page Down still move the position). A line of text under the
+// position control, when asked for, shows what the program says of the point under the
+// pointer (OnAreaMouseMove, OnAreaMouseLeave).
 
 #include "framework/draw/dc.h"
 #include "framework/window/wnd.h"
@@ -53,12 +60,38 @@ public:
     // name's extension). FALSE when it cannot be written; nothing is left behind then.
     BOOL SavePicture(const char* lpszPathName);
 
+    // The two areas that take the mouse and the keys.
+    static constexpr int kPictureArea = 0;
+    static constexpr int kPaneArea = 1;
+    // Adds the pane of cx by cy units under the picture, and makes the window taller by as
+    // much, if the screen has the room. FALSE without a window, with a pane already or
+    // without an area.
+    BOOL CreatePane(int cx, int cy);
+    // Marks the pane for repainting; the paint follows from the event loop.
+    void InvalidatePane();
+    // Adds the line of text under the position control, empty. FALSE without a window or
+    // with a line already.
+    BOOL CreateStatusLine();
+    // The line's text; setting it repaints the line alone.
+    void SetStatusText(const CString& strText);
+    CString GetStatusText() const;
+
     // Draws the whole picture on pDC.
     virtual void OnDraw(CDC* pDC) = 0;
     // Called after the position has moved, by the person or by SetPos.
     virtual void OnPosChanged(int nPos);
     // Called when the save button is pressed.
     virtual void OnSavePicture();
+    // Draws the whole pane on pDC.
+    virtual void OnDrawPane(CDC* pDC);
+    // The left button went down at point (in the area's own units) on nArea.
+    virtual void OnAreaLButtonDown(int nArea, CPoint point);
+    // A key went down (VK_LEFT, VK_RIGHT, VK_HOME, VK_END, a letter or digit as 'A' or '0',
+    // else 0) without modifiers while an area had the focus; TRUE when it was used.
+    virtual BOOL OnAreaKeyDown(UINT nChar);
+    // The pointer moved to point over nArea, with no button held or with some; it left nArea.
+    virtual void OnAreaMouseMove(int nArea, CPoint point);
+    virtual void OnAreaMouseLeave(int nArea);
 
     // The framework's: the control moved to nPos.
     void PositionMoved(int nPos);

@@ -344,7 +344,8 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
             EXPECT_TRUE(entry->pfnUpdate == static_cast<AFX_PMSG_UI>(&CTavrelView::OnUpdateViewScaleX10));
         ++entry;
     }
-    // What is added sits after them: the commands of the windows beside the view and the mouse.
+    // What is added sits after them: the commands of the windows beside the view, the signal
+    // designer, the decibel option and the mouse.
     EXPECT_EQ(entry->nMessage, WM_COMMAND);
     EXPECT_EQ(entry->nID, ID_FFT_STAGES);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftStages));
@@ -356,6 +357,15 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nMessage, WM_COMMAND);
     EXPECT_EQ(entry->nID, ID_FFT_COMPARE);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftCompare));
+    ++entry;
+    EXPECT_EQ(entry->nID, ID_FFT_SIGNAL_DESIGN);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftSignalDesign));
+    ++entry;
+    EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewPowerDb));
+    ++entry;
+    EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB);
+    EXPECT_TRUE(entry->pfnUpdate == static_cast<AFX_PMSG_UI>(&CTavrelView::OnUpdateViewPowerDb));
     ++entry;
     EXPECT_EQ(entry->nMessage, WM_MOUSEMOVE);
     EXPECT_TRUE(entry->pfnMouse == static_cast<AFX_PMSG_MOUSE>(&CTavrelView::OnMouseMove));

@@ -61,12 +61,12 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
     EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示", "三角関数の表の検査",
-                                                  "他のFFTの出力との比較..."}));
+                                                  "他のFFTの出力との比較...", "信号の設計..."}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
               (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)", "名前を付けて保存(&A)...",
                            "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)", "プリンタの設定(&R)...", "---",
                            "最近使ったファイル", "---", "アプリケーションの終了(&X)"}));
-    EXPECT_EQ(ItemTexts(Popup(kView)), (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍"}));
+    EXPECT_EQ(ItemTexts(Popup(kView)), (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示"}));
     EXPECT_EQ(ItemTexts(Popup(kHelp)), (QStringList{"バージョン情報 Tavrel(&A)..."}));
 
     // Every item is enabled once its menu opens, except the recent-file placeholder while the
@@ -136,6 +136,8 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
         {kFft, "FFTの実行", ""},
         {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
         {kView, "スケール10倍", ""},
+        {kFft, "信号の設計...", "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む"},
+        {kView, "パワーをデシベルで表示", "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)"},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
         {kView, "ツール バー(&T)", "ツール バーの 表示/非表示"},

@@ -646,14 +646,14 @@ protected:
     }
 
     // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
-    // 4: compare) with the mouse.
+    // 4: compare, 5: the signal designer) with the mouse.
+    static constexpr int kFftMenuItems = 6;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
         ASSERT_TRUE(popup.has_value());
-        // The FFT menu holds its items at equal heights.
-        constexpr int kItems = 5;
-        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / (2 * kItems));
+        // The FFT menu holds kFftMenuItems items of equal height.
+        ClickMenuItem(*popup, popup->y + popup->h * (2 * index + 1) / (2 * kFftMenuItems));
     }
 
     // Whether the tests take the window at the size it first shows with, instead of one that
@@ -1207,6 +1207,139 @@ TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
     const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsGreen) > 500; });
     EXPECT_GT(Count(img, plot, IsGreen), 500) << "no differences in " << *g;
     EXPECT_GT(Count(img, plot, IsRed), 500) << "no differences from Tavrel's in " << *g;
+}
+
+// A click on the stages window's plot selects the value there: a blue line marks it and the
+// pane under the picture tells how it was computed; Right moves the line one position on.
+TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The pane lies under the whole picture, the arrays and the error plots under them
+    // (790 units); on a small screen it lies below the window's edge, to be scrolled to.
+    const bool paneShown = g->h > 1020;
+    const Rect plot{g->x + 60, g->y + 85, 1080, 190};
+    const Rect pane{g->x, g->y + 820, g->w, 150};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
+    ASSERT_EQ(Count(img, plot, IsBlue), 0);
+    const QImage hint = img.copy(pane.x, pane.y, pane.w, pane.h);
+    if (paneShown) {
+        ASSERT_GT(Count(img, pane, IsDark), 200) << "the pane says nothing before a selection";
+    }
+
+    // The column of the plot that holds the most blue, and how much it holds.
+    const auto blueColumn = [&](const QImage& s, int* pCount) {
+        int best = -1;
+        int most = 0;
+        for (int x = plot.x; x < plot.right(); ++x) {
+            const int n = Count(s, {x, plot.y, 1, plot.h}, IsBlue);
+            if (n > most) {
+                most = n;
+                best = x;
+            }
+        }
+        *pCount = most;
+        return best;
+    };
+    ClickAt(g->x + 420, g->y + 180);
+    int n = 0;
+    img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) >= 0 && n > 100; });
+    const int x0 = blueColumn(img, &n);
+    EXPECT_GT(n, 100) << "no blue line after the click";
+    EXPECT_NEAR(x0, g->x + 420, 2);
+    if (paneShown) {
+        EXPECT_NE(img.copy(pane.x, pane.y, pane.w, pane.h), hint) << "the pane did not change";
+    }
+    // The window after the click, for a person to look at; one file for each size of screen.
+    img.copy(g->x, g->y, g->w, g->h).save(QStringLiteral("stages-selected-%1x%2.png").arg(img.width()).arg(img.height()));
+
+    RunTool({"xdotool", "key", "Right"});
+    img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
+    EXPECT_EQ(blueColumn(img, &n), x0 + 1) << "Right did not move the selection";
+}
+
+// FFT > signal design: the designer comes up beside the main window with the preset list in
+// focus; two steps down the list is the tone exactly on bin 63; Enter writes (the shipped
+// files are there, so a box asks, and Enter says yes) and loads. After FFT > run the spectrum
+// shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
+TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
+{
+    ChooseFromFftMenu(5);
+    const auto findDesigner = [&] {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
+        return w.empty() ? std::string() : w.front();
+    };
+    std::string wid;
+    for (auto deadline = Clock::now() + kTimeout; wid.empty() && Clock::now() < deadline;) {
+        wid = findDesigner();
+        if (wid.empty())
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no designer; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The live plot: the blue samples and the red spectrum in the picture at the top.
+    const Rect picture{g->x, g->y, g->w, 230};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, picture, IsRed) > 100; });
+    EXPECT_GT(Count(img, picture, IsBlue), 300);
+    img.save(QStringLiteral("designer.png"));
+
+    RunTool({"xdotool", "key", "--window", wid, "Down", "Down"});
+    std::this_thread::sleep_for(300ms);
+    RunTool({"xdotool", "key", "--window", wid, "Return"});
+    // The question whether to replace the two files, answered yes.
+    std::this_thread::sleep_for(800ms);
+    RunTool({"xdotool", "key", "Return"});
+    for (auto deadline = Clock::now() + kTimeout; !findDesigner().empty() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(findDesigner().empty()) << "the designer did not close; its output:\n" << Log();
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+
+    ChooseFromFftMenu(1);
+    img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsGreen) > 500; });
+    // Off the zero line (y 120, the red trace 2 wide) only the columns of the peaks hold a trace.
+    int beside = 0;
+    int peaks = 0;
+    for (int x = 0; x <= 1024; ++x) {
+        const bool nearPeak = (x >= 62 && x <= 64) || (x >= 960 && x <= 962);
+        const int off = Count(img, InView(80 + x, 40, 1, 78), IsGreen) + Count(img, InView(80 + x, 123, 1, 78), IsGreen) +
+                        Count(img, InView(80 + x, 40, 1, 78), IsRed) + Count(img, InView(80 + x, 123, 1, 78), IsRed);
+        (nearPeak ? peaks : beside) += off;
+    }
+    EXPECT_EQ(beside, 0) << "leakage beside the peaks";
+    EXPECT_GT(peaks, 40) << "the peak pair";
+    // The power spectrum: 512 squared reaches 41 pixels above its zero line (y 370), at the
+    // two peaks only.
+    int powerBeside = 0;
+    for (int x = 0; x <= 1024; ++x)
+        if (!((x >= 62 && x <= 64) || (x >= 960 && x <= 962)))
+            powerBeside += Count(img, InView(80 + x, 290, 1, 79), IsBlue);
+    EXPECT_EQ(powerBeside, 0);
+    EXPECT_GT(Count(img, InView(80 + 63, 329, 1, 41), IsBlue), 30);
+    // The file written: sample 1 of the tone on bin 63, sin(2 pi 63 / 1024).
+    std::FILE* in = std::fopen((m_dir / "FloatingIn.txt").c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    float first = -1.0f;
+    float second = -1.0f;
+    EXPECT_EQ(std::fscanf(in, "%f %f", &first, &second), 2);
+    std::fclose(in);
+    EXPECT_EQ(first, 0.0f);
+    EXPECT_NEAR(second, std::sin(2.0L * 3.14159265358979323846264338327950288L * 63.0L / 1024.0L), 1e-7);
 }
 
 // Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's

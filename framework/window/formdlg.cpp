@@ -1,0 +1,440 @@
+// The native side of CFormDialog: a toolkit dialog with the picture on top, two columns of
+// framed groups under it and a row of buttons along the bottom; and the folder question.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "framework/docview/app.h"
+#include "framework/native/native.h"
+#include "framework/native/shellnative.h"
+#include "framework/window/formdlg.h"
+
+IMPLEMENT_DYNAMIC(CFormDialog, CWnd)
+
+namespace {
+CFormDialog* FormOf(const QWidget* w)
+{
+    CWnd* pWnd = w != nullptr ? afx::WndFromWidget(w->window()) : nullptr;
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFormDialog)) ? static_cast<CFormDialog*>(pWnd) : nullptr;
+}
+
+QString Text(const char* lpsz) { return QString::fromUtf8(lpsz != nullptr ? lpsz : ""); }
+
+// The picture: erased to white, then drawn by the dialog's OnDrawPicture.
+class FormPicture final : public QWidget {
+public:
+    FormPicture(QWidget* parent, int cx, int cy) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("picture"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(cx, cy);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(255, 255, 255));
+        CFormDialog* pDlg = FormOf(this);
+        if (pDlg == nullptr)
+            return;
+        CDC dc;
+        CDCSurface surface;
+        afx::AttachPainter(dc, surface, &painter, size());
+        pDlg->OnDrawPicture(&dc);
+        dc.m_pSurface = nullptr;
+    }
+};
+
+// The dialog: Esc and the close box end it with IDCANCEL through the object.
+class FormWindow final : public QDialog {
+public:
+    explicit FormWindow(QWidget* owner) : QDialog(owner) {}
+    void reject() override
+    {
+        if (CFormDialog* pDlg = FormOf(this))
+            pDlg->EndDialog(IDCANCEL);
+        else
+            QDialog::reject();
+    }
+    void accept() override {} // Enter presses the default button, which says what it does
+
+    FormPicture* picture{nullptr};
+    QVBoxLayout* columns[2]{};
+    QHBoxLayout* bottom{nullptr};
+    QGridLayout* grid{nullptr}; // the current group's rows
+    int row{-1};
+    int column{0};
+};
+
+FormWindow* WindowOf(const CFormDialog* pDlg) { return dynamic_cast<FormWindow*>(afx::WidgetOf(pDlg)); }
+
+QString FieldName(int nField) { return QStringLiteral("field%1").arg(nField); }
+
+template <class T> T* FieldOf(const CFormDialog* pDlg, int nField)
+{
+    FormWindow* w = WindowOf(pDlg);
+    return w != nullptr ? w->findChild<T*>(FieldName(nField)) : nullptr;
+}
+
+AfxFolderSink& FolderSink()
+{
+    static AfxFolderSink sink;
+    return sink;
+}
+} // namespace
+
+CFormDialog::CFormDialog() = default;
+
+CFormDialog::~CFormDialog() { DestroyForm(); }
+
+BOOL CFormDialog::CreateForm(CWnd* pOwner, const char* lpszCaption, int cx, int cy)
+{
+    if (m_hWnd != nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return FALSE;
+    if (pOwner == nullptr && AfxGetApp() != nullptr)
+        pOwner = AfxGetApp()->m_pMainWnd;
+    QWidget* owner = afx::WidgetOf(pOwner);
+    auto* w = new FormWindow(owner != nullptr ? owner->window() : nullptr);
+    w->setWindowTitle(Text(lpszCaption));
+    w->setWindowModality(Qt::ApplicationModal);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(w);
+    w->picture = new FormPicture(w, cx > 0 ? cx : 1, cy > 0 ? cy : 1);
+    layout->addWidget(w->picture, 0, Qt::AlignHCenter);
+    auto* columns = new QHBoxLayout;
+    for (QVBoxLayout*& c : w->columns) {
+        c = new QVBoxLayout;
+        columns->addLayout(c);
+    }
+    layout->addLayout(columns);
+    w->bottom = new QHBoxLayout;
+    w->bottom->addStretch(1);
+    layout->addLayout(w->bottom);
+    afx::AttachWidget(this, w);
+    m_nFields = 0;
+    m_nResult = -1;
+    m_bQuiet = TRUE;
+    OnInitForm();
+    m_bQuiet = FALSE;
+    for (QVBoxLayout* c : w->columns)
+        c->addStretch(1);
+    return TRUE;
+}
+
+int CFormDialog::DoModal(CWnd* pOwner, const char* lpszCaption, int cx, int cy)
+{
+    if (m_hWnd == nullptr && !CreateForm(pOwner, lpszCaption, cx, cy))
+        return -1;
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    m_nResult = -1;
+    if (QWidget* first = FieldOf<QWidget>(this, m_nFirstFocus))
+        QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
+    w->exec();
+    const int result = m_nResult;
+    DestroyForm();
+    return result;
+}
+
+void CFormDialog::EndDialog(int nResult)
+{
+    m_nResult = nResult;
+    if (FormWindow* w = WindowOf(this))
+        w->done(nResult);
+}
+
+void CFormDialog::DestroyForm()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+void CFormDialog::AddGroup(const char* lpszTitle, int nColumn)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    auto* box = new QGroupBox(Text(lpszTitle), w);
+    w->grid = new QGridLayout(box);
+    w->columns[nColumn == 1 ? 1 : 0]->addWidget(box);
+    w->row = -1;
+    w->column = 0;
+}
+
+void CFormDialog::AddRow(const char* lpszLabel)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr || w->grid == nullptr)
+        return;
+    ++w->row;
+    w->column = 1;
+    if (lpszLabel != nullptr && *lpszLabel != '\0')
+        w->grid->addWidget(new QLabel(Text(lpszLabel)), w->row, 0);
+}
+
+namespace {
+// Puts a field (with its short label before it) into the current row.
+void Place(FormWindow* w, QWidget* field, const char* lpszLabel, int nField, int span = 1)
+{
+    field->setObjectName(FieldName(nField));
+    if (w->grid == nullptr) {
+        w->bottom->addWidget(field);
+        return;
+    }
+    if (w->row < 0) {
+        w->row = 0;
+        w->column = 1;
+    }
+    if (lpszLabel != nullptr && *lpszLabel != '\0') {
+        auto* label = new QLabel(Text(lpszLabel));
+        label->setBuddy(field);
+        w->grid->addWidget(label, w->row, w->column++, Qt::AlignRight);
+    }
+    w->grid->addWidget(field, w->row, w->column, 1, span);
+    w->column += span;
+}
+} // namespace
+
+int CFormDialog::AddNumber(double dMin, double dMax, int nDecimals, double dValue, const char* lpszLabel,
+                           const char* lpszSuffix)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* spin = new QDoubleSpinBox;
+    // Numbers read and shown with the full stop, whatever the regional settings say.
+    spin->setLocale(QLocale::c());
+    spin->setDecimals(nDecimals);
+    spin->setRange(dMin, dMax);
+    spin->setSingleStep(1.0);
+    spin->setValue(dValue);
+    spin->setAccelerated(true);
+    spin->setKeyboardTracking(false);
+    if (lpszSuffix != nullptr)
+        spin->setSuffix(Text(lpszSuffix));
+    QObject::connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), spin, [spin, nField](double) {
+        if (CFormDialog* pDlg = FormOf(spin))
+            pDlg->FieldChanged(nField);
+    });
+    Place(w, spin, lpszLabel, nField);
+    return nField;
+}
+
+int CFormDialog::AddChoice(const std::vector<CString>& items, int nSel, const char* lpszLabel)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* combo = new QComboBox;
+    for (const CString& item : items)
+        combo->addItem(afx::ToQString(item));
+    combo->setCurrentIndex(nSel);
+    QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [combo, nField](int) {
+        if (CFormDialog* pDlg = FormOf(combo))
+            pDlg->FieldChanged(nField);
+    });
+    Place(w, combo, lpszLabel, nField);
+    return nField;
+}
+
+int CFormDialog::AddCheck(const char* lpszText, BOOL bChecked)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* check = new QCheckBox(Text(lpszText));
+    check->setChecked(bChecked != FALSE);
+    QObject::connect(check, &QCheckBox::toggled, check, [check, nField](bool) {
+        if (CFormDialog* pDlg = FormOf(check))
+            pDlg->FieldChanged(nField);
+    });
+    Place(w, check, nullptr, nField);
+    return nField;
+}
+
+int CFormDialog::AddButton(const char* lpszText)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* button = new QPushButton(Text(lpszText));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [button, nField] {
+        if (CFormDialog* pDlg = FormOf(button))
+            pDlg->ButtonPressed(nField);
+    });
+    Place(w, button, nullptr, nField);
+    return nField;
+}
+
+int CFormDialog::AddNote(const char* lpszText, BOOL bWide)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* label = new QLabel(Text(lpszText));
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (bWide)
+        label->setWordWrap(true);
+    Place(w, label, nullptr, nField, bWide ? 8 : 1);
+    return nField;
+}
+
+int CFormDialog::AddBottomButton(const char* lpszText, BOOL bDefault)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return -1;
+    const int nField = m_nFields++;
+    auto* button = new QPushButton(Text(lpszText), w);
+    button->setObjectName(FieldName(nField));
+    button->setDefault(bDefault != FALSE);
+    button->setAutoDefault(bDefault != FALSE);
+    QObject::connect(button, &QPushButton::clicked, button, [button, nField] {
+        if (CFormDialog* pDlg = FormOf(button))
+            pDlg->ButtonPressed(nField);
+    });
+    w->bottom->addWidget(button);
+    return nField;
+}
+
+double CFormDialog::GetNumber(int nField) const
+{
+    const auto* spin = FieldOf<QDoubleSpinBox>(this, nField);
+    return spin != nullptr ? spin->value() : 0.0;
+}
+
+void CFormDialog::SetNumber(int nField, double dValue)
+{
+    if (auto* spin = FieldOf<QDoubleSpinBox>(this, nField)) {
+        const QSignalBlocker block(spin);
+        spin->setValue(dValue);
+    }
+}
+
+void CFormDialog::SetNumberStep(int nField, double dStep)
+{
+    if (auto* spin = FieldOf<QDoubleSpinBox>(this, nField))
+        spin->setSingleStep(dStep);
+}
+
+int CFormDialog::GetChoice(int nField) const
+{
+    const auto* combo = FieldOf<QComboBox>(this, nField);
+    return combo != nullptr ? combo->currentIndex() : -1;
+}
+
+void CFormDialog::SetChoice(int nField, int nSel)
+{
+    if (auto* combo = FieldOf<QComboBox>(this, nField)) {
+        const QSignalBlocker block(combo);
+        combo->setCurrentIndex(nSel);
+    }
+}
+
+BOOL CFormDialog::GetCheck(int nField) const
+{
+    const auto* check = FieldOf<QCheckBox>(this, nField);
+    return check != nullptr && check->isChecked() ? TRUE : FALSE;
+}
+
+void CFormDialog::SetCheck(int nField, BOOL bChecked)
+{
+    if (auto* check = FieldOf<QCheckBox>(this, nField)) {
+        const QSignalBlocker block(check);
+        check->setChecked(bChecked != FALSE);
+    }
+}
+
+void CFormDialog::SetNote(int nField, const char* lpszText)
+{
+    if (auto* label = FieldOf<QLabel>(this, nField))
+        label->setText(Text(lpszText));
+}
+
+void CFormDialog::EnableField(int nField, BOOL bEnable)
+{
+    if (auto* field = FieldOf<QWidget>(this, nField))
+        field->setEnabled(bEnable != FALSE);
+}
+
+void CFormDialog::InvalidatePicture()
+{
+    FormWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->update();
+}
+
+void CFormDialog::PressButton(int nField) { ButtonPressed(nField); }
+
+void CFormDialog::FieldChanged(int nField)
+{
+    if (!m_bQuiet)
+        OnFieldChanged(nField);
+}
+
+void CFormDialog::ButtonPressed(int nField) { OnButton(nField); }
+
+void CFormDialog::OnInitForm() {}
+
+void CFormDialog::OnFieldChanged(int) {}
+
+void CFormDialog::OnButton(int) {}
+
+void CFormDialog::OnDrawPicture(CDC*) {}
+
+// ---------------------------------------------------------------------------------------
+// The folder question
+
+AfxFolderSink AfxSetFolderSink(AfxFolderSink sink)
+{
+    AfxFolderSink old = std::move(FolderSink());
+    FolderSink() = std::move(sink);
+    return old;
+}
+
+CString AfxChooseFolder(const char* lpszCaption, const char* lpszStart)
+{
+    QString chosen;
+    if (FolderSink()) {
+        chosen = afx::ToQString(FolderSink()(lpszCaption));
+    } else {
+        QWidget* owner = AfxGetApp() != nullptr ? afx::WidgetOf(AfxGetApp()->m_pMainWnd) : nullptr;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            owner = modal;
+        QFileDialog dlg(owner, Text(lpszCaption), Text(lpszStart));
+        // The toolkit's own dialog, in Japanese like the program's other file dialogs.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().constFirst();
+    }
+    if (chosen.isEmpty() || !QDir::setCurrent(chosen))
+        return CString();
+    return afx::FromQString(QDir::currentPath());
+}

@@ -1,0 +1,407 @@
+// The signal designer as a person uses it: opened from the FFT menu, a preset chosen, the
+// files written and loaded; the replace question, a folder that cannot be written, a disk
+// that fills up; the live spectrum against the main window's; the generator's command line
+// that the dialog shows; and the decibel option kept in the profile.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/draw/recordingdc.h"
+#include "framework/window/formdlg.h"
+#include "framework/window/msgbox.h"
+#include "shelltest.h"
+#include "view/signaldesign.h"
+#include "view/signaldlg.h"
+
+namespace {
+const QString kFft = QStringLiteral("FFT");
+const QString kDesign = QStringLiteral("信号の設計...");
+const QString kView = QStringLiteral("表示(&V)");
+const QString kDb = QStringLiteral("パワーをデシベルで表示");
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+void WriteAll(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// The message boxes, answered with the given button and recorded.
+class Boxes {
+public:
+    explicit Boxes(int nAnswer)
+        : m_old(AfxSetMessageSink([this, nAnswer](const CString& text, UINT) {
+              texts.push_back(text.str());
+              return nAnswer;
+          }))
+    {
+    }
+    ~Boxes() { AfxSetMessageSink(std::move(m_old)); }
+    std::vector<std::string> texts;
+
+private:
+    AfxMessageSink m_old;
+};
+
+class SignalDesigner : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_saved = QDir::currentPath();
+        m_dir = m_tmp.filePath(QStringLiteral("work")).toStdString();
+        QDir().mkpath(QString::fromStdString(m_dir));
+        QDir::setCurrent(QString::fromStdString(m_dir));
+    }
+    void TearDown() override
+    {
+        if (m_dlg != nullptr)
+            m_dlg->DestroyForm();
+        QDir::setCurrent(m_saved);
+        ShellTest::TearDown();
+    }
+    // The view's designer with its fields made, as the menu shows it, but not modal.
+    CSignalDesignDlg* Open()
+    {
+        m_dlg = TheView()->GetSignalDesignDlg();
+        EXPECT_TRUE(m_dlg->CreateForm(nullptr, "信号の設計 - Tavrel", CSignalDesignDlg::kPictureWidth,
+                                      CSignalDesignDlg::kPictureHeight));
+        return m_dlg;
+    }
+    // The view, which the tests always have once started.
+    CTavrelView* TheView() const
+    {
+        CTavrelView* v = View();
+        if (v == nullptr)
+            std::abort();
+        return v;
+    }
+    std::string File(const char* name) const { return m_dir + "/" + name; }
+    static std::string Expected(const sigdesign::Settings& s, bool table)
+    {
+        std::vector<double> v(1024);
+        if (table)
+            sigdesign::MakeTable(s, v.data());
+        else
+            sigdesign::Synthesize(s, v.data());
+        return sigdesign::FileText(v.data());
+    }
+
+    QString m_saved;
+    std::string m_dir;
+    CSignalDesignDlg* m_dlg{nullptr};
+};
+
+// From the menu: the dialog comes up modal; the on-bin preset is chosen in its list and the
+// write button pressed; the files are written, loaded, and after FFT > run the spectrum is
+// the dialog's live one, with one peak pair and nothing beside it.
+TEST_F(SignalDesigner, MenuPresetWriteLoadsAndTheSpectrumIsTheLiveOne)
+{
+    ASSERT_TRUE(Start());
+    std::vector<double> live;
+    WhenModal([&live](QWidget* m) {
+        auto* dlg = qobject_cast<QDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("信号の設計 - Tavrel"));
+        for (QComboBox* combo : dlg->findChildren<QComboBox*>())
+            if (combo->itemText(0) == QStringLiteral("(プリセットを選ぶ)"))
+                combo->setCurrentIndex(2); // the tone exactly on bin 63
+        CSignalDesignDlg* pDlg = static_cast<CTavrelView*>(static_cast<CFrameWnd*>(theApp.m_pMainWnd)->GetActiveView())
+                                     ->GetSignalDesignDlg();
+        live.assign(pDlg->GetPower(), pDlg->GetPower() + 1024);
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("書き込んで読み込む"))
+                b->click();
+    });
+    Choose(kFft, kDesign);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closes after the load";
+
+    const sigdesign::Settings onBin = sigdesign::Presets()[1].settings;
+    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), Expected(onBin, false));
+    EXPECT_EQ(ReadAll(File("FloatingTri.txt")), Expected(onBin, true));
+    CTavrelView* view = TheView();
+    ASSERT_TRUE(view->m_bLoaded);
+    EXPECT_FALSE(view->m_bTransformed);
+    Choose(kFft, QStringLiteral("FFTの実行"));
+    ASSERT_EQ(live.size(), 1024u);
+    for (int k = 0; k < 1024; ++k)
+        ASSERT_EQ(view->m_dPower[k], live[static_cast<std::size_t>(k)]) << "bin " << k;
+    // 512 squared at bins 63 and 961; the neighbours hold only the rounding of the samples.
+    EXPECT_NEAR(view->m_dPower[63], 262144.0, 1.0);
+    EXPECT_NEAR(view->m_dPower[961], 262144.0, 1.0);
+    for (int k : {62, 64, 960, 962})
+        EXPECT_LT(view->m_dPower[k], 1e-6) << "bin " << k;
+}
+
+// The command line the dialog shows makes the generator write the same bytes.
+TEST_F(SignalDesigner, TheShownGeneratorCommandWritesTheSameBytes)
+{
+    ASSERT_TRUE(Start());
+    sigdesign::Settings s;
+    s.tones = {sigdesign::Tone{6000.0, false, 0.5, 45.0, false}, sigdesign::Tone{70.25, true, 0.25, 0.0, true}};
+    s.offset = 0.125;
+    s.noiseRms = 0.01;
+    s.noiseSeed = 99;
+    s.impulse = true;
+    s.impulseAt = 512;
+    s.impulseValue = -0.5;
+    s.window = sigdesign::Window::hann;
+    s.table = sigdesign::Table::perturb;
+    s.perturbRow = 100;
+    s.perturbUlps = -7;
+    CSignalDesignDlg* dlg = Open();
+    dlg->SetSettings(s);
+    EXPECT_EQ(dlg->GetSettings(), s);
+    const Boxes boxes(IDYES);
+    ASSERT_TRUE(dlg->WriteAndLoad());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    const std::string other = m_tmp.filePath(QStringLiteral("generated")).toStdString();
+    QDir().mkpath(QString::fromStdString(other));
+    const std::string command = std::string(TAVREL_DATAGEN_DIR) + "/" + dlg->GetCommandLine().str() + " " + other;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadAll(other + "/FloatingIn.txt"), ReadAll(File("FloatingIn.txt")));
+    EXPECT_EQ(ReadAll(other + "/FloatingTri.txt"), ReadAll(File("FloatingTri.txt")));
+    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), Expected(s, false));
+}
+
+// Files that are there are replaced only after a yes; a no writes and loads nothing. The
+// table that is kept is left alone, and the live spectrum uses it.
+TEST_F(SignalDesigner, ReplacingAsksFirstAndAKeptTableIsLeftAlone)
+{
+    ASSERT_TRUE(Start());
+    WriteAll(File("FloatingIn.txt"), "1\n2\n3\n");
+    WriteAll(File("FloatingTri.txt"), "0.5\n0.25\n");
+    CSignalDesignDlg* dlg = Open();
+    dlg->ApplyPreset(4); // the impulse
+    {
+        const Boxes no(IDNO);
+        EXPECT_FALSE(dlg->WriteAndLoad());
+        ASSERT_EQ(no.texts.size(), 1u);
+        EXPECT_NE(no.texts[0].find("FloatingIn.txt と FloatingTri.txt は既にあります。置き換えますか?"),
+                  std::string::npos)
+            << no.texts[0];
+        EXPECT_NE(no.texts[0].find(m_dir), std::string::npos) << no.texts[0];
+    }
+    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), "1\n2\n3\n");
+    EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.5\n0.25\n");
+    EXPECT_FALSE(TheView()->m_bLoaded);
+
+    sigdesign::Settings keep = sigdesign::Presets()[4].settings;
+    keep.table = sigdesign::Table::keep;
+    dlg->SetSettings(keep);
+    {
+        const Boxes yes(IDYES);
+        EXPECT_TRUE(dlg->WriteAndLoad());
+        ASSERT_EQ(yes.texts.size(), 1u);
+        EXPECT_NE(yes.texts[0].find("FloatingIn.txt は既にあります。"), std::string::npos) << yes.texts[0];
+    }
+    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), Expected(keep, false));
+    EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.5\n0.25\n");
+    EXPECT_TRUE(TheView()->m_bLoaded);
+    // The kept table is what the load left in the view: the live spectrum was made from it.
+    for (int j = 0; j < 1024; ++j)
+        ASSERT_EQ(dlg->GetTable()[j], TheView()->m_dTrig[j]) << j;
+}
+
+// A folder that cannot be written offers another; the one chosen becomes the current folder
+// and receives the files. Run as nobody, since root may write anywhere.
+TEST_F(SignalDesigner, AnUnwritableFolderOffersAnother)
+{
+    ASSERT_TRUE(Start());
+    const std::string other = m_tmp.filePath(QStringLiteral("other")).toStdString();
+    QDir().mkpath(QString::fromStdString(other));
+    ::chmod(other.c_str(), 0777);
+    ::chmod(m_dir.c_str(), 0555);
+    ::chmod(m_tmp.path().toUtf8().constData(), 0755);
+    const bool root = ::geteuid() == 0;
+    CSignalDesignDlg* dlg = Open();
+    dlg->ApplyPreset(0);
+    std::string asked;
+    const AfxFolderSink oldSink = AfxSetFolderSink([&](const char* lpszCaption) {
+        asked = lpszCaption;
+        if (root) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+        return CString(other.c_str());
+    });
+    {
+        const Boxes yes(IDYES);
+        if (root) {
+            ASSERT_EQ(::seteuid(65534), 0);
+        }
+        const BOOL written = dlg->WriteAndLoad();
+        if (root && ::geteuid() != 0) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_TRUE(written);
+        ASSERT_EQ(yes.texts.size(), 1u);
+        EXPECT_NE(yes.texts[0].find("このフォルダにはファイルを書き込めません。別のフォルダを選びますか?"),
+                  std::string::npos)
+            << yes.texts[0];
+    }
+    AfxSetFolderSink(oldSink);
+    ::chmod(m_dir.c_str(), 0755);
+    EXPECT_EQ(asked, "書き込むフォルダの選択");
+    EXPECT_EQ(QDir::currentPath().toStdString(), other);
+    EXPECT_EQ(ReadAll(other + "/FloatingIn.txt"), Expected(sigdesign::ShippedSettings(), false));
+    EXPECT_TRUE(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(TheView()->m_bLoaded);
+}
+
+// A disk that fills up, made here by a limit on the size of a file: the old files stay byte
+// for byte, nothing is left behind, the message says so, and nothing is loaded.
+TEST_F(SignalDesigner, AFullDiskLeavesTheOldFilesAndSaysSo)
+{
+    ASSERT_TRUE(Start());
+    WriteAll(File("FloatingIn.txt"), "0.5\n");
+    WriteAll(File("FloatingTri.txt"), "0.25\n");
+    CSignalDesignDlg* dlg = Open();
+    dlg->ApplyPreset(2);
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    BOOL written = TRUE;
+    std::vector<std::string> texts;
+    {
+        const Boxes yes(IDYES);
+        written = dlg->WriteAndLoad();
+        texts = yes.texts;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(texts.size(), 2u); // replace? yes; then the failure
+    EXPECT_NE(texts[1].find("FloatingIn.txt を書き込めませんでした。元のファイルはそのままです。"), std::string::npos)
+        << texts[1];
+    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), "0.5\n");
+    EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.25\n");
+    EXPECT_EQ(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_FALSE(TheView()->m_bLoaded);
+}
+
+// A sample beyond single precision is refused before anything is written.
+TEST_F(SignalDesigner, ASampleBeyondSinglePrecisionWritesNothing)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    sigdesign::Settings huge = sigdesign::ShippedSettings();
+    huge.offset = 1e6;
+    huge.tones[0].amplitude = 1e6;
+    huge.impulse = true;
+    huge.impulseValue = 1e39;
+    dlg->SetSettings(huge);
+    const Boxes boxes(IDOK);
+    EXPECT_FALSE(dlg->WriteAndLoad());
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("単精度の範囲"), std::string::npos);
+    EXPECT_TRUE(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files).isEmpty());
+}
+
+// The fields as a person changes them: a second tone switched on, the first one's unit
+// switched to bins (the number converted, the tone kept); and the live plot's spectrum,
+// linear and in dB, for the tone on bin 63.
+TEST_F(SignalDesigner, FieldsChangeTheSettingsAndThePlotFollows)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == QStringLiteral("信号の設計 - Tavrel"))
+            w = top;
+    ASSERT_NE(w, nullptr);
+    QList<QCheckBox*> uses;
+    for (QCheckBox* c : w->findChildren<QCheckBox*>())
+        if (c->text() == QStringLiteral("使う"))
+            uses << c;
+    ASSERT_EQ(uses.size(), 8);
+    uses[1]->setChecked(true);
+    ASSERT_EQ(dlg->GetSettings().tones.size(), 2u);
+    EXPECT_EQ(dlg->GetSettings().tones[1], sigdesign::Tone{});
+
+    QComboBox* unit = nullptr;
+    for (QComboBox* c : w->findChildren<QComboBox*>())
+        if (unit == nullptr && c->count() == 2 && c->itemText(1) == QStringLiteral("ビン"))
+            unit = c;
+    ASSERT_NE(unit, nullptr);
+    unit->setCurrentIndex(1);
+    const sigdesign::Tone first = dlg->GetSettings().tones[0];
+    EXPECT_TRUE(first.inBins);
+    EXPECT_NEAR(first.frequency, 6000.0 * 1024.0 / 97700.0, 1e-4);
+    EXPECT_NE(dlg->GetCommandLine().str().find("--tone 62.8864bin --tone 6000 --table shipped"), std::string::npos)
+        << dlg->GetCommandLine().str();
+
+    dlg->ApplyPreset(1);
+    auto spectrumY = [](const CRecordingDC& dc, int k) {
+        int y = -1;
+        for (const CDCRecord& r : dc.GetRecords())
+            if ((r.kind == CDCRecord::Kind::lineTo || r.kind == CDCRecord::Kind::moveTo) && r.x == 648 + k &&
+                r.crPenColor == 0x000000FF)
+                y = r.y;
+        return y;
+    };
+    CRecordingDC linear;
+    dlg->OnDrawPicture(&linear);
+    EXPECT_EQ(spectrumY(linear, 63), 24) << "the peak reaches the top";
+    EXPECT_EQ(spectrumY(linear, 100), 184) << "nothing beside it";
+    dlg->SetSpectrumDb(TRUE);
+    CRecordingDC db;
+    dlg->OnDrawPicture(&db);
+    EXPECT_EQ(spectrumY(db, 63), 24);
+    bool floorLabel = false;
+    for (const CDCRecord& r : db.GetRecords())
+        floorLabel = floorLabel || (r.kind == CDCRecord::Kind::textOut && r.text.str() == "-320 dB");
+    EXPECT_TRUE(floorLabel);
+}
+
+// View > power in decibels: off at first, checked once chosen, and so again in the next run.
+TEST_F(SignalDesigner, TheDecibelOptionIsKeptInTheProfile)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(TheView()->m_bPowerDb);
+    OpenMenu(Popup(kView));
+    EXPECT_FALSE(Item(kView, kDb)->isChecked());
+    CloseMenu(Popup(kView));
+    Choose(kView, kDb);
+    EXPECT_TRUE(TheView()->m_bPowerDb);
+    OpenMenu(Popup(kView));
+    EXPECT_TRUE(Item(kView, kDb)->isChecked());
+    CloseMenu(Popup(kView));
+    const std::string path = theApp.GetProfilePath().str();
+    Stop();
+    const std::string profile = ReadAll(path);
+    EXPECT_NE(profile.find("[Settings]"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("PowerDb=1"), std::string::npos) << profile;
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(TheView()->m_bPowerDb);
+    Choose(kView, kDb);
+    Stop();
+    EXPECT_NE(ReadAll(path).find("PowerDb=0"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The decibel option of the power plot, beside the view: the profile's value that keeps it
+// between runs and the readout's text for a bin's level.
+
+#include "framework/core/cstring.h"
+
+// The option as the profile keeps it (section "Settings", value "PowerDb", 0 or 1); off when
+// there is no application or no value.
+BOOL PowerDbSetting();
+// "、<level> dB" for bin k of the power spectrum pPower (FFT_SIZE values): its level against
+// the largest power, or "、下限 <floor> dB" for a bin at the floor.
+CString PowerDbReadout(const double* pPower, int k);

@@ -1,0 +1,468 @@
+#include "view/signaldesign.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <system_error>
+
+namespace sigdesign {
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+
+// cos and sin of the angle 2*pi*j/1024, reduced to the first quadrant so that the quarter
+// turns are exact and the four quadrants mirror each other bit for bit.
+void TurnCosSin(int j, double& c, double& s)
+{
+    const int quadrant = (j / 256) % 4;
+    const double a = 2.0 * kPi * (j % 256) / kSize;
+    const double ca = std::cos(a);
+    const double sa = std::sin(a);
+    switch (quadrant) {
+    case 0:
+        c = ca;
+        s = sa;
+        break;
+    case 1:
+        c = -sa;
+        s = ca;
+        break;
+    case 2:
+        c = -ca;
+        s = -sa;
+        break;
+    default:
+        c = sa;
+        s = -ca;
+        break;
+    }
+}
+
+// A value as the file holds it: single precision, no negative zero.
+double AsStored(double v) { return static_cast<double>(static_cast<float>(v + 0.0)) + 0.0; }
+
+// splitmix64: a small generator whose sequence is fixed by its definition.
+std::uint64_t Mix(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+// A uniform value in (0, 1], from the upper 53 bits.
+double Uniform(std::uint64_t bits) { return (static_cast<double>(bits >> 11) + 1.0) / 9007199254740992.0; }
+
+bool ParseDouble(const std::string& text, double& v)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && end == last && std::isfinite(v);
+}
+
+bool ParseInt(const std::string& text, std::int64_t& v)
+{
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    return ec == std::errc() && end == last;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : text) {
+        if (c == sep)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// The shortest text that reads back to v.
+std::string Number(double v)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v + 0.0);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+bool ParseTone(const std::string& text, bool cosine, Tone& tone, std::string& error)
+{
+    const std::vector<std::string> parts = Split(text, ':');
+    if (parts.size() > 3) {
+        error = "--tone takes FREQ[:AMPLITUDE[:PHASE]]: " + text;
+        return false;
+    }
+    tone = Tone{};
+    tone.cosine = cosine;
+    std::string freq = parts[0];
+    if (freq.size() > 3 && freq.compare(freq.size() - 3, 3, "bin") == 0) {
+        tone.inBins = true;
+        freq.resize(freq.size() - 3);
+    }
+    if (!ParseDouble(freq, tone.frequency)) {
+        error = "not a frequency: " + parts[0];
+        return false;
+    }
+    if (parts.size() > 1 && !ParseDouble(parts[1], tone.amplitude)) {
+        error = "not an amplitude: " + parts[1];
+        return false;
+    }
+    if (parts.size() > 2 && !ParseDouble(parts[2], tone.phaseDegrees)) {
+        error = "not a phase in degrees: " + parts[2];
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+Settings ShippedSettings()
+{
+    Settings s;
+    s.tones.push_back(Tone{});
+    return s;
+}
+
+std::string Check(const Settings& s)
+{
+    if (s.tones.size() > static_cast<std::size_t>(kMaxTones))
+        return "at most 8 tones";
+    for (const Tone& t : s.tones)
+        if (!std::isfinite(t.frequency) || !std::isfinite(t.amplitude) || !std::isfinite(t.phaseDegrees) ||
+            !std::isfinite(t.Hertz()))
+            return "a tone's frequency, amplitude and phase must be finite numbers";
+    if (!std::isfinite(s.offset) || !std::isfinite(s.noiseRms) || !std::isfinite(s.impulseValue))
+        return "the offset, the noise and the impulse must be finite numbers";
+    if (s.noiseRms < 0)
+        return "the noise's RMS must not be negative";
+    if (s.noiseSeed < 0 || s.noiseSeed > kMaxSeed)
+        return "the noise's seed must lie in 0..2147483647";
+    if (s.impulseAt < 0 || s.impulseAt >= kSize)
+        return "the impulse's sample must lie in 0..1023";
+    if (s.perturbRow < 0 || s.perturbRow >= kSize)
+        return "the perturbed row must lie in 0..1023";
+    if (s.perturbUlps < -kMaxUlps || s.perturbUlps > kMaxUlps)
+        return "the perturbation must lie in -16777216..16777216 ulps";
+    return std::string();
+}
+
+double WindowAt(Window w, int n)
+{
+    const double x = 2.0 * kPi * n / kSize;
+    switch (w) {
+    case Window::rect: return 1.0;
+    case Window::hann: return 0.5 - 0.5 * std::cos(x);
+    case Window::hamming: return 0.54 - 0.46 * std::cos(x);
+    case Window::blackman: return 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2.0 * x);
+    case Window::flattop:
+        return 0.21557895 - 0.41663158 * std::cos(x) + 0.277263158 * std::cos(2.0 * x) -
+               0.083578947 * std::cos(3.0 * x) + 0.006947368 * std::cos(4.0 * x);
+    }
+    return 1.0;
+}
+
+double NoiseAt(std::int64_t seed, int n)
+{
+    // Box-Muller over two uniform values drawn for this sample alone, so that a sample's noise
+    // does not depend on how many samples came before it.
+    const std::uint64_t base = Mix(static_cast<std::uint64_t>(seed) + 0x9E3779B97F4A7C15ULL);
+    const std::uint64_t k = base + 2 * static_cast<std::uint64_t>(n) * 0x9E3779B97F4A7C15ULL;
+    const double u1 = Uniform(Mix(k));
+    const double u2 = Uniform(Mix(k + 0x9E3779B97F4A7C15ULL));
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2);
+}
+
+bool Synthesize(const Settings& s, double* pOut)
+{
+    bool fits = true;
+    for (int n = 0; n < kSize; ++n) {
+        double v = s.offset;
+        for (const Tone& t : s.tones) {
+            // The angle in the order the shipped file was made: 2*pi*f*n / 97700.
+            const double angle = 2.0 * kPi * t.Hertz() * n / kSamplingRate + t.phaseDegrees * kPi / 180.0;
+            v += t.amplitude * (t.cosine ? std::cos(angle) : std::sin(angle));
+        }
+        if (s.noiseRms != 0.0)
+            v += s.noiseRms * NoiseAt(s.noiseSeed, n);
+        if (s.impulse && n == s.impulseAt)
+            v += s.impulseValue;
+        v *= WindowAt(s.window, n);
+        pOut[n] = AsStored(v);
+        if (!std::isfinite(pOut[n]))
+            fits = false;
+    }
+    return fits;
+}
+
+float MoveByUlps(float v, int ulps)
+{
+    // Finite floats in order as integers: the sign-magnitude bits made two's complement.
+    const std::int64_t maxKey = 0x7F7FFFFF;
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    std::int64_t key =
+        (bits & 0x80000000U) != 0 ? -static_cast<std::int64_t>(bits & 0x7FFFFFFFU) : static_cast<std::int64_t>(bits);
+    key += ulps;
+    if (key > maxKey)
+        key = maxKey;
+    if (key < -maxKey)
+        key = -maxKey;
+    const std::uint32_t out =
+        key < 0 ? 0x80000000U | static_cast<std::uint32_t>(-key) : static_cast<std::uint32_t>(key);
+    return std::bit_cast<float>(out);
+}
+
+void MakeTable(const Settings& s, double* pOut)
+{
+    for (int j = 0; j < kSize / 2; ++j) {
+        double c = 0;
+        double sn = 0;
+        TurnCosSin(j, c, sn);
+        pOut[j] = AsStored(c);
+        pOut[kSize / 2 + j] = AsStored(s.table == Table::negsin ? -sn : sn);
+    }
+    if (s.table == Table::perturb && s.perturbRow >= 0 && s.perturbRow < kSize)
+        pOut[s.perturbRow] = AsStored(MoveByUlps(static_cast<float>(pOut[s.perturbRow]), s.perturbUlps));
+}
+
+std::string FileText(const double* pValues)
+{
+    std::string text;
+    text.reserve(kSize * 13);
+    char buf[40];
+    for (int n = 0; n < kSize; ++n) {
+        // As printf's "%.9g" writes it in the C locale.
+        const auto [end, ec] =
+            std::to_chars(buf, buf + sizeof buf, AsStored(pValues[n]), std::chars_format::general, 9);
+        text.append(buf, ec == std::errc() ? end : buf);
+        text += '\n';
+    }
+    return text;
+}
+
+const char* WindowName(Window w)
+{
+    switch (w) {
+    case Window::rect: return "rect";
+    case Window::hann: return "hann";
+    case Window::hamming: return "hamming";
+    case Window::blackman: return "blackman";
+    case Window::flattop: return "flattop";
+    }
+    return "rect";
+}
+
+bool WindowFromName(const std::string& name, Window& w)
+{
+    for (const Window c : {Window::rect, Window::hann, Window::hamming, Window::blackman, Window::flattop})
+        if (name == WindowName(c)) {
+            w = c;
+            return true;
+        }
+    return false;
+}
+
+bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::string& error)
+{
+    out = Arguments{};
+    Settings& s = out.settings;
+    s.tones.clear();
+    bool signalGiven = false;
+    bool folderGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+            return true;
+        }
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            if (folderGiven) {
+                error = "only one DIRECTORY may be given: " + arg;
+                return false;
+            }
+            out.folder = arg;
+            folderGiven = true;
+            continue;
+        }
+        if (arg != "--tone" && arg != "--cos-tone" && arg != "--offset" && arg != "--noise" && arg != "--impulse" &&
+            arg != "--window" && arg != "--table") {
+            error = "unknown option: " + arg;
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--tone" || arg == "--cos-tone") {
+            if (s.tones.size() >= static_cast<std::size_t>(kMaxTones)) {
+                error = "at most 8 tones";
+                return false;
+            }
+            Tone tone;
+            if (!ParseTone(value, arg == "--cos-tone", tone, error))
+                return false;
+            s.tones.push_back(tone);
+            signalGiven = true;
+        } else if (arg == "--offset") {
+            if (!ParseDouble(value, s.offset)) {
+                error = "not an offset: " + value;
+                return false;
+            }
+            signalGiven = true;
+        } else if (arg == "--noise") {
+            const std::vector<std::string> parts = Split(value, ':');
+            if (parts.size() > 2 || !ParseDouble(parts[0], s.noiseRms) || s.noiseRms < 0 ||
+                (parts.size() == 2 && !ParseInt(parts[1], s.noiseSeed))) {
+                error = "--noise takes RMS[:SEED], RMS not negative: " + value;
+                return false;
+            }
+            signalGiven = true;
+        } else if (arg == "--impulse") {
+            const std::vector<std::string> parts = Split(value, ':');
+            std::int64_t at = 0;
+            if (parts.size() > 2 || !ParseInt(parts[0], at) || at < 0 || at >= kSize ||
+                (parts.size() == 2 && !ParseDouble(parts[1], s.impulseValue))) {
+                error = "--impulse takes N[:V], N in 0..1023: " + value;
+                return false;
+            }
+            s.impulse = true;
+            s.impulseAt = static_cast<int>(at);
+            signalGiven = true;
+        } else if (arg == "--window") {
+            if (!WindowFromName(value, s.window)) {
+                error = "--window takes rect, hann, hamming, blackman or flattop: " + value;
+                return false;
+            }
+        } else {
+            const std::vector<std::string> parts = Split(value, ':');
+            std::int64_t row = 0;
+            std::int64_t ulps = 0;
+            if (parts.size() == 1 && parts[0] == "shipped") {
+                s.table = Table::shipped;
+            } else if (parts.size() == 1 && parts[0] == "negsin") {
+                s.table = Table::negsin;
+            } else if (parts.size() == 1 && parts[0] == "keep") {
+                s.table = Table::keep;
+            } else if (parts.size() == 3 && parts[0] == "perturb" && ParseInt(parts[1], row) &&
+                       ParseInt(parts[2], ulps) && row >= 0 && row < kSize && ulps >= -kMaxUlps && ulps <= kMaxUlps) {
+                s.table = Table::perturb;
+                s.perturbRow = static_cast<int>(row);
+                s.perturbUlps = static_cast<int>(ulps);
+            } else {
+                error = "--table takes shipped, negsin, perturb:ROW:ULPS (ROW in 0..1023) or keep: " + value;
+                return false;
+            }
+        }
+    }
+    // Without any part of a signal the generator writes the shipped sine.
+    if (!signalGiven)
+        s.tones = ShippedSettings().tones;
+    error = Check(s);
+    return error.empty();
+}
+
+std::string CommandOptions(const Settings& s)
+{
+    std::string line;
+    auto add = [&line](const std::string& word) {
+        if (!line.empty())
+            line += ' ';
+        line += word;
+    };
+    for (const Tone& t : s.tones) {
+        add(t.cosine ? "--cos-tone" : "--tone");
+        std::string value = Number(t.frequency) + (t.inBins ? "bin" : "");
+        if (t.amplitude != 1.0 || t.phaseDegrees != 0.0)
+            value += ":" + Number(t.amplitude);
+        if (t.phaseDegrees != 0.0)
+            value += ":" + Number(t.phaseDegrees);
+        add(value);
+    }
+    // A signal of nothing at all still needs one part on the line, or the shipped sine is made.
+    if (s.offset != 0.0 || (s.tones.empty() && s.noiseRms == 0.0 && !s.impulse)) {
+        add("--offset");
+        add(Number(s.offset));
+    }
+    if (s.noiseRms != 0.0) {
+        add("--noise");
+        add(Number(s.noiseRms) + ":" + std::to_string(s.noiseSeed));
+    }
+    if (s.impulse) {
+        add("--impulse");
+        add(std::to_string(s.impulseAt) + ":" + Number(s.impulseValue));
+    }
+    if (s.window != Window::rect) {
+        add("--window");
+        add(WindowName(s.window));
+    }
+    add("--table");
+    switch (s.table) {
+    case Table::shipped: add("shipped"); break;
+    case Table::negsin: add("negsin"); break;
+    case Table::keep: add("keep"); break;
+    case Table::perturb: add("perturb:" + std::to_string(s.perturbRow) + ":" + std::to_string(s.perturbUlps)); break;
+    }
+    return line;
+}
+
+std::string UsageText()
+{
+    return "Usage: tavrel-datagen [OPTIONS] [DIRECTORY]\n"
+           "Writes FloatingIn.txt (1024 samples at 97700 Hz) and FloatingTri.txt (the trig table)\n"
+           "into DIRECTORY (default: the current directory). Without signal options the input is\n"
+           "the shipped 6000 Hz sine of amplitude 1.\n"
+           "\n"
+           "  --tone FREQ[:AMPLITUDE[:PHASE]]   add AMPLITUDE*sin(2*pi*FREQ*t + PHASE); FREQ in Hz,\n"
+           "                                    or in bins with the suffix \"bin\" (63bin);\n"
+           "                                    AMPLITUDE 1 and PHASE 0 degrees by default;\n"
+           "                                    repeat for more tones (at most 8 in all)\n"
+           "  --cos-tone FREQ[:AMPLITUDE[:PHASE]]  the same with a cosine\n"
+           "  --offset V                        add the constant V\n"
+           "  --noise RMS[:SEED]                add white Gaussian noise (seed 0..2147483647, 1)\n"
+           "  --impulse N[:V]                   add V (1) at sample N (0..1023)\n"
+           "  --window rect|hann|hamming|blackman|flattop\n"
+           "                                    multiply the sum by this window (rect)\n"
+           "  --table shipped|negsin|perturb:ROW:ULPS|keep\n"
+           "                                    the trig table as shipped, with -sin, with entry\n"
+           "                                    ROW (0..1023) moved by ULPS single-precision steps,\n"
+           "                                    or leave FloatingTri.txt alone (shipped)\n"
+           "  --help                            show this text\n"
+           "\n"
+           "Every value is rounded to single precision and written so that it reads back exactly.\n";
+}
+
+std::vector<Preset> Presets()
+{
+    std::vector<Preset> list;
+    list.push_back({"出荷時の 6000 Hz サイン波", ShippedSettings()});
+
+    Settings onBin;
+    onBin.tones = {Tone{63.0, true, 1.0, 0.0, false}};
+    list.push_back({"ビン 63 ちょうどのトーン (漏れなし)", onBin});
+
+    Settings close;
+    close.tones = {Tone{6000.0, false, 0.5, 0.0, false}, Tone{6300.0, false, 0.5, 0.0, false}};
+    list.push_back({"近接した 2 つのトーン (6000 Hz と 6300 Hz)", close});
+
+    Settings alias;
+    alias.tones = {Tone{60000.0, false, 1.0, 0.0, false}};
+    list.push_back({"48850 Hz を超えるトーン (60000 Hz、エイリアシング)", alias});
+
+    Settings impulse;
+    impulse.impulse = true;
+    list.push_back({"インパルス (サンプル 0 に 1)", impulse});
+    return list;
+}
+
+} // namespace sigdesign

@@ -1,0 +1,494 @@
+#include "view/signaldlg.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "framework/core/fileio.h"
+#include "framework/window/frame.h"
+#include "framework/window/msgbox.h"
+#include "view/powerdb.h"
+#include "view/tavrelview.h"
+
+IMPLEMENT_DYNAMIC(CSignalDesignDlg, CFormDialog)
+
+namespace {
+const char* const kInputFile = "FloatingIn.txt";
+const char* const kTableFile = "FloatingTri.txt";
+
+// The picture: the samples on the left, the spectrum's magnitude (bins 0 to 511, 0 to
+// 48850 Hz) on the right, each in a box 512 wide and 160 high.
+constexpr int kSamplesLeft = 56;
+constexpr int kSpectrumLeft = 648;
+constexpr int kBoxTop = 24;
+constexpr int kBoxHeight = 160;
+constexpr int kBoxWidth = 512;
+constexpr COLORREF kGrid = 0x00C8C8C8;
+constexpr COLORREF kBlue = 0x00FF0000;
+constexpr COLORREF kRed = 0x000000FF;
+
+std::vector<CString> Items(std::initializer_list<const char*> texts)
+{
+    std::vector<CString> items;
+    for (const char* t : texts)
+        items.emplace_back(t);
+    return items;
+}
+
+bool Exists(const char* lpszName)
+{
+    struct stat st {};
+    return ::lstat(lpszName, &st) == 0;
+}
+
+void DrawBox(CDC* pDC, int nLeft)
+{
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, kGrid);
+    CPen* pOld = pDC->SelectObject(&pen);
+    const int mid = kBoxTop + kBoxHeight / 2;
+    pDC->MoveTo(nLeft, kBoxTop);
+    pDC->LineTo(nLeft + kBoxWidth, kBoxTop);
+    pDC->LineTo(nLeft + kBoxWidth, kBoxTop + kBoxHeight);
+    pDC->LineTo(nLeft, kBoxTop + kBoxHeight);
+    pDC->LineTo(nLeft, kBoxTop);
+    pDC->MoveTo(nLeft, mid);
+    pDC->LineTo(nLeft + kBoxWidth, mid);
+    for (int i = 1; i < 4; ++i) {
+        pDC->MoveTo(nLeft + kBoxWidth * i / 4, kBoxTop);
+        pDC->LineTo(nLeft + kBoxWidth * i / 4, kBoxTop + kBoxHeight);
+    }
+    pDC->SelectObject(pOld);
+    pen.DeleteObject();
+}
+
+// A scale label: the value with three significant digits and its sign.
+CString ScaleLabel(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%+6.3g", v);
+    return CString(text);
+}
+
+CString DbLabel(double v)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%4.0f dB", v);
+    return CString(text);
+}
+} // namespace
+
+CSignalDesignDlg::CSignalDesignDlg(CTavrelView* pView) : m_pView(pView), m_settings(sigdesign::ShippedSettings()) {}
+
+CSignalDesignDlg::~CSignalDesignDlg() = default;
+
+int CSignalDesignDlg::DoModal()
+{
+    CWnd* pOwner = m_pView != nullptr ? m_pView->GetParentFrame() : nullptr;
+    return CFormDialog::DoModal(pOwner, "信号の設計 - Tavrel", kPictureWidth, kPictureHeight);
+}
+
+CString CSignalDesignDlg::GetCommandLine() const
+{
+    return CString(("tavrel-datagen " + sigdesign::CommandOptions(m_settings)).c_str());
+}
+
+// ---------------------------------------------------------------------------------------
+// The fields
+
+void CSignalDesignDlg::OnInitForm()
+{
+    std::vector<CString> presets{CString("(プリセットを選ぶ)")};
+    for (const sigdesign::Preset& p : sigdesign::Presets())
+        presets.emplace_back(p.lpszName);
+
+    AddGroup("トーン (最大 8 個の和)");
+    AddRow("");
+    AddNote("");
+    AddNote("周波数");
+    AddNote("単位");
+    AddNote("振幅");
+    AddNote("位相");
+    AddNote("波形");
+    for (int t = 0; t < sigdesign::kMaxTones; ++t) {
+        char label[16];
+        std::snprintf(label, sizeof label, "トーン %d", t + 1);
+        AddRow(label);
+        ToneFields& f = m_tones[t];
+        f.nOn = AddCheck("使う", FALSE);
+        f.nFreq = AddNumber(0.0, 1e6, 4, 6000.0);
+        f.nUnit = AddChoice(Items({"Hz", "ビン"}), 0);
+        f.nAmp = AddNumber(-1e6, 1e6, 6, 1.0);
+        f.nPhase = AddNumber(-360.0, 360.0, 3, 0.0, nullptr, " 度");
+        SetNumberStep(f.nAmp, 0.1);
+        SetNumberStep(f.nPhase, 15.0);
+        f.nShape = AddChoice(Items({"サイン", "コサイン"}), 0);
+    }
+
+    AddGroup("プリセット", 1);
+    AddRow("");
+    m_nPreset = AddChoice(presets, 0);
+    AddGroup("そのほかの成分", 1);
+    AddRow("オフセット");
+    m_nOffset = AddNumber(-1e6, 1e6, 6, 0.0);
+    SetNumberStep(m_nOffset, 0.1);
+    AddRow("白色雑音");
+    m_nNoise = AddNumber(0.0, 1e6, 6, 0.0, "実効値");
+    SetNumberStep(m_nNoise, 0.01);
+    m_nSeed = AddNumber(0.0, static_cast<double>(sigdesign::kMaxSeed), 0, 1.0, "シード");
+    AddRow("インパルス");
+    m_nImpulse = AddCheck("加える", FALSE);
+    m_nImpulseAt = AddNumber(0.0, sigdesign::kSize - 1, 0, 0.0, "サンプル");
+    m_nImpulseValue = AddNumber(-1e6, 1e6, 6, 1.0, "値");
+    SetNumberStep(m_nImpulseValue, 0.1);
+    AddRow("窓関数");
+    m_nWindow = AddChoice(Items({"矩形 (なし)", "ハン", "ハミング", "ブラックマン", "フラットトップ"}), 0);
+    AddGroup("三角関数表 (FloatingTri.txt)", 1);
+    AddRow("");
+    m_nTable = AddChoice(Items({"出荷時のまま (cos と sin)", "サインの符号を反転 (-sin、通常の順変換)",
+                                "1 行だけ ulp 単位でずらす", "書き込まない (今のファイルを残す)"}),
+                         0);
+    AddRow("ずらす行");
+    m_nRow = AddNumber(0.0, sigdesign::kSize - 1, 0, 0.0, "位置 (0〜1023)");
+    m_nUlps = AddNumber(-sigdesign::kMaxUlps, sigdesign::kMaxUlps, 0, 1.0, "ulp");
+    AddGroup("表示", 1);
+    AddRow("スペクトルの縦軸");
+    m_nScale = AddChoice(Items({"リニア (大きさ)", "dB (パワー、最大値に対して)"}), m_bDb ? 1 : 0);
+
+    AddGroup("同じファイルを書き込むコマンド");
+    AddRow("");
+    m_nCommand = AddNote("", TRUE);
+    AddRow("");
+    m_nNote = AddNote("", TRUE);
+
+    m_nWrite = AddBottomButton("書き込んで読み込む", TRUE);
+    m_nClose = AddBottomButton("閉じる", FALSE);
+    // A preset is the quickest start: the list has the focus, and Enter writes.
+    SetFirstFocus(m_nPreset);
+
+    m_bKeptTableRead = FALSE;
+    WriteFields();
+    Recompute();
+}
+
+void CSignalDesignDlg::WriteFields()
+{
+    const sigdesign::Settings& s = m_settings;
+    for (int t = 0; t < sigdesign::kMaxTones; ++t) {
+        const ToneFields& f = m_tones[t];
+        const bool on = t < static_cast<int>(s.tones.size());
+        const sigdesign::Tone tone = on ? s.tones[static_cast<std::size_t>(t)] : sigdesign::Tone{};
+        SetCheck(f.nOn, on ? TRUE : FALSE);
+        SetChoice(f.nUnit, tone.inBins ? 1 : 0);
+        SetNumber(f.nFreq, tone.frequency);
+        SetNumber(f.nAmp, tone.amplitude);
+        SetNumber(f.nPhase, tone.phaseDegrees);
+        SetChoice(f.nShape, tone.cosine ? 1 : 0);
+        for (int field : {f.nFreq, f.nUnit, f.nAmp, f.nPhase, f.nShape})
+            EnableField(field, on ? TRUE : FALSE);
+    }
+    SetNumber(m_nOffset, s.offset);
+    SetNumber(m_nNoise, s.noiseRms);
+    SetNumber(m_nSeed, static_cast<double>(s.noiseSeed));
+    SetCheck(m_nImpulse, s.impulse ? TRUE : FALSE);
+    SetNumber(m_nImpulseAt, s.impulseAt);
+    SetNumber(m_nImpulseValue, s.impulseValue);
+    EnableField(m_nImpulseAt, s.impulse ? TRUE : FALSE);
+    EnableField(m_nImpulseValue, s.impulse ? TRUE : FALSE);
+    SetChoice(m_nWindow, static_cast<int>(s.window));
+    SetChoice(m_nTable, static_cast<int>(s.table));
+    SetNumber(m_nRow, s.perturbRow);
+    SetNumber(m_nUlps, s.perturbUlps);
+    EnableField(m_nRow, s.table == sigdesign::Table::perturb ? TRUE : FALSE);
+    EnableField(m_nUlps, s.table == sigdesign::Table::perturb ? TRUE : FALSE);
+}
+
+void CSignalDesignDlg::ReadFields()
+{
+    sigdesign::Settings s;
+    for (const ToneFields& f : m_tones) {
+        if (!GetCheck(f.nOn))
+            continue;
+        sigdesign::Tone tone;
+        tone.frequency = GetNumber(f.nFreq);
+        tone.inBins = GetChoice(f.nUnit) == 1;
+        tone.amplitude = GetNumber(f.nAmp);
+        tone.phaseDegrees = GetNumber(f.nPhase);
+        tone.cosine = GetChoice(f.nShape) == 1;
+        s.tones.push_back(tone);
+    }
+    s.offset = GetNumber(m_nOffset);
+    s.noiseRms = GetNumber(m_nNoise);
+    s.noiseSeed = static_cast<std::int64_t>(std::llround(GetNumber(m_nSeed)));
+    s.impulse = GetCheck(m_nImpulse) != FALSE;
+    s.impulseAt = static_cast<int>(std::lround(GetNumber(m_nImpulseAt)));
+    s.impulseValue = GetNumber(m_nImpulseValue);
+    s.window = static_cast<sigdesign::Window>(std::clamp(GetChoice(m_nWindow), 0, 4));
+    s.table = static_cast<sigdesign::Table>(std::clamp(GetChoice(m_nTable), 0, 3));
+    s.perturbRow = static_cast<int>(std::lround(GetNumber(m_nRow)));
+    s.perturbUlps = static_cast<int>(std::lround(GetNumber(m_nUlps)));
+    m_settings = s;
+}
+
+void CSignalDesignDlg::OnFieldChanged(int nField)
+{
+    if (nField == m_nPreset) {
+        ApplyPreset(GetChoice(m_nPreset) - 1);
+        return;
+    }
+    if (nField == m_nScale) {
+        m_bDb = GetChoice(m_nScale) == 1 ? TRUE : FALSE;
+        InvalidatePicture();
+        return;
+    }
+    // A change of unit keeps the frequency: the number is converted between Hz and bins.
+    for (const ToneFields& f : m_tones)
+        if (nField == f.nUnit) {
+            const double v = GetNumber(f.nFreq);
+            SetNumber(f.nFreq, GetChoice(f.nUnit) == 1 ? v * sigdesign::kSize / sigdesign::kSamplingRate
+                                                       : v * sigdesign::kSamplingRate / sigdesign::kSize);
+        }
+    ReadFields();
+    WriteFields(); // the enabled states follow the check boxes and the table's choice
+    Recompute();
+}
+
+void CSignalDesignDlg::ApplyPreset(int nIndex)
+{
+    const std::vector<sigdesign::Preset> presets = sigdesign::Presets();
+    if (nIndex < 0 || nIndex >= static_cast<int>(presets.size()))
+        return;
+    SetSettings(presets[static_cast<std::size_t>(nIndex)].settings);
+    SetChoice(m_nPreset, nIndex + 1);
+}
+
+void CSignalDesignDlg::SetSettings(const sigdesign::Settings& s)
+{
+    m_settings = s;
+    if (m_hWnd == nullptr)
+        return;
+    WriteFields();
+    Recompute();
+}
+
+void CSignalDesignDlg::SetSpectrumDb(BOOL bDb)
+{
+    m_bDb = bDb;
+    SetChoice(m_nScale, bDb ? 1 : 0);
+    InvalidatePicture();
+}
+
+void CSignalDesignDlg::OnButton(int nField)
+{
+    if (nField == m_nClose) {
+        EndDialog(IDCANCEL);
+    } else if (nField == m_nWrite) {
+        if (WriteAndLoad())
+            EndDialog(IDOK);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The samples, the table and the live spectrum
+
+void CSignalDesignDlg::ReadKeptTable()
+{
+    // What the load will leave in the view's table: the file's values from the start, and
+    // the view's own values from where the file ends or stops being numbers.
+    std::copy(m_pView->m_dTrig, m_pView->m_dTrig + sigdesign::kSize, m_dKeptTable);
+    if (std::FILE* fp = std::fopen(kTableFile, "r")) {
+        for (int n = 0; n < sigdesign::kSize; ++n) {
+            float v = 0.0f;
+            if (std::fscanf(fp, "%f", &v) != 1)
+                break;
+            m_dKeptTable[n] = static_cast<double>(v);
+        }
+        std::fclose(fp);
+    }
+    m_bKeptTableRead = TRUE;
+}
+
+void CSignalDesignDlg::Recompute()
+{
+    m_bFits = sigdesign::Synthesize(m_settings, m_dSamples) ? TRUE : FALSE;
+    if (m_settings.table == sigdesign::Table::keep) {
+        if (!m_bKeptTableRead)
+            ReadKeptTable();
+        std::copy(m_dKeptTable, m_dKeptTable + sigdesign::kSize, m_dTable);
+    } else {
+        sigdesign::MakeTable(m_settings, m_dTable);
+    }
+    m_pView->ComputeFft(m_dSamples, m_dTable, m_dReal, m_dImag, m_dPower);
+    if (m_nCommand >= 0)
+        SetNote(m_nCommand, GetCommandLine());
+    if (m_nNote >= 0) {
+        const CString note =
+            !m_bFits ? CString("標本値が単精度の範囲 (約 ±3.4e38) を超えています。このままでは書き込めません。")
+            : m_settings.table == sigdesign::Table::keep
+                ? CString("スペクトルは今のフォルダの FloatingTri.txt (読み込まれる表) で計算しています。")
+                : CString("スペクトルはこれから書き込む三角関数表で計算しています。");
+        SetNote(m_nNote, note);
+    }
+    InvalidatePicture();
+}
+
+void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
+{
+    // The samples, scaled so that the largest reaches the edge (at least +-1).
+    double peak = 1.0;
+    for (double v : m_dSamples)
+        if (std::isfinite(v))
+            peak = std::max(peak, std::fabs(v));
+    pDC->TextOut(kSamplesLeft, 2, CString("入力波形 (1024 サンプル)"));
+    pDC->TextOut(kSamplesLeft - 52, kBoxTop - 8, ScaleLabel(peak));
+    pDC->TextOut(kSamplesLeft - 52, kBoxTop + kBoxHeight - 8, ScaleLabel(-peak));
+    DrawBox(pDC, kSamplesLeft);
+
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, kBlue);
+    CPen* pOld = pDC->SelectObject(&pen);
+    const int mid = kBoxTop + kBoxHeight / 2;
+    auto sampleY = [&](double v) {
+        const double q = std::isfinite(v) ? v / peak : 0.0;
+        return mid - static_cast<int>(std::lround(q * (kBoxHeight / 2)));
+    };
+    pDC->MoveTo(kSamplesLeft, sampleY(m_dSamples[0]));
+    for (int n = 1; n < sigdesign::kSize; ++n)
+        pDC->LineTo(kSamplesLeft + n / 2, sampleY(m_dSamples[n]));
+    pDC->SelectObject(pOld);
+    pen.DeleteObject();
+
+    // The spectrum's lower half (the upper half mirrors it for a real input).
+    const int bottom = kBoxTop + kBoxHeight;
+    const double reference = powerdb::Reference(m_dPower, sigdesign::kSize / 2 + 1);
+    const double floorDb = powerdb::FloorDb(reference);
+    pDC->TextOut(kSpectrumLeft, 2, CString(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)"));
+    // The scale's labels left of the box: 0 dB and the floor, or the largest magnitude and 0.
+    if (m_bDb) {
+        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   0 dB"));
+        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, DbLabel(floorDb));
+    } else {
+        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   最大"));
+        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, CString("      0"));
+    }
+    DrawBox(pDC, kSpectrumLeft);
+    pen.CreatePen(PS_SOLID, 1, kRed);
+    pOld = pDC->SelectObject(&pen);
+    const double largest = std::sqrt(reference);
+    auto spectrumY = [&](double power) {
+        double h = 0.0;
+        if (m_bDb)
+            h = 1.0 - powerdb::LevelDb(power, reference, floorDb) / floorDb;
+        else if (largest > 0.0 && std::isfinite(power))
+            h = std::sqrt(power) / largest;
+        else if (std::isinf(power))
+            h = 1.0;
+        return bottom - static_cast<int>(std::lround(std::clamp(h, 0.0, 1.0) * kBoxHeight));
+    };
+    pDC->MoveTo(kSpectrumLeft, spectrumY(m_dPower[0]));
+    for (int k = 1; k < kBoxWidth; ++k)
+        pDC->LineTo(kSpectrumLeft + k, spectrumY(m_dPower[k]));
+    pDC->SelectObject(pOld);
+    pen.DeleteObject();
+    pDC->TextOut(kSpectrumLeft - 4, bottom + 4, CString("0 Hz"));
+    pDC->TextOut(kSpectrumLeft + kBoxWidth - 60, bottom + 4, CString("48850 Hz"));
+    pDC->TextOut(kSamplesLeft - 4, bottom + 4, CString("0 s"));
+    pDC->TextOut(kSamplesLeft + kBoxWidth - 76, bottom + 4, CString("0.01048 s"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing and loading
+
+int CSignalDesignDlg::WriteFiles()
+{
+    const bool withTable = m_settings.table != sigdesign::Table::keep;
+    std::vector<const char*> names{kInputFile};
+    if (withTable)
+        names.push_back(kTableFile);
+
+    CString there;
+    for (const char* name : names)
+        if (Exists(name))
+            there += there.IsEmpty() ? CString(name) : CString(" と ") + name;
+    if (!there.IsEmpty()) {
+        const CString question = AfxFullPath(".") + "\n" + there + " は既にあります。置き換えますか?";
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return 0;
+    }
+
+    const std::string texts[2] = {sigdesign::FileText(m_dSamples), withTable ? sigdesign::FileText(m_dTable) : ""};
+    CSaveFile files[2];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!files[i].Open(names[i])) {
+            const int err = files[i].GetError();
+            if (err == EACCES || err == EPERM || err == EROFS)
+                return -1;
+            AfxMessageBox(CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" +
+                              AfxFileErrorReason(err),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
+    }
+    // Both texts go out before either file is put in place, so a full disk stops the pair
+    // before anything has changed.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files[i].Write(texts[i].data(), texts[i].size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (files[i].GetError() == 0 && files[i].Commit())
+            continue;
+        const int err = files[i].GetError();
+        CString message =
+            CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" + AfxFileErrorReason(err);
+        if (i > 0)
+            message += CString("\n") + names[0] + " は新しい内容に置き換わっています。";
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            files[j].Cancel();
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}
+
+BOOL CSignalDesignDlg::WriteAndLoad()
+{
+    if (!m_bFits) {
+        AfxMessageBox("標本値が単精度の範囲 (約 ±3.4e38) を超えています。振幅や値を小さくしてください。",
+                      MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    for (;;) {
+        const int result = WriteFiles();
+        if (result == 1)
+            break;
+        if (result == 0)
+            return FALSE;
+        const CString folder = AfxFullPath(".");
+        if (AfxMessageBox(folder + "\nこのフォルダにはファイルを書き込めません。別のフォルダを選びますか?",
+                          MB_YESNO | MB_ICONWARNING) != IDYES)
+            return FALSE;
+        if (AfxChooseFolder("書き込むフォルダの選択", folder).IsEmpty())
+            return FALSE;
+        // The table that is kept is now the one in the new folder.
+        m_bKeptTableRead = FALSE;
+        Recompute();
+    }
+    m_pView->OnFftLoadInputs();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------
+// The view's command
+
+CSignalDesignDlg* CTavrelView::GetSignalDesignDlg()
+{
+    if (m_pSignalDlg == nullptr)
+        m_pSignalDlg = std::make_unique<CSignalDesignDlg>(this);
+    return m_pSignalDlg.get();
+}
+
+void CTavrelView::OnFftSignalDesign() { GetSignalDesignDlg()->DoModal(); }

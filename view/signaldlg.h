@@ -1,0 +1,92 @@
+#pragma once
+// CSignalDesignDlg: the signal designer that FFT > 信号の設計 opens. The person describes an
+// input waveform (up to eight tones, an offset, white noise, an impulse, then a window over
+// the sum) and the trig table to go with it, and sees at once the 1024 samples and the
+// magnitude of their spectrum, computed by the view's own transform from that table. The
+// button "書き込んで読み込む" writes FloatingIn.txt (and the table, unless it is to be kept)
+// into the current folder, in the text of the shipped files, and then runs the view's load
+// command, so the main window shows the new input.
+//
+// The numbers and texts of the files come from view/signaldesign.h, as the generator's do;
+// the dialog shows the generator's command line that writes the same files.
+
+#include <vector>
+
+#include "framework/window/formdlg.h"
+#include "view/signaldesign.h"
+
+class CTavrelView;
+
+class CSignalDesignDlg : public CFormDialog {
+    DECLARE_DYNAMIC(CSignalDesignDlg)
+public:
+    explicit CSignalDesignDlg(CTavrelView* pView);
+    ~CSignalDesignDlg() override;
+
+    // Shows the dialog modal, starting from the settings it was last left with.
+    int DoModal();
+
+    // The settings that the fields describe now.
+    sigdesign::Settings GetSettings() const { return m_settings; }
+    // Puts settings into the fields (as a preset does) and brings the picture up to date.
+    void SetSettings(const sigdesign::Settings& s);
+    // Chooses preset nIndex of sigdesign::Presets(), as the list does.
+    void ApplyPreset(int nIndex);
+    // Whether the live spectrum is in decibels.
+    void SetSpectrumDb(BOOL bDb);
+
+    // What the picture shows: the samples, the table they go with, and the transform.
+    const double* GetSamples() const { return m_dSamples; }
+    const double* GetTable() const { return m_dTable; }
+    const double* GetPower() const { return m_dPower; }
+    // The generator's command line for the settings.
+    CString GetCommandLine() const;
+
+    // Writes the files into the current folder and loads them, as the button does: asks
+    // before replacing a file, offers another folder when this one cannot be written. TRUE
+    // when the files were written and loaded.
+    BOOL WriteAndLoad();
+
+    // The ids of the write button and the close button.
+    int GetWriteButton() const { return m_nWrite; }
+    int GetCloseButton() const { return m_nClose; }
+
+    void OnInitForm() override;
+    void OnFieldChanged(int nField) override;
+    void OnButton(int nField) override;
+    void OnDrawPicture(CDC* pDC) override;
+
+    static constexpr int kPictureWidth = 1168;
+    static constexpr int kPictureHeight = 212;
+
+private:
+    struct ToneFields {
+        int nOn, nFreq, nUnit, nAmp, nPhase, nShape;
+    };
+    // Fields to settings and back, and the picture after a change.
+    void ReadFields();
+    void WriteFields();
+    void Recompute();
+    // The table that "keep" leaves in place: the current folder's file, as the load reads it.
+    void ReadKeptTable();
+    // One write attempt in the current folder: 1 written, 0 stopped (told or declined), -1 the
+    // folder cannot be written.
+    int WriteFiles();
+
+    CTavrelView* m_pView;
+    sigdesign::Settings m_settings;
+    BOOL m_bDb{FALSE};
+    BOOL m_bFits{TRUE}; // every sample fits single precision
+    BOOL m_bKeptTableRead{FALSE};
+    alignas(64) double m_dSamples[sigdesign::kSize]{};
+    alignas(64) double m_dTable[sigdesign::kSize]{};
+    alignas(64) double m_dKeptTable[sigdesign::kSize]{};
+    alignas(64) double m_dReal[sigdesign::kSize]{};
+    alignas(64) double m_dImag[sigdesign::kSize]{};
+    alignas(64) double m_dPower[sigdesign::kSize]{};
+
+    ToneFields m_tones[sigdesign::kMaxTones]{};
+    int m_nPreset{-1}, m_nOffset{-1}, m_nNoise{-1}, m_nSeed{-1}, m_nImpulse{-1}, m_nImpulseAt{-1}, m_nImpulseValue{-1},
+        m_nWindow{-1}, m_nTable{-1}, m_nRow{-1}, m_nUlps{-1}, m_nScale{-1}, m_nCommand{-1}, m_nNote{-1}, m_nWrite{-1},
+        m_nClose{-1};
+};
