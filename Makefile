@@ -37,7 +37,9 @@ $(SANBUILD)/CMakeCache.txt: | deps
 build-san: deps $(SANBUILD)/CMakeCache.txt
 	cmake --build $(SANBUILD) -j $(JOBS)
 
-run: build
+# Only the two programs that it may start, not the tests.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tavrel tavrel-render
 	@scripts/run-tavrel $(BUILD)
 
 test: test-normal test-san

@@ -11,6 +11,8 @@ include(GNUInstallDirs)
 # file and changelog.
 set(TAVREL_CONTACT "Tavrel developers <developers@tavrel.io>" CACHE STRING
     "The project's contact, as Name <address>: the package's maintainer")
+# The project's web page, for the package's Homepage field; none by default.
+set(TAVREL_HOMEPAGE "" CACHE STRING "The project's web page (the package's Homepage field), if it has one")
 # The program's own data folder under the share directory: the sample data, where the
 # desktop entry starts the program. Debian's documentation folder is named after the package.
 set(TAVREL_DATADIR ${CMAKE_INSTALL_DATADIR}/tavrel)
@@ -19,10 +21,17 @@ set(TAVREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tavrel)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The two programs; either may not be part of a partial build.
+# The two programs; either may not be part of a partial build. The C library's start-up
+# objects bring the compiler's identification (.comment), which the installed programs do
+# without.
 foreach(program tavrel tavrel-render)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+    if(CMAKE_OBJCOPY)
+      install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")"
+              COMPONENT Runtime)
+    endif()
   endif()
 endforeach()
 
@@ -79,6 +88,9 @@ tavrel_gzip(${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog ${CMAKE_CURRENT_BINA
 add_custom_target(tavrel_packaging_files ALL DEPENDS ${tavrel_compressed})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${TAVREL_DOCDIR} COMPONENT Runtime)
+# What lintian reports of the package that is as intended, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides RENAME tavrel
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT Runtime)
 
 # The Debian package. Only the Runtime component goes in: no test or benchmark programs.
 set(CPACK_GENERATOR DEB)
@@ -105,7 +117,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Tavrel reads a sampled sine wave and a trig table from two text files, runs an\niterative radix-2 FFT whose twiddle factors all come from that table, and plots\nthe input, the table, the spectrum and the power spectrum in one window with a\nJapanese interface. tavrel-render draws the same screens into image files.")
 # Library dependencies from the programs themselves (dpkg-shlibdeps); the Japanese font
-# and Qt's image, platform and translation plug-ins are not linked, so they are named.
+# and Qt's translations are not linked, so they are named. The X11 platform plug-in comes
+# with Qt's GUI library; the Wayland one, which a Wayland session runs natively, is
+# recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+if(TAVREL_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVREL_HOMEPAGE}")
+endif()
 include(CPack)

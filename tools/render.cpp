@@ -7,6 +7,8 @@
 // table row by row and compares another transform's spectrum file with the program's.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -166,15 +168,45 @@ int UsageError(const std::string& message)
     return kExitUsage;
 }
 
-// Whether two names mean the same file: the same name once made absolute, or (for files that
-// exist, also through links) the same file on disk.
+// The file that writing to name would change: its folder with the links in it followed, and
+// its own name followed through links, also to a file that is not there yet.
+std::string WrittenFile(const std::string& name)
+{
+    std::string path = AfxFullPath(name.c_str()).GetString();
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string folder = AfxFolderOf(path.c_str()).GetString();
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            folder = real;
+            std::free(real);
+        }
+        path = (folder == "/" ? "" : folder) + "/" + AfxFileNameOf(path.c_str()).GetString();
+        std::vector<char> link(PATH_MAX + 1);
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size() - 1);
+        if (n <= 0)
+            return path;
+        const std::string target(link.data(), static_cast<std::size_t>(n));
+        path = AfxFullPath((target[0] == '/' ? target : folder + "/" + target).c_str()).GetString();
+    }
+    return path;
+}
+
+// Whether two names mean the same file: the same file once links are followed (also to a
+// file that is not there yet), or the same file on disk.
 bool SameFile(const std::string& a, const std::string& b)
 {
-    if (AfxFullPath(a.c_str()) == AfxFullPath(b.c_str()))
+    if (AfxFullPath(a.c_str()) == AfxFullPath(b.c_str()) || WrittenFile(a) == WrittenFile(b))
         return true;
     struct stat sa {};
     struct stat sb {};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Whether name is a device or a pipe (such as /dev/null or /dev/stdout): its name tells no
+// kind of picture, and a PNG is written to it.
+bool IsDeviceOrPipe(const std::string& name)
+{
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 // The file named for two of the outputs, or empty.
@@ -188,6 +220,8 @@ std::string NamedTwice(const Options& options)
                 return *outputs[j];
     return std::string();
 }
+
+bool WriteFailed(const std::string& path, const char* what, int err);
 
 // Reads the command line into options; returns -1 to go on, else the exit status.
 int ParseArguments(int argc, char** argv, Options& options)
@@ -203,11 +237,16 @@ int ParseArguments(int argc, char** argv, Options& options)
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(kHelp, stdout);
-            return kExitOk;
-        } else if (arg == "--version") {
-            std::fputs(kVersion, stdout);
+        if (arg == "-h" || arg == "--help" || arg == "--version") {
+            // A text longer than the stream's buffer is written, and may fail, while it is put.
+            errno = 0;
+            const bool put = std::fputs(arg == "--version" ? kVersion : kHelp, stdout) >= 0;
+            const int putError = errno;
+            errno = 0;
+            if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+                WriteFailed("standard output", "to", errno != 0 ? errno : putError);
+                return kExitWriteFailed;
+            }
             return kExitOk;
         } else if (key == "-C" || key == "--directory") {
             if (!hasValue) {
@@ -217,6 +256,8 @@ int ParseArguments(int argc, char** argv, Options& options)
             }
             if (value.empty())
                 return UsageError("'" + key + "' needs a directory");
+            if (!options.dataFolder.empty())
+                return UsageError("'" + key + "' is given more than once: name one directory");
             options.dataFolder = value;
             continue;
         } else if (arg == "--load") {
@@ -251,6 +292,8 @@ int ParseArguments(int argc, char** argv, Options& options)
                 value = argv[++i];
             else if (!hasValue)
                 return UsageError("'--stage' needs a step from 0 to 10");
+            if (options.stage >= 0)
+                return UsageError("'--stage' is given more than once: name one step");
             options.stage = StageNumber(value);
             if (options.stage < 0)
                 return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
@@ -322,7 +365,8 @@ int ParseArguments(int argc, char** argv, Options& options)
              {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
             if (!out->empty() && SameFile(*out, options.compare))
                 return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
-    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown)
+    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&
+        !IsDeviceOrPipe(options.picture))
         return UsageError("cannot tell the kind of picture from '" + options.picture +
                           "': end its name in .png, .svg or .pdf");
     return -1;
@@ -342,8 +386,14 @@ bool EnterDataFolder(Options& options)
 {
     if (options.dataFolder.empty())
         return true;
+    // The current folder matters only to relative names: with every name absolute it need
+    // not even exist any more.
+    bool relative = false;
+    for (const std::string* path :
+         {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors, &options.compare})
+        relative = relative || (!path->empty() && path->front() != '/');
     std::vector<char> start(4096);
-    while (::getcwd(start.data(), start.size()) == nullptr) {
+    while (relative && ::getcwd(start.data(), start.size()) == nullptr) {
         if (errno != ERANGE) {
             std::fprintf(stderr, "%s: cannot tell the current directory: %s\n", kName, std::strerror(errno));
             return false;
@@ -465,7 +515,10 @@ bool WritePicture(const Pictured& p, const std::string& path)
     CTavrelView& view = p.view;
     const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth : p.stage >= 0 ? CFftStages::kPictureWidth : kWidth;
     const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight : p.stage >= 0 ? CFftStages::kPictureHeight : kHeight;
-    if (!dc.Create(path.c_str(), cx, cy))
+    const CFileDC::Kind kind = CFileDC::KindOf(path.c_str()) == CFileDC::Kind::unknown && IsDeviceOrPipe(path)
+                                   ? CFileDC::Kind::png
+                                   : CFileDC::Kind::unknown;
+    if (!dc.Create(path.c_str(), cx, cy, kind))
         return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
     DrawScreen(p, &dc);
@@ -477,6 +530,7 @@ bool WritePicture(const Pictured& p, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    AfxGuardStandardStreams();
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)
         return status;
@@ -486,7 +540,19 @@ int main(int argc, char** argv)
     CHeadlessSession session(kName);
     bool warned = false;
     AfxSetMessageSink([&warned](const CString& text, UINT) {
-        std::fprintf(stderr, "%s: %s\n", kName, text.GetString());
+        std::string said = text.GetString();
+        // A data file that is not there: the box names only the file, the folder it was
+        // looked for in is the second line here, where no window shows the current folder.
+        const std::string notFound = "が見つかりません。";
+        if (said.find('\n') == std::string::npos && said.size() > notFound.size() &&
+            said.compare(said.size() - notFound.size(), notFound.size(), notFound) == 0) {
+            std::vector<char> cwd(4096);
+            while (::getcwd(cwd.data(), cwd.size()) == nullptr && errno == ERANGE)
+                cwd.resize(cwd.size() * 2);
+            if (cwd[0] == '/')
+                said += std::string("\nフォルダー「") + cwd.data() + "」の中を探しました。";
+        }
+        std::fprintf(stderr, "%s: %s\n", kName, said.c_str());
         warned = true;
         return IDOK;
     });

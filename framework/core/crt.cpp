@@ -3,10 +3,17 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
+#include <string>
+#include <system_error>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -15,9 +22,75 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+AfxWaitHook g_waitHook = nullptr;
+
+// A descriptor that is closed when the last of its users lets it go: a call that did not
+// answer in time still uses it when it answers at last.
+struct SharedFd {
+    int fd{-1};
+    SharedFd() = default;
+    SharedFd(const SharedFd&) = delete;
+    SharedFd& operator=(const SharedFd&) = delete;
+    ~SharedFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A call into the file system that may never return (a file system that has stopped
+// answering: a network that hangs, a user-space file system that waits), made on a thread of
+// its own so that the caller can stop waiting at its deadline. A call given up on goes on by
+// itself and cleans up after itself when it returns; nothing it touches belongs to the caller.
+struct Pending {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done{false};
+    ssize_t result{-1};
+    int err{0};
+    std::vector<char> bytes;
+};
+
+// Runs call on its own thread and waits for it until deadline (meanwhile the wait hook lets
+// the windows repaint). The pending call's result, or null when it did not answer in time.
+std::shared_ptr<Pending> CallWithin(std::function<void(Pending&)> call, Clock::time_point deadline)
+{
+    auto pending = std::make_shared<Pending>();
+    try {
+        std::thread([pending, call = std::move(call)]() mutable {
+            call(*pending);
+            // What the call holds (the descriptor) goes before the caller learns that it is
+            // done, so that a caller that closes the file closes it then.
+            call = nullptr;
+            const std::lock_guard<std::mutex> lock(pending->m);
+            pending->done = true;
+            pending->cv.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        pending->err = EAGAIN;  // no thread to be had: the call is not made
+        return pending;
+    }
+    std::unique_lock<std::mutex> lock(pending->m);
+    while (!pending->done) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return nullptr;
+        if (g_waitHook != nullptr) {
+            lock.unlock();
+            g_waitHook();
+            lock.lock();
+            if (pending->done)
+                break;
+        }
+        pending->cv.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(10)));
+    }
+    return pending;
+}
+
 // What a reading stream knows beyond its descriptor: its deadline (for a file that is not a
 // regular file), the length of the word being handed out, and why a read failed.
 struct ReadStream {
+    std::shared_ptr<SharedFd> file;
     int fd{-1};
     bool bounded{false};
     Clock::time_point deadline;
@@ -34,9 +107,39 @@ std::map<std::FILE*, ReadStream*>& Streams()
     return streams;
 }
 
+// A read of a regular file, which the system makes wait for the disk as long as the disk
+// takes: each read must answer within the deadline's length, counted from its start.
+ssize_t ReadRegular(ReadStream& s, char* buf, std::size_t size)
+{
+    std::shared_ptr<SharedFd> file = s.file;
+    auto pending = CallWithin(
+        [file, size](Pending& p) {
+            p.bytes.resize(size);
+            ssize_t n;
+            do
+                n = ::read(file->fd, p.bytes.data(), size);
+            while (n < 0 && errno == EINTR);
+            p.result = n;
+            p.err = n < 0 ? errno : 0;
+        },
+        Clock::now() + std::chrono::seconds(AFX_READ_DEADLINE_SECONDS));
+    if (pending == nullptr) {
+        s.error = ETIMEDOUT;
+        return -1;
+    }
+    if (pending->result < 0) {
+        s.error = pending->err != 0 ? pending->err : EIO;
+        return -1;
+    }
+    std::memcpy(buf, pending->bytes.data(), static_cast<std::size_t>(pending->result));
+    return pending->result;
+}
+
 // Hands out up to size bytes, waiting for a pipe's data no longer than its deadline.
 ssize_t ReadSome(ReadStream& s, char* buf, std::size_t size)
 {
+    if (!s.bounded)
+        return ReadRegular(s, buf, size);
     for (;;) {
         if (s.bounded && Clock::now() >= s.deadline) {
             s.error = ETIMEDOUT;
@@ -94,36 +197,48 @@ int CookieClose(void* cookie)
         const std::lock_guard<std::mutex> lock(g_streamsMutex);
         std::erase_if(Streams(), [s](const auto& entry) { return entry.second == s; });
     }
-    const int rc = ::close(s->fd);
-    delete s;
-    return rc;
+    delete s;  // the descriptor closes once no call that was given up on still uses it
+    return 0;
 }
 
 errno_t OpenForReading(std::FILE** pFile, const char* filename)
 {
-    const int fd = ::open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    // Opening may wait for a file system as long as reading can: made on a thread of its own
+    // as well, with the same deadline. A descriptor that comes too late is closed by itself.
+    auto file = std::make_shared<SharedFd>();
+    struct Opened {
+        int err{0};
+        struct stat st {};
+    };
+    auto opened = std::make_shared<Opened>();
+    const std::string name = filename;
+    auto pending = CallWithin(
+        [file, opened, name](Pending&) {
+            file->fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (file->fd < 0)
+                opened->err = errno;
+            else if (::fstat(file->fd, &opened->st) != 0)
+                opened->err = errno;
+        },
+        Clock::now() + std::chrono::seconds(AFX_READ_DEADLINE_SECONDS));
+    if (pending == nullptr)
+        return ETIMEDOUT;
+    if (pending->err != 0)
+        return pending->err;
+    if (opened->err != 0)
+        return opened->err;
+    if (S_ISDIR(opened->st.st_mode))
         return EISDIR;
-    }
     // The descriptor stays without blocking: a pipe's reads wait in poll, against the deadline.
     auto* stream = new ReadStream;
-    stream->fd = fd;
-    stream->bounded = !S_ISREG(st.st_mode);
+    stream->file = file;
+    stream->fd = file->fd;
+    stream->bounded = !S_ISREG(opened->st.st_mode);
     stream->deadline = Clock::now() + std::chrono::seconds(AFX_READ_DEADLINE_SECONDS);
     const cookie_io_functions_t functions{CookieRead, nullptr, nullptr, CookieClose};
     std::FILE* fp = ::fopencookie(stream, "r", functions);
     if (fp == nullptr) {
         const int err = errno;
-        ::close(fd);
         delete stream;
         return err != 0 ? err : ENOMEM;
     }
@@ -160,3 +275,5 @@ errno_t AfxStreamError(std::FILE* stream)
     const auto it = Streams().find(stream);
     return it != Streams().end() && it->second->error != 0 ? it->second->error : EIO;
 }
+
+void AfxSetFileWaitHook(AfxWaitHook hook) { g_waitHook = hook; }

@@ -1,6 +1,10 @@
 #include "framework/core/fileio.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <mutex>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -85,8 +89,9 @@ CString AfxFileErrorReason(int err)
     case ENOSPC:
     case EDQUOT: nID = AFX_IDS_REASON_NOSPACE; break;
     case EROFS: nID = AFX_IDS_REASON_READONLY_FS; break;
-    case ENOENT:
-    case ENOTDIR: nID = AFX_IDS_REASON_NOT_FOUND; break;
+    case ENOENT: nID = AFX_IDS_REASON_NOT_FOUND; break;
+    case ENOTDIR: nID = AFX_IDS_REASON_NOT_A_FOLDER; break;
+    case ETIMEDOUT: nID = AFX_IDS_REASON_NO_ANSWER; break;
     case EISDIR: nID = AFX_IDS_REASON_IS_FOLDER; break;
     case ELOOP: nID = AFX_IDS_REASON_LINK_LOOP; break;
     case EIO: nID = AFX_IDS_REASON_IO; break;
@@ -108,12 +113,32 @@ CString AfxFileErrorReason(int err)
 // Writing in one piece
 
 namespace {
+// The descriptor that path names when it is one of this process's open files as the system
+// lists them (/proc/self/fd/1, which /dev/stdout leads to), else -1.
+int DescriptorNamed(const std::string& path)
+{
+    const std::string folder = AfxFolderOf(path.c_str()).GetString();
+    const std::string name = AfxFileNameOf(path.c_str()).GetString();
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (real == nullptr)
+        return -1;
+    const bool own = std::string(real) == "/proc/" + std::to_string(::getpid()) + "/fd";
+    std::free(real);
+    return own ? std::stoi(name) : -1;
+}
+
 // The file that writing lpszPathName changes: the name itself, or the end of its chain of
-// symbolic links (relative links count from the link's own folder).
-std::string ResolveTarget(const char* lpszPathName)
+// symbolic links (relative links count from the link's own folder). *pnFd is the descriptor
+// when the chain leads to one of this process's open files (/dev/stdout), else -1.
+std::string ResolveTarget(const char* lpszPathName, int* pnFd)
 {
     std::string path = lpszPathName;
+    *pnFd = -1;
     for (int hops = 0; hops < 40; ++hops) {
+        if ((*pnFd = DescriptorNamed(path)) >= 0)
+            return path;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
@@ -127,10 +152,12 @@ std::string ResolveTarget(const char* lpszPathName)
     return path;
 }
 
-// A name for a new temporary file beside target, different at every call.
-std::string TemporaryName(const std::string& target, unsigned attempt)
+// A name for a new temporary file in folder, different at every call. It is short and of the
+// same length whatever the target is called, so that a target whose name is as long as the
+// file system allows can still be written.
+std::string TemporaryName(const std::string& folder, unsigned attempt)
 {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     unsigned long long mix = now ^ (static_cast<unsigned long long>(::getpid()) << 32) ^ (++counter * 2654435761u) ^ attempt;
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -139,10 +166,92 @@ std::string TemporaryName(const std::string& target, unsigned attempt)
         suffix += digits[mix % 36];
         mix /= 36;
     }
-    const CString folder = AfxFolderOf(target.c_str());
-    const CString name = AfxFileNameOf(target.c_str());
-    return std::string(folder.GetString()) + "/." + name.GetString() + "." + suffix;
+    return folder + "/.tavrel-" + suffix;
 }
+
+// The temporary files that have a name at this moment, so that an interrupt, a terminate or a
+// hang-up removes them before the program ends. A signal handler reads this table, so it is
+// fixed in size and changed only through atomics.
+struct LiveTemp {
+    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 a file to remove
+    char path[PATH_MAX]{};
+};
+LiveTemp g_liveTemps[16];
+struct sigaction g_oldActions[3];
+constexpr int kCleanupSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTempsAndEnd(int sig)
+{
+    const int saved = errno;
+    for (LiveTemp& t : g_liveTemps)
+        if (t.state.load() == 2)
+            ::unlink(t.path);
+    for (int i = 0; i < 3; ++i) {
+        if (kCleanupSignals[i] != sig)
+            continue;
+        const struct sigaction& old = g_oldActions[i];
+        if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+            old.sa_handler(sig);  // a handler the program had before: it decides what follows
+        } else {
+            // The signal's own ending, once this handler has returned.
+            ::signal(sig, SIG_DFL);
+            ::raise(sig);
+        }
+    }
+    errno = saved;
+}
+
+void InstallCleanupHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int i = 0; i < 3; ++i) {
+            struct sigaction old {};
+            if (::sigaction(kCleanupSignals[i], nullptr, &old) != 0)
+                continue;
+            // A signal that the program was told to ignore (nohup) stays ignored; a handler
+            // taking extra information is left to itself.
+            if ((old.sa_flags & SA_SIGINFO) != 0 || old.sa_handler == SIG_IGN)
+                continue;
+            g_oldActions[i] = old;
+            struct sigaction action {};
+            action.sa_handler = RemoveTempsAndEnd;
+            sigemptyset(&action.sa_mask);
+            for (int s : kCleanupSignals)
+                sigaddset(&action.sa_mask, s);
+            action.sa_flags = SA_RESTART;
+            ::sigaction(kCleanupSignals[i], &action, nullptr);
+        }
+    });
+}
+
+// The slot that holds path, or -1 when none is free or the name is too long to keep (the file
+// is then only removed by the program itself).
+int RegisterTemp(const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return -1;
+    InstallCleanupHandlers();
+    for (int i = 0; i < static_cast<int>(std::size(g_liveTemps)); ++i) {
+        int expected = 0;
+        if (!g_liveTemps[i].state.compare_exchange_strong(expected, 1))
+            continue;
+        std::memcpy(g_liveTemps[i].path, path.c_str(), path.size() + 1);
+        g_liveTemps[i].state.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void UnregisterTemp(int& slot)
+{
+    if (slot >= 0)
+        g_liveTemps[slot].state.store(0);
+    slot = -1;
+}
+
+// The name under which the system reaches an open file of this process.
+std::string ProcName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 } // namespace
 
 CSaveFile::~CSaveFile() { Cancel(); }
@@ -159,30 +268,92 @@ BOOL CSaveFile::Open(const char* lpszPathName)
 {
     Cancel();
     m_nError = 0;
+    m_bInPlace = false;
+    m_bUnnamed = false;
     if (lpszPathName == nullptr || *lpszPathName == '\0')
         return Fail(ENOENT);
-    const std::string target = ResolveTarget(lpszPathName);
+    int given = -1;
+    const std::string target = ResolveTarget(lpszPathName, &given);
     m_strTarget = target;
+    if (given >= 0) {
+        // One of the program's own open files, such as its standard output: written through
+        // that descriptor, where it stands and as it was opened (a shell's ">>" appends).
+        const int fd = ::fcntl(given, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0)
+            return Fail(errno);
+        const int mode = ::fcntl(fd, F_GETFL);
+        if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) {
+            ::close(fd);
+            return Fail(EBADF);
+        }
+        m_fd = fd;
+        m_bInPlace = true;
+        m_strTemp = ProcName(fd);
+        return TRUE;
+    }
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
         return Fail(EISDIR);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = TemporaryName(target, attempt);
-        // Created with the usual permissions (the user's umask decides), like any new file.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or a pipe is written where it is (a file put in its place would replace
+        // the device itself); anything else that is not a file is not written at all.
+        if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode))
+            return Fail(ENODEV);
+        // Not waiting for a reader: a pipe that nobody reads cannot be written.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
             return Fail(errno);
-        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
         m_fd = fd;
-        m_strTemp = temp;
-        if (exists && S_ISREG(st.st_mode))
-            ::fchmod(m_fd, st.st_mode & 07777);
+        m_bInPlace = true;
+        m_strTemp = ProcName(fd);
         return TRUE;
     }
-    return Fail(EEXIST);
+    // A file the user may not write stays as it is, though its folder would let a new file
+    // take its place.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return Fail(errno);
+    const std::string folder = AfxFolderOf(target.c_str()).GetString();
+    // Preferably a file without a name until Commit links it into place: nothing can be left
+    // of it, whatever ends the program. Created with the usual permissions (the umask decides).
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0 && ::access(ProcName(fd).c_str(), F_OK) != 0) {
+        ::close(fd);  // no /proc to link it by
+        fd = -1;
+        errno = EOPNOTSUPP;
+    }
+    if (fd >= 0) {
+        m_fd = fd;
+        m_bUnnamed = true;
+        m_strTemp = ProcName(fd);
+    } else if (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT || errno == ENOTDIR ||
+               errno == ENOSPC || errno == EDQUOT || errno == ELOOP || errno == ENAMETOOLONG) {
+        return Fail(errno);
+    } else {
+        // The file system has no unnamed files: a named one, removed on every way out.
+        for (unsigned attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            const std::string temp = TemporaryName(folder, attempt);
+            m_nSlot = RegisterTemp(temp);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0) {
+                const int err = errno;
+                UnregisterTemp(m_nSlot);
+                if (err == EEXIST)
+                    continue;
+                return Fail(err);
+            }
+            m_fd = fd;
+            m_strTemp = temp;
+        }
+        if (m_fd < 0)
+            return Fail(EEXIST);
+    }
+    if (exists)
+        ::fchmod(m_fd, st.st_mode & 07777);
+    return TRUE;
 }
 
 BOOL CSaveFile::Write(const void* lpBuf, std::size_t nCount)
@@ -209,9 +380,38 @@ BOOL CSaveFile::Commit()
 {
     if (m_fd < 0)
         return Fail(m_nError != 0 ? m_nError : EBADF);
+    if (m_bInPlace) {
+        const int fd = m_fd;
+        m_fd = -1;
+        m_strTemp.Empty();
+        if (::close(fd) != 0 && errno != EINTR)
+            return Fail(errno);
+        return TRUE;
+    }
     // A disk that fills up may say so only when the data is written out or the file closed.
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         return Fail(errno);
+    if (m_bUnnamed) {
+        // The file gets a name beside the target for the moment of the rename; a signal in
+        // that moment removes the name again.
+        const std::string folder = AfxFolderOf(m_strTarget).GetString();
+        const std::string proc = ProcName(m_fd);
+        for (unsigned attempt = 0; attempt < 100 && m_bUnnamed; ++attempt) {
+            const std::string temp = TemporaryName(folder, attempt);
+            m_nSlot = RegisterTemp(temp);
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_strTemp = temp;
+                m_bUnnamed = false;
+                break;
+            }
+            const int err = errno;
+            UnregisterTemp(m_nSlot);
+            if (err != EEXIST)
+                return Fail(err);
+        }
+        if (m_bUnnamed)
+            return Fail(EEXIST);
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
@@ -219,6 +419,7 @@ BOOL CSaveFile::Commit()
     if (::rename(m_strTemp, m_strTarget) != 0)
         return Fail(errno);
     m_strTemp.Empty();
+    UnregisterTemp(m_nSlot);
     return TRUE;
 }
 
@@ -229,9 +430,11 @@ void CSaveFile::Cancel()
         m_fd = -1;
     }
     if (!m_strTemp.IsEmpty()) {
-        ::unlink(m_strTemp);
+        if (!m_bInPlace && !m_bUnnamed)
+            ::unlink(m_strTemp);
         m_strTemp.Empty();
     }
+    UnregisterTemp(m_nSlot);
 }
 
 BOOL AfxWriteWholeFile(const char* lpszPathName, const void* lpBuf, std::size_t nCount, int* pnError)
@@ -241,4 +444,19 @@ BOOL AfxWriteWholeFile(const char* lpszPathName, const void* lpBuf, std::size_t 
     if (pnError != nullptr)
         *pnError = ok ? 0 : file.GetError();
     return ok;
+}
+
+void AfxGuardStandardStreams()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // Open for reading only: a write to it fails as a write to the closed stream did.
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
 }

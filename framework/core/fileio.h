@@ -30,7 +30,14 @@ CString AfxFileErrorReason(int err);
 // target of a symbolic link, when the name is one); Write adds to it; Commit writes it to the
 // disk and puts it in place of the old file, whose permissions it takes. Until Commit has
 // succeeded the old file is untouched; a CSaveFile that goes without Commit removes its
-// temporary file.
+// temporary file. The temporary file has no name until Commit where the file system allows
+// it, so that nothing of it outlives the program; a named one is removed also when the
+// program is interrupted, terminated or hung up on.
+//
+// A target that is not a regular file is never replaced: a character device or a named pipe
+// that can be opened for writing without waiting (/dev/null, /dev/stdout, a pipe with a
+// reader) is written in place, as it goes; anything else is refused (ENODEV). A regular file
+// that the user may not write is refused with EACCES and left as it is.
 class CSaveFile {
 public:
     CSaveFile() = default;
@@ -38,7 +45,8 @@ public:
     CSaveFile(const CSaveFile&) = delete;
     CSaveFile& operator=(const CSaveFile&) = delete;
 
-    // FALSE with the reason in GetError: the folder cannot be written, the name is a folder.
+    // FALSE with the reason in GetError: the folder cannot be written, the name is a folder,
+    // the file may not be written, the target is no file nor a device or pipe to write to.
     BOOL Open(const char* lpszPathName);
     // FALSE once anything has failed; every later Write and the Commit then fail as well.
     BOOL Write(const void* lpBuf, std::size_t nCount);
@@ -50,9 +58,12 @@ public:
 
     // The system's error number of the first failure, 0 while nothing has failed.
     int GetError() const { return m_nError; }
-    // The temporary file while it is open, for a writer that writes a file by its name (a
-    // printer) instead of through Write; empty before Open and after Commit or Cancel.
+    // A name for the temporary file while it is open, for a writer that writes a file by its
+    // name (a printer) instead of through Write; empty before Open and after Commit or Cancel.
     const CString& GetTempName() const { return m_strTemp; }
+    // Whether the target is a device or a pipe written in place: what was written cannot be
+    // read back, and a failure cannot take it back.
+    BOOL IsInPlace() const { return m_bInPlace ? TRUE : FALSE; }
 
 private:
     BOOL Fail(int err);
@@ -60,9 +71,19 @@ private:
     int m_fd{-1};
     int m_nError{0};
     CString m_strTarget;  // the file to replace
-    CString m_strTemp;    // the temporary file beside it
+    CString m_strTemp;    // the temporary file beside it, or a name that reaches it
+    bool m_bInPlace{false};  // the target itself is open (a device, a pipe)
+    bool m_bUnnamed{false};  // the temporary file has no name yet
+    int m_nSlot{-1};         // its place in the list of names that a signal removes
 };
 
 // Writes nCount bytes as the whole content of lpszPathName, through a CSaveFile. FALSE with
 // the system's error number in *pnError when it could not be written completely.
 BOOL AfxWriteWholeFile(const char* lpszPathName, const void* lpBuf, std::size_t nCount, int* pnError = nullptr);
+
+// Readies the standard streams for a program that writes to pipes it does not own (its
+// standard error, the X server's connection, a named pipe as an output): a reader that went
+// away makes the write fail instead of ending the program (SIGPIPE is ignored), and a standard
+// stream that was closed when the program started stays unusable (writes to it fail) instead
+// of its number going to the next file the program opens. Called first thing in main.
+void AfxGuardStandardStreams();

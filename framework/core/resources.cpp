@@ -38,6 +38,8 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDS_REASON_FILE_TOO_LARGE, "ファイルが大きすぎます。"},
     {AFX_IDS_REASON_NOT_A_FILE, "通常のファイルではありません。"},
     {AFX_IDS_REASON_NO_MEMORY, "メモリが足りません。"},
+    {AFX_IDS_REASON_NOT_A_FOLDER, "パスの途中にフォルダーではないものがあります。"},
+    {AFX_IDS_REASON_NO_ANSWER, "ファイル システムが応答しません。"},
     {AFX_IDS_ONEPAGE, "1 ページ(&O)"},
     {AFX_IDS_TWOPAGE, "2 ページ(&T)"},
     {AFX_IDS_PREVIEWPAGEDESC, "ページ %u\nページ %u-%u"},

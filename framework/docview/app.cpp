@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QSettings>
 #include <QStyleFactory>
+#include <QThread>
 #include <QTranslator>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/docview/app.h"
 #include "framework/docview/cmdline.h"
@@ -62,6 +65,9 @@ constexpr std::size_t kMaxProfileSize = 1024 * 1024;
 
 // The profile file could not be read as it is; it is then left alone at the end as well.
 bool g_bProfileUnusable = false;
+// Start-up ended by a shell command that did its job (a document printed, the registration
+// switches), not by a failure: the program then ends with status 0 instead of 1.
+bool g_bShellCommandDone = false;
 // A problem with the profile is told to the user once a run.
 bool g_bProfileProblemTold = false;
 } // namespace
@@ -88,11 +94,40 @@ CWinApp::~CWinApp()
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
+namespace {
+// Whether the event loop is running: the exit processing has not been reached yet.
+bool g_bInEventLoop = false;
+
+// The toolkit ends the program with exit() from inside the event loop when its connection to
+// the X server breaks (the server went away after start-up): this run's changes to the
+// profile are still written then. No box can be shown any more; a problem goes to standard
+// error.
+void SaveProfileAtLostDisplay()
+{
+    if (!g_bInEventLoop)
+        return;
+    g_bInEventLoop = false;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !pApp->m_bWriteProfile)
+        return;
+    AfxSetMessageSink([](const CString& text, UINT) {
+        std::fprintf(stderr, "%s: %s\n", AfxGetAppName().GetString(), text.GetString());
+        return IDOK;
+    });
+    pApp->SaveStdProfileSettings();
+}
+} // namespace
+
 int CWinApp::Run()
 {
     // A main window that has already gone (or a quit asked for during start-up) ends at once.
-    if (m_pMainWnd != nullptr && !afx::QuitPosted())
+    if (m_pMainWnd != nullptr && !afx::QuitPosted()) {
+        static const bool registered = std::atexit(SaveProfileAtLostDisplay) == 0;
+        (void)registered;
+        g_bInEventLoop = true;
         QApplication::exec();
+        g_bInEventLoop = false;
+    }
     return ExitInstance();
 }
 
@@ -267,8 +302,19 @@ void CWinApp::SaveStdProfileSettings()
     const CString path = GetProfilePath();
     if (path.IsEmpty())
         return;
+    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
+    struct stat st {};
+    if (m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty() && ::lstat(path, &st) == 0)
+        return;  // nothing changed: the file stays as it is, byte for byte
+    int err = MakeFolders(AfxFolderOf(path).GetString());
+    if (err != 0) {
+        TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
+        return;
+    }
     // What is in the file now (another run of the program may have written it meanwhile);
-    // only what this run changed is written over it.
+    // only what this run changed is written over it. Read and written under the lock, so
+    // that a run ending at the same moment writes its changes over these, not beside them.
+    const afx::ProfileLock lock(path.GetString());
     afx::ProfileText text;
     CString problem;
     const ProfileState state = ReadProfile(path, text, &problem);
@@ -277,9 +323,8 @@ void CWinApp::SaveStdProfileSettings()
         return;
     }
     const bool fresh = state == ProfileState::missing;
-    const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
     if (!fresh && m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty())
-        return;  // nothing changed: the file stays as it is, byte for byte
+        return;
 
     std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
     if (fresh) {
@@ -305,9 +350,7 @@ void CWinApp::SaveStdProfileSettings()
         text.Set(where.first, where.second, value);
 
     const std::string bytes = text.Text();
-    int err = MakeFolders(AfxFolderOf(path).GetString());
-    if (err == 0)
-        AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
+    AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
     if (err != 0) {
         TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
         return;
@@ -481,6 +524,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             if (rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo)
                 AfxSelectPrinter(rCmdInfo.m_strPrinterName);
             m_pMainWnd->OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
+            g_bShellCommandDone = AfxLastPrintDone() != FALSE;
         }
         return FALSE;
     case CCommandLineInfo::FileDDE:
@@ -490,6 +534,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     case CCommandLineInfo::AppUnregister:
         // No file types are registered; the profile is not written back either.
         m_bWriteProfile = FALSE;
+        g_bShellCommandDone = true;
         return FALSE;
     case CCommandLineInfo::FileNothing:
         return TRUE;
@@ -542,6 +587,12 @@ BOOL AfxWinInit(int argc, char** argv)
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
+        // While a data file's file system keeps the window's thread waiting (up to its
+        // deadline), the windows still repaint and answer the desktop; they take no input.
+        AfxSetFileWaitHook([] {
+            if (QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     }
     return TRUE;
 }
@@ -568,6 +619,13 @@ void AfxWinTerm()
 }
 
 namespace {
+// Whether the toolkit has a Wayland platform plugin installed (Debian's qt6-wayland).
+bool WaylandPluginInstalled()
+{
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
 // While the toolkit starts its window system, what it says goes through here: should it
 // fail (a window system that is not installed, a display that cannot be reached or that
 // goes away meanwhile), the program says so in its own words and ends with status 1
@@ -577,8 +635,14 @@ struct StartUpWatch {
     // The toolkit's notes while it starts, passed on once it has started.
     static inline std::vector<std::pair<QtMsgType, QString>> held;
     static inline bool starting = false;
+    // What to say should the X display not answer, worked out before the toolkit takes its
+    // own options out of the command line.
+    static inline const char* connectProblem = nullptr;
+    // The window system asked for by -platform or QT_QPA_PLATFORM ("xcb" when neither).
     static inline std::string platform;
+    static inline bool platformChosen = false;
     static inline bool xcbNoConnection = false;
+    static inline bool waylandNotFound = false;
 
     [[noreturn]] static void Fail(const char* what)
     {
@@ -590,31 +654,75 @@ struct StartUpWatch {
         std::_Exit(1);
     }
 
+    // The X display could not be reached: in a Wayland session that has no Wayland plugin,
+    // the plugin is what is missing.
+    [[noreturn]] static void FailToConnect()
+    {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool waylandSession = wayland != nullptr && *wayland != '\0' && !platformChosen;
+        if (waylandNotFound || (waylandSession && !WaylandPluginInstalled()))
+            Fail("this Wayland session needs the toolkit's Wayland plugin (Debian package qt6-wayland), which is "
+                 "not installed, and no X display answers in its place");
+        Fail(connectProblem);
+    }
+
+    [[noreturn]] static void FailNotAvailable()
+    {
+        std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+        if (platform.rfind("wayland", 0) == 0)
+            what += " (its plugin is in the Debian package qt6-wayland)";
+        Fail(what.c_str());
+    }
+
     static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         const std::string text = message.toLocal8Bit().toStdString();
         if (text.find("could not connect to display") != std::string::npos)
             xcbNoConnection = true;
+        if (text.find("Could not find the Qt platform plugin \"wayland") != std::string::npos)
+            waylandNotFound = true;
         if (type == QtFatalMsg && starting) {
+            if (xcbNoConnection)
+                FailToConnect();
             if (text.find("Could not find the Qt platform plugin") != std::string::npos ||
-                (text.find("no Qt platform plugin could be initialized") != std::string::npos && !xcbNoConnection &&
-                 platform.rfind("xcb", 0) != 0)) {
-                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+                (text.find("no Qt platform plugin could be initialized") != std::string::npos &&
+                 platform.rfind("xcb", 0) != 0))
+                FailNotAvailable();
+            if (platformChosen) {
+                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
                 Fail(what.c_str());
             }
-            Fail(xcbNoConnection ? "cannot connect to the X display, or it went away while the program started"
-                                 : "the window system could not be started");
+            Fail("the window system could not be started");
         }
-        if (text.find("X11 connection broke") != std::string::npos)
+        if (text.find("X11 connection broke") != std::string::npos) {
+            SaveProfileAtLostDisplay();  // this run's recent files are kept all the same
             Fail("the connection to the X display was lost");
+        }
         if (starting)
             held.emplace_back(type, message);
         else if (previous != nullptr)
             previous(type, context, message);
     }
 
+    // A window system that started but cannot show the program's window: one without a
+    // screen (linuxfb without a frame buffer it can use), or one that shows only Vulkan
+    // surfaces.
+    static void CheckScreen()
+    {
+        const std::string name = QGuiApplication::platformName().toStdString();
+        std::string what;
+        if (name == "vkkhrdisplay")
+            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) shows only Vulkan surfaces";
+        else if (QGuiApplication::primaryScreen() == nullptr)
+            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) has no screen" +
+                   (name == "linuxfb" ? " (no frame buffer device that it can use, such as /dev/fb0)" : "");
+        if (!what.empty())
+            Fail(what.c_str());
+    }
+
     static void End()
     {
+        CheckScreen();
         starting = false;
         const QMessageLogContext context;
         for (const auto& [type, message] : held)
@@ -625,11 +733,13 @@ struct StartUpWatch {
 
     static void Begin(int argc, char** argv)
     {
+        connectProblem = afx::X11ConnectProblem(argc, argv);
         const char* env = std::getenv("QT_QPA_PLATFORM");
         platform = env != nullptr ? env : "";
         for (int i = 1; i + 1 < argc; ++i)
             if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
                 platform = argv[i + 1];
+        platformChosen = !platform.empty();
         if (platform.empty())
             platform = "xcb";
         starting = true;
@@ -640,8 +750,9 @@ struct StartUpWatch {
 
 int AfxWinMain(int argc, char** argv)
 {
-    if (AfxAnswerInformationSwitch(argc, argv))
-        return 0;
+    AfxGuardStandardStreams();
+    if (int code = 0; AfxAnswerInformationSwitch(argc, argv, &code))
+        return code;
     static int qtArgc = argc;
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr) {
@@ -662,13 +773,18 @@ int AfxWinMain(int argc, char** argv)
     }
     // The toolkit takes its own options (such as -platform) out of the command line.
     if (!AfxWinInit(qapp != nullptr ? qtArgc : argc, argv))
-        return -1;
+        return 1;
     CWinApp* pApp = AfxGetApp();
     int nReturnCode = 0;
+    g_bShellCommandDone = false;
     if (!pApp->InitInstance()) {
         if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();
         nReturnCode = pApp->ExitInstance();
+        // A start that ended without doing what it was asked is a failure, whatever the
+        // exit processing returns; its message has been shown where it happened.
+        if (!g_bShellCommandDone)
+            nReturnCode = 1;
     } else {
         nReturnCode = pApp->Run();
     }

@@ -1,8 +1,8 @@
 #include "framework/docview/cmdline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "framework/core/ids.h"
 #include "framework/core/resources.h"
@@ -12,7 +12,18 @@ namespace {
 constexpr const char* kSwitchNames[] = {"p",         "pt",        "dde",       "register",  "regserver",
                                         "unregister", "unregserver", "embedding", "automation"};
 
-bool IsNamed(const char* name, const char* candidate) { return ::strcasecmp(name, candidate) == 0; }
+// Switch names are ASCII and compared in any case by ASCII's rules alone: under the user's
+// locale (Turkish, say) "I" need not be the capital of "i".
+bool IsNamed(const char* name, const char* candidate)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; };
+    for (;; ++name, ++candidate) {
+        if (lower(static_cast<unsigned char>(*name)) != lower(static_cast<unsigned char>(*candidate)))
+            return false;
+        if (*name == '\0')
+            return true;
+    }
+}
 } // namespace
 
 BOOL CCommandLineInfo::IsSwitch(const char* arg, const char** ppszName)
@@ -110,8 +121,24 @@ const char* CommandName(int argc, char** argv)
 }
 } // namespace
 
-BOOL AfxAnswerInformationSwitch(int argc, char** argv)
+namespace {
+// Whether what was written to standard output reached it; said on standard error when not
+// (a full disk, a closed output), since the answer was then lost.
+bool StandardOutputTook(int argc, char** argv)
 {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return true;
+    const int err = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", CommandName(argc, argv), std::strerror(err));
+    return false;
+}
+} // namespace
+
+BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
+{
+    if (pnExitCode != nullptr)
+        *pnExitCode = 0;
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr)
             continue;
@@ -119,10 +146,15 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv)
             const char* product = VersionString("ProductName", AfxFindString(AFX_IDS_APP_TITLE));
             std::printf("%s %s\n", product != nullptr ? product : CommandName(argc, argv),
                         VersionString("ProductVersion", ""));
+            if (!StandardOutputTook(argc, argv) && pnExitCode != nullptr)
+                *pnExitCode = 1;
             return TRUE;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
             const char* name = CommandName(argc, argv);
+            // First what the program does, from its version information.
+            if (const char* comments = VersionString("Comments", nullptr))
+                std::printf("%s\n\n", comments);
             std::printf("Usage: %s [FILE]\n"
                         "       %s -p FILE\n"
                         "       %s -pt FILE PRINTER DRIVER PORT\n"
@@ -140,6 +172,8 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv)
                         "automation, in any case); other switches are ignored. The first word that is\n"
                         "not a switch is the file.\n",
                         name, name, name);
+            if (!StandardOutputTook(argc, argv) && pnExitCode != nullptr)
+                *pnExitCode = 1;
             return TRUE;
         }
     }

@@ -51,5 +51,6 @@ protected:
 // display is needed for them): "--help" writes how the command line is read, "--version"
 // the program's name and version from its version information, both to standard output.
 // Returns TRUE when one of them was given (the first one counts), and the program then ends
-// with status 0.
-BOOL AfxAnswerInformationSwitch(int argc, char** argv);
+// with the status in *pnExitCode: 0, or 1 when standard output did not take the answer (a
+// full disk, a closed output), which standard error then says.
+BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode = nullptr);

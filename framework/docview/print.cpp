@@ -45,6 +45,8 @@ const char* const kCannotPrint = "印刷を開始できませんでした。プ�
 const char* const kFileIncomplete = "\n印刷の出力をこのファイルに最後まで書き込めませんでした。";
 const char* const kEarlierFileKept = "以前のファイルは変更されていません。";
 const char* const kNoFileMade = "ファイルは作成されていません。";
+// Whether the last print command printed its pages whole.
+bool g_bLastPrintDone = false;
 
 QPrinter*& PrinterSlot()
 {
@@ -181,6 +183,22 @@ bool PdfComplete(const char* lpszPathName)
     return n > 0 && std::strstr(tail, "%%EOF") != nullptr;
 }
 
+// Why the printer could not write the file to its end, which the toolkit does not say: the
+// answer of the disk when asked for more room after what the file holds (a full disk, a limit
+// on the size of files). 0 when it has room.
+int RoomError(const char* lpszPathName)
+{
+    const int fd = ::open(lpszPathName, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) == 0)
+        err = ::posix_fallocate(fd, st.st_size, 1 << 16);
+    ::close(fd);
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? err : 0;
+}
+
 // Prints to the PDF file that the printer names as a temporary file beside it, which takes
 // the file's place only when it was written completely: a print that fails half-way (a full
 // disk) leaves an earlier file as it was and says so.
@@ -212,33 +230,48 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     const bool started = PrintPages(pView, info, &job, true);
     struct stat st {};
     const bool existed = ::lstat(targetName.constData(), &st) == 0;
-    if (started && PdfComplete(file.GetTempName()) && file.Commit())
+    // A device or a pipe written in place cannot be read back: what it took is what it got.
+    const bool complete = started && (file.IsInPlace() || PdfComplete(file.GetTempName()));
+    const int room = started && !complete && !file.IsInPlace() ? RoomError(file.GetTempName()) : 0;
+    if (complete && file.Commit())
         return true;
+    const int commitError = complete ? file.GetError() : 0;
     file.Cancel();
     if (!started)
         return false;
     CString text = CString(targetName.constData()) + kFileIncomplete;
     struct statvfs vfs {};
-    if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
+    if (commitError != 0)
+        text += AfxFileErrorReason(commitError);
+    else if (room != 0)
+        text += AfxFileErrorReason(room);
+    else if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
         text += AfxFileErrorReason(ENOSPC);
     text += CString("\n") + (existed ? kEarlierFileKept : kNoFileMade);
     AfxMessageBox(text, MB_ICONWARNING);
+    g_bLastPrintDone = false;
     return true;
 }
 } // namespace
 
+BOOL AfxLastPrintDone() { return g_bLastPrintDone ? TRUE : FALSE; }
+
 void CView::OnFilePrint()
 {
+    g_bLastPrintDone = false;
     CPrintInfo printInfo;
     printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
     if (!OnPreparePrinting(&printInfo))
         return;
     QPrinter* printer = afx::PrinterOf(printInfo);
     bool started = false;
+    // Done unless the job does not start, or a PDF file is not written whole (which says so).
+    g_bLastPrintDone = true;
     if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
         started = PrintToPdfFile(this, printInfo, printer);
     else
         started = printer != nullptr && PrintPages(this, printInfo, printer, true);
+    g_bLastPrintDone = g_bLastPrintDone && started;
     if (!started)
         AfxMessageBox(kCannotPrint, MB_ICONWARNING);
 }

@@ -15,3 +15,8 @@ void AfxSelectPrinter(const char* printerName);
 
 // TRUE when a real printer is installed, so that printing without a dialog has somewhere to go.
 BOOL AfxHasPrinter();
+
+// TRUE when the last print command sent its pages; FALSE when it printed nothing (no
+// printer, a cancelled dialog, a job that could not start), so that the command line's
+// print switches can end with the status that says so.
+BOOL AfxLastPrintDone();

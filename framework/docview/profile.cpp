@@ -2,6 +2,12 @@
 #include "framework/docview/profile.h"
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace afx {
 namespace {
@@ -181,8 +187,13 @@ BOOL ProfileText::Parse(const std::string& bytes)
     m_lines.clear();
     if (bytes.find('\0') != std::string::npos)
         return FALSE;
-    m_bFinalBreak = bytes.empty() || bytes.back() == '\n';
-    std::size_t pos = 0;
+    // A byte-order mark that an editor put before the first line is no part of it; it is
+    // written back as it was.
+    static const char kBom[] = "\xEF\xBB\xBF";
+    m_bBom = bytes.compare(0, 3, kBom) == 0;
+    const std::size_t first = m_bBom ? 3 : 0;
+    m_bFinalBreak = bytes.size() == first || bytes.back() == '\n';
+    std::size_t pos = first;
     while (pos < bytes.size()) {
         std::size_t end = bytes.find('\n', pos);
         if (end == std::string::npos)
@@ -206,53 +217,54 @@ BOOL ProfileText::Parse(const std::string& bytes)
     return TRUE;
 }
 
-int ProfileText::SectionOf(std::size_t nLine) const
-{
-    for (std::size_t i = nLine + 1; i-- > 0;)
-        if (m_lines[i].kind == Line::section)
-            return static_cast<int>(i);
-    return -1;
-}
+// Every function below goes through the lines once, keeping the section it is in, so that a
+// profile of any length is read and written in time that grows with its length alone.
 
 std::optional<std::string> ProfileText::Get(const std::string& section, const std::string& key) const
 {
     // The last entry of that name counts, in whichever of the section's lines it stands.
-    std::optional<std::string> value;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& line = m_lines[i];
-        if (line.kind != Line::entry || line.name != key)
-            continue;
-        const int s = SectionOf(i);
-        if (s < 0 || m_lines[static_cast<std::size_t>(s)].name != section)
-            continue;
-        value = UnescapeValue(line.text.substr(line.text.find('=') + 1));
+    const Line* found = nullptr;
+    bool inSection = false;
+    for (const Line& line : m_lines) {
+        if (line.kind == Line::section)
+            inSection = line.name == section;
+        else if (inSection && line.kind == Line::entry && line.name == key)
+            found = &line;
     }
-    return value;
+    if (found == nullptr)
+        return std::nullopt;
+    return UnescapeValue(found->text.substr(found->text.find('=') + 1));
 }
 
 void ProfileText::Set(const std::string& section, const std::string& key, const std::string& value)
 {
     const std::string text = key + "=" + ProfileEscape(value);
-    std::vector<std::size_t> entries;
+    std::size_t entries = 0;
+    std::size_t lastEntry = 0;
     int lastOfSection = -1;
+    bool inSection = false;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        const int s = SectionOf(i);
-        if (s < 0 || m_lines[static_cast<std::size_t>(s)].name != section)
-            continue;
         Line& line = m_lines[i];
-        if (line.kind == Line::section)
-            line.text = "[" + section + "]";  // the name as it is, without escapes
+        if (line.kind == Line::section) {
+            inSection = line.name == section;
+            if (inSection)
+                line.text = "[" + section + "]";  // the name as it is, without escapes
+        }
+        if (!inSection)
+            continue;
         // A new entry goes after the section's last entry, before blank lines and comments.
         if (line.kind != Line::other)
             lastOfSection = static_cast<int>(i);
-        if (line.kind == Line::entry && line.name == key)
-            entries.push_back(i);
+        if (line.kind == Line::entry && line.name == key) {
+            ++entries;
+            lastEntry = i;
+        }
     }
-    if (!entries.empty()) {
+    if (entries > 0) {
         // The last entry of the name is the one that counts; earlier ones go.
-        m_lines[entries.back()].text = text;
-        for (std::size_t k = entries.size() - 1; k-- > 0;)
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(entries[k]));
+        m_lines[lastEntry].text = text;
+        if (entries > 1)
+            Drop(section, key, lastEntry);
         return;
     }
     const Line entry{Line::entry, key, text};
@@ -267,26 +279,57 @@ void ProfileText::Set(const std::string& section, const std::string& key, const 
     m_bFinalBreak = true;
 }
 
-void ProfileText::Remove(const std::string& section, const std::string& key)
+void ProfileText::Remove(const std::string& section, const std::string& key) { Drop(section, key, m_lines.size()); }
+
+void ProfileText::Drop(const std::string& section, const std::string& key, std::size_t nKeep)
 {
-    for (std::size_t i = m_lines.size(); i-- > 0;) {
-        if (m_lines[i].kind != Line::entry || m_lines[i].name != key)
+    std::size_t out = 0;
+    bool inSection = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind == Line::section)
+            inSection = m_lines[i].name == section;
+        const bool drop = inSection && i != nKeep && m_lines[i].kind == Line::entry && m_lines[i].name == key;
+        if (drop)
             continue;
-        const int s = SectionOf(i);
-        if (s >= 0 && m_lines[static_cast<std::size_t>(s)].name == section)
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+        if (out != i)
+            m_lines[out] = std::move(m_lines[i]);
+        ++out;
     }
+    m_lines.resize(out);
 }
 
 std::string ProfileText::Text() const
 {
-    std::string out;
+    std::string out = m_bBom ? "\xEF\xBB\xBF" : "";
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].text;
         if (i + 1 < m_lines.size() || m_bFinalBreak)
             out += '\n';
     }
     return out;
+}
+
+ProfileLock::ProfileLock(const std::string& profilePath)
+{
+    const std::string lockPath = profilePath + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_fd = fd;
+}
+
+ProfileLock::~ProfileLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);  // closing the last descriptor lets the lock go
 }
 
 } // namespace afx

@@ -4,7 +4,11 @@
 // earlier versions wrote through the toolkit's settings class: section names and keys with
 // %-escapes ("[Recent%20File%20List]"), quoted values with backslash escapes, "@@" for a
 // leading "@". Writing changes only the entries it is asked to change and keeps every other
-// line of the file (comments, other sections, entries it does not know) as it was.
+// line of the file (comments, other sections, entries it does not know) as it was. A UTF-8
+// byte-order mark at the start is read past and kept. Reading and writing take time in
+// proportion to the file's length.
+
+#include "framework/core/types.h"
 
 #include <optional>
 #include <string>
@@ -36,14 +40,33 @@ private:
         std::string name;  // the section's or the entry's name, escapes undone
         std::string text;  // the line as written, without its line break
     };
-    // Which section each line belongs to, by the index of its section line (-1 before any).
-    int SectionOf(std::size_t nLine) const;
+    // Takes out every entry of key in section except the line nKeep.
+    void Drop(const std::string& section, const std::string& key, std::size_t nKeep);
     std::vector<Line> m_lines;
     bool m_bFinalBreak{true};
+    bool m_bBom{false};  // the file began with a UTF-8 byte-order mark
 };
 
 // A value as the profile writes it: as it is when it needs no quoting, else quoted with
 // backslash escapes.
 std::string ProfileEscape(const std::string& value);
+
+// The exclusive lock on a profile file, held for as long as this object lives: runs of the
+// program that end at the same moment (two windows at a logout) then apply their changes
+// one after the other, each over what the other wrote. The lock is on a file of its own
+// beside the profile (the profile itself is replaced at every write), which stays there. A
+// lock that cannot be had (a folder that cannot be written, a lock held for ten seconds by
+// a run that hangs) is gone without: the changes are still written.
+class ProfileLock {
+public:
+    explicit ProfileLock(const std::string& profilePath);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd{-1};
+};
 
 } // namespace afx

@@ -139,7 +139,7 @@ CFileDC::~CFileDC()
     m_pImpl->file.Cancel();
 }
 
-BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
+BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy, Kind kind)
 {
     Impl& d = *m_pImpl;
     d.nError = 0;
@@ -147,7 +147,7 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy)
         d.nError = EINVAL;
         return FALSE;
     }
-    d.kind = KindOf(lpszPathName);
+    d.kind = kind != Kind::unknown ? kind : KindOf(lpszPathName);
     if (d.kind == Kind::unknown) {
         d.nError = EINVAL;
         return FALSE;

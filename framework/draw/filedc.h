@@ -50,7 +50,9 @@ public:
 
     // Begins a white picture of cx by cy units (each 1 to 16384) for the file; FALSE when the
     // name has no known extension, the size is out of range or the file cannot be opened.
-    BOOL Create(const char* lpszPathName, int cx, int cy);
+    // A kind given names the kind of picture whatever the name's extension says (for a device
+    // or a pipe, whose names have none).
+    BOOL Create(const char* lpszPathName, int cx, int cy, Kind kind = Kind::unknown);
     // Finishes the picture and writes the file in one piece; FALSE when it could not be
     // written (nothing is left behind then, and an earlier file of that name is as it was).
     BOOL Close();

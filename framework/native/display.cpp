@@ -1,11 +1,23 @@
-// Whether the X server that the program's window would open on can be reached. Kept apart
-// from the toolkit's sources, whose names clash with Xlib's.
-#include <X11/Xlib.h>
-
+// Whether the X server that the program's window would open on is named, and the words for
+// a server that does not answer. Whether it answers is left to the toolkit's own connection:
+// a second one, opened and closed before it, would reset a server whose only client the
+// program is, and the toolkit would then wait for the server to start again.
 #include <cstdlib>
 #include <cstring>
 
 #include "framework/native/display.h"
+
+namespace {
+// The word after the last -display (or --display) option, or null.
+const char* DisplayOption(int argc, char** argv)
+{
+    const char* option = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
+            option = argv[i + 1];
+    return option;
+}
+} // namespace
 
 const char* afx::X11DisplayProblem(int argc, char** argv)
 {
@@ -19,18 +31,16 @@ const char* afx::X11DisplayProblem(int argc, char** argv)
     if ((platform == nullptr || *platform == '\0') && wayland != nullptr && *wayland != '\0')
         return nullptr;
     // The toolkit's -display option names the display in place of DISPLAY.
-    const char* option = nullptr;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
-            option = argv[i + 1];
+    const char* option = DisplayOption(argc, argv);
     const char* name = option != nullptr ? option : std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
         return option != nullptr ? "the display named by -display is empty, so the window cannot be shown"
                                  : "no display is set (DISPLAY is empty), so the window cannot be shown";
-    Display* display = XOpenDisplay(name);
-    if (display == nullptr)
-        return option != nullptr ? "cannot connect to the X display named by -display, so the window cannot be shown"
-                                 : "cannot connect to the X display named by DISPLAY, so the window cannot be shown";
-    XCloseDisplay(display);
     return nullptr;
+}
+
+const char* afx::X11ConnectProblem(int argc, char** argv)
+{
+    return DisplayOption(argc, argv) != nullptr ? "cannot connect to the X display named by -display"
+                                                : "cannot connect to the X display named by DISPLAY";
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -128,7 +129,14 @@ private:
 // The window: Page Up and Page Down move the position wherever the focus is.
 class PictureWindow final : public QWidget {
 public:
-    explicit PictureWindow(QWidget* owner) : QWidget(owner, Qt::Window) {}
+    // A window that the window system keeps above its owner (transient for it, as a
+    // modeless dialog is), with the buttons of an ordinary window.
+    explicit PictureWindow(QWidget* owner)
+        : QWidget(owner, owner != nullptr ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                          : Qt::Window)
+    {
+    }
 
     // Children of this window, which live as long as it does.
     PictureArea* picture{nullptr};
@@ -136,6 +144,8 @@ public:
     QLabel* status{nullptr};
     QSlider* slider{nullptr};
     QSpinBox* spin{nullptr};
+    // Whether the window has been put beside its owner; it is, the first time it shows.
+    bool placed{false};
 
     // Catches the two keys on every widget of the window, before the slider or the spin box
     // can take them for moves of their own.
@@ -164,6 +174,48 @@ protected:
 };
 
 PictureWindow* WindowOf(const CPictureWnd* pWnd) { return dynamic_cast<PictureWindow*>(afx::WidgetOf(pWnd)); }
+
+// Puts the window beside its owner's window, within the owner's screen's available area:
+// to its right, or below it where the screen has no room at the right, and never over the
+// owner's menu bar and toolbars (the rows above its central widget); the window is made
+// smaller where it has to be to stay on the screen. The window's frame is taken to be as
+// thick as the owner's.
+void PlaceBesideOwner(PictureWindow* w)
+{
+    QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    if (owner == nullptr || !owner->isVisible())
+        return;
+    const QScreen* screen = owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const QMargins frame(ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    // The top of what may be covered: the owner's central part, under its bars.
+    int barsBottom = ownerClient.top();
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner); main != nullptr && main->centralWidget() != nullptr)
+        barsBottom = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
+
+    QSize outer = w->size().grownBy(frame);
+    QPoint at;
+    if (ownerFrame.right() + outer.width() <= area.right()) {
+        at = QPoint(ownerFrame.right() + 1, ownerFrame.top());
+    } else {
+        at = QPoint(ownerFrame.left(), ownerFrame.bottom() + 1);
+        // Too little room below as well: as low as the screen lets it, over the owner's
+        // central part but not its bars.
+        if (at.y() + outer.height() > area.bottom() + 1)
+            at.setY(std::max(area.bottom() + 1 - outer.height(), barsBottom));
+    }
+    outer = outer.boundedTo(area.size());
+    at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    outer.setHeight(std::min(outer.height(), area.bottom() + 1 - at.y()));
+    w->resize(outer.shrunkBy(frame));
+    w->move(at);
+}
 } // namespace
 
 CPictureWnd::CPictureWnd() = default;
@@ -319,6 +371,10 @@ void CPictureWnd::ShowAndActivate()
     PictureWindow* w = WindowOf(this);
     if (w == nullptr)
         return;
+    if (!w->placed) {
+        PlaceBesideOwner(w);
+        w->placed = true;
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -410,15 +466,21 @@ CString CPictureWnd::PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, c
     return afx::FromQString(dlg.selectedFiles().constFirst());
 }
 
-BOOL CPictureWnd::SavePicture(const char* lpszPathName)
+BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
 {
+    if (pnError != nullptr)
+        *pnError = 0;
     if (m_cx <= 0 || m_cy <= 0)
         return FALSE;
     CFileDC dc;
-    if (!dc.Create(lpszPathName, m_cx, m_cy))
-        return FALSE;
-    OnDraw(&dc);
-    return dc.Close();
+    BOOL ok = dc.Create(lpszPathName, m_cx, m_cy);
+    if (ok) {
+        OnDraw(&dc);
+        ok = dc.Close();
+    }
+    if (!ok && pnError != nullptr)
+        *pnError = dc.GetError();
+    return ok;
 }
 
 void CPictureWnd::OnPosChanged(int) {}

@@ -57,8 +57,9 @@ public:
     // cancels. Unlike File > Open it leaves the current folder as it is.
     static CString PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter);
     // Writes the whole picture, as OnDraw draws it, into a PNG, SVG or PDF file (by the
-    // name's extension). FALSE when it cannot be written; nothing is left behind then.
-    BOOL SavePicture(const char* lpszPathName);
+    // name's extension). FALSE when it cannot be written, with the system's error number in
+    // *pnError when one is given; nothing is left behind then.
+    BOOL SavePicture(const char* lpszPathName, int* pnError = nullptr);
 
     // The two areas that take the mouse and the keys.
     static constexpr int kPictureArea = 0;

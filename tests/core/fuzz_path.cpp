@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
@@ -65,6 +67,47 @@ void CheckCsvRow(const CTavrelView& view, int k)
     }
 }
 } // namespace
+
+// The target works in a folder of its own, so the folders and files named on the command line
+// (the corpus folders, where the fuzzer writes what it finds, and its artifacts) are made
+// absolute first: named relative to the folder the fuzzer was started in, as the user meant.
+// Without an artifact prefix the artifacts go there too, not into the target's folder.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static std::vector<std::string> words;
+    static std::vector<char*> pointers;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd == nullptr)
+        return 0;
+    const std::string start = cwd;
+    std::free(cwd);
+    const auto absolute = [&start](const std::string& path) { return path.empty() || path[0] == '/' ? path : start + "/" + path; };
+    bool prefix = false;
+    for (int i = 0; i < *argc; ++i) {
+        std::string word = (*argv)[i];
+        if (i > 0 && !word.empty() && word[0] != '-') {
+            word = absolute(word);
+        } else {
+            for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=",
+                                     "-features_dir="}) {
+                const std::size_t n = std::strlen(flag);
+                if (word.compare(0, n, flag) == 0) {
+                    word = flag + absolute(word.substr(n));
+                    prefix = prefix || std::strcmp(flag, "-artifact_prefix=") == 0;
+                }
+            }
+        }
+        words.push_back(word);
+    }
+    if (!prefix)
+        words.insert(words.begin() + 1, "-artifact_prefix=" + start + "/");
+    for (std::string& w : words)
+        pointers.push_back(w.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(words.size());
+    *argv = pointers.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -271,6 +271,7 @@ TEST_F(Printing, APrintToAFileThatCannotBeWrittenCompletelySaysSoAndKeepsTheEarl
         EXPECT_NE(boxes[0].find(pdf.toStdString() + "\n印刷の出力をこのファイルに最後まで書き込めませんでした。"), std::string::npos)
             << boxes[0];
         EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("ファイルが大きすぎます。"), std::string::npos) << boxes[0];  // why
         if (c.earlier) {
             QFile kept(pdf);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

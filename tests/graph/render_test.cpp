@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tavreldoc.h"
@@ -425,4 +426,23 @@ TEST_F(Renderer, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("tavrel-render (Tavrel) 1.0.0.1\n", 0), 0U) << version.out;
     EXPECT_EQ(version.err, "");
+}
+
+// The README's two pictures, doc/input.png and doc/spectrum.png, are what the renderer draws
+// now from the shipped data, pixel for pixel (run in data/: tavrel-render --load -o
+// ../doc/input.png, and with --fft for the spectrum).
+TEST_F(Renderer, TheReadmesPicturesAreWhatItDrawsNow)
+{
+    CopyData();
+    for (const auto& [name, args] : {std::pair{"input.png", QStringList{"--load"}},
+                                     std::pair{"spectrum.png", QStringList{"--load", "--fft"}}}) {
+        SCOPED_TRACE(name);
+        const Result r = Render(args + QStringList{QStringLiteral("-o"), QLatin1String(name)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QImage drawn(Path(name));
+        const QImage shown(QStringLiteral(TAVREL_DATA_DIR "/../doc/") + QLatin1String(name));
+        ASSERT_FALSE(shown.isNull()) << "doc/" << name << " is missing";
+        EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32))
+            << "doc/" << name << " is out of date";
+    }
 }

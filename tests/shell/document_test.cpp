@@ -10,9 +10,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -224,6 +227,51 @@ TEST_F(Document, AFileWhoseNameIsNoTextOpensAndIsRemembered)
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     AfxSetMessageSink(old);
     ::unlink(name.c_str());
+}
+
+// Save onto a document that is not a regular file writes it where it is (an empty document:
+// nothing), and it stays a pipe or a device; one that nobody reads is refused with the reason.
+TEST_F(Document, SaveOntoAPipeOrADeviceLeavesItWhatItWas)
+{
+    ASSERT_TRUE(Start());
+    const std::string read = TempPath(QStringLiteral("read-pipe")).toStdString();
+    const std::string unread = TempPath(QStringLiteral("unread-pipe")).toStdString();
+    const std::string device = TempPath(QStringLiteral("null")).toStdString();
+    ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(unread.c_str(), 0600), 0);
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    const AfxMessageSink old = AfxSetMessageSink([](const CString& text, UINT) {
+        boxes.push_back(text.GetString());
+        return IDOK;
+    });
+    struct Case {
+        const std::string& path;
+        bool saved;
+        mode_t type;
+    };
+    std::vector<Case> cases = {{read, true, S_IFIFO}, {unread, false, S_IFIFO}};
+    if (haveDevice)
+        cases.push_back({device, true, S_IFCHR});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.clear();
+        EXPECT_EQ(Doc()->DoSave(c.path.c_str()) != FALSE, c.saved);
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(boxes.size(), c.saved ? 0u : 1u);
+        if (!c.saved && !boxes.empty()) {
+            EXPECT_NE(boxes[0].find("通常のファイルではありません。"), std::string::npos) << boxes[0];
+        }
+    }
+    AfxSetMessageSink(old);
+    ::close(reader);
+    for (const QString& name : QDir(m_tmp.path()).entryList(QDir::Hidden | QDir::System | QDir::Files))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();  // no temporary file
 }
 
 // A named pipe as the document: it is never read, so opening it waits for nothing, from the
@@ -494,7 +542,7 @@ TEST_F(Profile, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason)
     EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("設定ファイルに書き込めませんでした。"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("見つかりません"), std::string::npos) << boxes[0];  // the reason
+    EXPECT_NE(boxes[0].find("パスの途中にフォルダーではないものがあります。"), std::string::npos) << boxes[0];  // the reason
 }
 
 // Two runs at once: each writes back only what it changed, over what the file holds then.
@@ -570,6 +618,37 @@ TEST_F(CommandLine, ParsesEveryRowOfTheTable)
         EXPECT_STREQ(info.m_strPrinterName.GetString(), row.printer) << where;
         EXPECT_EQ(info.m_bRunEmbedded != FALSE, row.embedded) << where;
     }
+}
+
+// Switch names in capitals are the program's switches in every locale, also in a Turkish one,
+// where the capital of "i" is not "I".
+TEST_F(CommandLine, SwitchNamesAreComparedAlikeInEveryLocale)
+{
+    const QString locales = TempPath(QStringLiteral("locale"));
+    ASSERT_TRUE(QDir().mkpath(locales));
+    const std::string made = (locales + QStringLiteral("/tr_TR.UTF-8")).toStdString();
+    if (std::system(("localedef -i tr_TR -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build a Turkish locale here";
+    setenv("LOCPATH", locales.toUtf8().constData(), 1);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr);
+    struct Row {
+        const char* word;
+        CCommandLineInfo::ShellCommand command;
+    };
+    for (const Row& row : {Row{"/REGISTER", CCommandLineInfo::AppRegister}, Row{"/UNREGSERVER", CCommandLineInfo::AppUnregister},
+                           Row{"-DDE", CCommandLineInfo::FileDDE}, Row{"/EMBEDDING", CCommandLineInfo::FileNothing}}) {
+        std::string program = "tavrel";
+        std::string word = row.word;
+        char* argv[] = {program.data(), word.data()};
+        ASSERT_TRUE(AfxWinInit(2, argv));
+        CCommandLineInfo info;
+        theApp.ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, row.command) << row.word;
+        EXPECT_STREQ(info.m_strFileName.GetString(), "") << row.word;
+    }
+    std::setlocale(LC_ALL, before.c_str());
+    unsetenv("LOCPATH");
 }
 
 TEST_F(CommandLine, AFileNameOpensThatDocument)

@@ -1,6 +1,6 @@
 # --help and --version answer on standard output with status 0, with or without a display,
 # and open no window; both also win over a file name given with them.
-foreach(case "--help;Usage: tavrel \\[FILE\\]" "--version;^Tavrel 1\\.0\\.0\\.1\n$" "nofile.txt;--help;Usage: tavrel")
+foreach(case "--help;^Shows how a 1024-point radix-2 FFT is computed and plots every stage\\.\nIt reads FloatingIn\\.txt and FloatingTri\\.txt from the folder it is started in\\.\n\nUsage: tavrel \\[FILE\\]" "--version;^Tavrel 1\\.0\\.0\\.1\n$" "nofile.txt;--help;Usage: tavrel")
   list(GET case -1 expected)
   list(REMOVE_AT case -1)
   execute_process(
@@ -11,5 +11,22 @@ foreach(case "--help;Usage: tavrel \\[FILE\\]" "--version;^Tavrel 1\\.0\\.0\\.1\
   endif()
   if(NOT out MATCHES "${expected}")
     message(FATAL_ERROR "${case}: standard output does not match '${expected}':\n${out}")
+  endif()
+endforeach()
+
+# Into a standard output that takes nothing (a full disk, a closed output) the answer is lost:
+# the status says so, and standard error why.
+foreach(word --help --version)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM DISPLAY= ${PROGRAM} ${word}
+    RESULT_VARIABLE rc OUTPUT_FILE /dev/full ERROR_VARIABLE err TIMEOUT 30)
+  if(rc STREQUAL "0" OR NOT err MATCHES "cannot write to standard output")
+    message(FATAL_ERROR "${word} into a full output: expected a failure status and the reason, got '${rc}':\n${err}")
+  endif()
+  execute_process(
+    COMMAND sh -c "exec >&- && exec \"$0\" \"$1\"" ${PROGRAM} ${word}
+    RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 30)
+  if(rc STREQUAL "0")
+    message(FATAL_ERROR "${word} into a closed output: expected a failure status, got '${rc}':\n${err}")
   endif()
 endforeach()

@@ -9,7 +9,9 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -338,11 +340,83 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
     });
     save->click();
     Settle(50);
-    EXPECT_EQ(message, bad + QStringLiteral("\nこのファイルに画像を保存できませんでした。"));
+    EXPECT_EQ(message, bad + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nファイルまたはフォルダーが見つかりません。"));
     EXPECT_FALSE(QFile::exists(bad));
     // Cancelling writes nothing.
     WhenModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });
     save->click();
     Settle();
     EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
+}
+
+// The extension is added after the dialog has asked about the name as typed: the file of the
+// name with the extension is asked about as well, and kept unless the person says yes. A
+// disk that gives out says why.
+TEST_F(BesideTheMainWindow, StagesWindowAsksBeforeReplacingTheFileItsExtensionNamesAndSaysWhyASaveFailed)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kStages);
+    auto* save = StagesWindow()->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    const QString typed = TempPath(QStringLiteral("result"));
+    const QString existing = typed + QStringLiteral(".png");
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"no", QMessageBox::No, false}, Case{"yes", QMessageBox::Yes, true}}) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile old(existing);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("an earlier picture");
+        }
+        QString asked;
+        WhenModal([&](QWidget* m) {
+            auto* dlg = qobject_cast<QFileDialog*>(m);
+            ASSERT_NE(dlg, nullptr);
+            dlg->selectFile(typed);
+            static_cast<QDialog*>(dlg)->accept();
+            WhenModal([&](QWidget* box) {
+                auto* mb = qobject_cast<QMessageBox*>(box);
+                ASSERT_NE(mb, nullptr);
+                asked = mb->text();
+                mb->button(c.answer)->click();
+            });
+        });
+        save->click();
+        Settle(50);
+        EXPECT_EQ(asked, existing + QStringLiteral("\nこのファイルは既にあります。上書きしますか?"));
+        QFile now(existing);
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        EXPECT_EQ(now.readAll() == QByteArray("an earlier picture"), !c.replaced);
+    }
+
+    // No file of this process may grow beyond 4 KiB, as on a full disk.
+    const QString svg = TempPath(QStringLiteral("full.svg"));
+    QString message;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(svg);
+        static_cast<QDialog*>(dlg)->accept();
+        WhenModal([&message](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box))
+                message = mb->text();
+            box->close();
+        });
+    });
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4096, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    save->click();
+    Settle(50);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(message, svg + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nファイルが大きすぎます。"));
+    EXPECT_FALSE(QFile::exists(svg));
 }

@@ -1,6 +1,7 @@
-# Builds the Debian package as `make package` does (into a folder of its own), then: lintian
-# reports no error and no warning, and the package holds the data files, the manual pages
-# and the copyright file.
+# Builds the Debian package as `make package` does (into a folder of its own), then: lintian,
+# pedantic and with its informational tags, reports nothing but what the package overrides;
+# the package holds the data files, the manual pages and the copyright file; it depends on
+# what a Debian desktop needs and recommends the Wayland plug-in; its programs are hardened.
 find_program(LINTIAN lintian)
 if(NOT LINTIAN)
   message(FATAL_ERROR "lintian is missing: run scripts/install-deps")
@@ -15,9 +16,9 @@ if(NOT rc EQUAL 0 OR NOT n EQUAL 1)
   message(FATAL_ERROR "cpack made ${n} packages:\n${out}")
 endif()
 
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${debs}
+execute_process(COMMAND ${LINTIAN} --pedantic -I --fail-on error,warning,info,pedantic ${debs}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EW]: ")
+if(NOT rc EQUAL 0 OR out MATCHES "(^|\n)[EWIPX]: ")
   message(FATAL_ERROR "lintian on ${debs}:\n${out}${err}")
 endif()
 
@@ -35,4 +36,29 @@ execute_process(COMMAND dpkg-deb -f ${debs} Maintainer OUTPUT_VARIABLE maintaine
 if(NOT maintainer MATCHES "^[^<>]+ <[^@<> ]+@[^@<> ]+\\.[a-z]+>$")
   message(FATAL_ERROR "the maintainer field gives no contact address: '${maintainer}'")
 endif()
+execute_process(COMMAND dpkg-deb -f ${debs} Depends Recommends OUTPUT_VARIABLE fields)
+if(fields MATCHES "qt6-qpa-plugins" OR NOT fields MATCHES "Recommends: qt6-wayland\n")
+  message(FATAL_ERROR "the package's relations are not those of a Debian desktop:\n${fields}")
+endif()
+
+# Fortified calls, the relocation table read-only and bound at start-up, no compiler's
+# identification.
+file(MAKE_DIRECTORY ${WORK}/root)
+execute_process(COMMAND dpkg-deb -x ${debs} ${WORK}/root)
+foreach(program tavrel tavrel-render)
+  set(exe ${WORK}/root/usr/bin/${program})
+  execute_process(COMMAND readelf --wide --dynamic --dyn-syms --section-headers --program-headers ${exe} OUTPUT_VARIABLE elf)
+  if(NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" AND NOT elf MATCHES "\\(FLAGS_1\\)[^\n]*NOW")
+    message(FATAL_ERROR "${program} is not bound at start-up (no BIND_NOW)")
+  endif()
+  if(NOT elf MATCHES "GNU_RELRO")
+    message(FATAL_ERROR "${program} has no read-only relocations")
+  endif()
+  if(NOT elf MATCHES "__[a-z_]+_chk@")
+    message(FATAL_ERROR "${program} calls no fortified function")
+  endif()
+  if(elf MATCHES "\\.comment")
+    message(FATAL_ERROR "${program} keeps its .comment section")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK})

@@ -386,26 +386,29 @@ std::vector<std::string> Words(const std::string& s)
     return words;
 }
 
+// Where a window is on the screen. xwininfo, since xdotool counts a window manager's frame
+// twice in the position of a window inside it.
 std::optional<Rect> WindowGeometry(const std::string& wid)
 {
     bool ok = false;
-    const std::string out = Capture({"xdotool", "getwindowgeometry", "--shell", wid}, &ok);
+    const std::string out = Capture({"xwininfo", "-id", wid}, &ok);
     if (!ok)
         return std::nullopt;
     Rect r;
-    for (const std::string& line : Words(out)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos)
             continue;
-        const std::string key = line.substr(0, eq);
-        const int v = std::atoi(line.c_str() + eq + 1);
-        if (key == "X")
+        const std::string key = line.substr(0, colon);
+        const int v = std::atoi(line.c_str() + colon + 1);
+        if (key == "  Absolute upper-left X")
             r.x = v;
-        else if (key == "Y")
+        else if (key == "  Absolute upper-left Y")
             r.y = v;
-        else if (key == "WIDTH")
+        else if (key == "  Width")
             r.w = v;
-        else if (key == "HEIGHT")
+        else if (key == "  Height")
             r.h = v;
     }
     return r;
@@ -1405,3 +1408,236 @@ TEST_F(FirstRealWindow, ShowsBothPlotBoxesAndTheLastFrequencyLabel)
         EXPECT_GT(Count(img, InView(1134, midY + 88, 34, 16), IsDark), 15);
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Tavrel started from outside: by the script behind `make run`, as a newcomer starts it, or
+// with a document on its command line. Each test has its own profile folder.
+
+namespace {
+
+class FrontDoor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!XServer::instance->ok())
+            GTEST_SKIP() << "no X server for the real-window tests: " << XServer::instance->why();
+        char tmpl[] = "/tmp/tavrel-frontdoor-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        fs::create_directories(m_dir / "config");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+    }
+
+    void TearDown() override
+    {
+        Stop(m_pid);
+        std::error_code ec;
+        if (!m_dir.empty())
+            fs::remove_all(m_dir, ec);
+    }
+
+    void Start(const std::vector<std::string>& argv, const std::string& workDir)
+    {
+        m_pid = Spawn(argv,
+                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM",
+                                       "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                                       "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
+                                       "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
+                      -1, (m_dir / "tavrel.log").string(), workDir);
+        ASSERT_GT(m_pid, 0);
+    }
+
+    // The program's visible windows whose caption matches `name` (a regular expression),
+    // waited for until there is one or the program ends.
+    std::vector<std::string> WaitForWindow(const std::string& name)
+    {
+        const auto deadline = Clock::now() + kStartTimeout;
+        while (Clock::now() < deadline && Alive(m_pid)) {
+            const std::vector<std::string> w = Words(Capture(
+                {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", name}));
+            if (!w.empty())
+                return w;
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    // The exit status once the program has ended, or -1 if it is still running at the
+    // deadline.
+    int WaitForExit()
+    {
+        int status = 0;
+        const auto deadline = Clock::now() + kTimeout;
+        pid_t done = 0;
+        while ((done = waitpid(m_pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        if (done != m_pid)
+            return -1;
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // Presses Return in the box, as a person answers it: the keyboard's focus into the box,
+    // then the key.
+    static void AnswerWithReturn(const std::string& box)
+    {
+        RunTool({"xdotool", "windowfocus", "--sync", box});
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "key", "Return"});
+    }
+
+    std::string Log() const
+    {
+        std::string s;
+        if (std::FILE* f = std::fopen((m_dir / "tavrel.log").c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n = 0; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                s.append(buf, n);
+            std::fclose(f);
+        }
+        return s;
+    }
+
+    fs::path m_dir;
+    pid_t m_pid{-1};
+};
+
+// The script that `make run` runs opens the main window on the shipped data, untitled, with
+// no box in front of it, and the program keeps running.
+TEST_F(FrontDoor, TheScriptBehindMakeRunOpensTheMainWindowAlone)
+{
+    Start({"bash", TAVREL_RUN_SCRIPT, TAVREL_BUILD_DIR}, m_dir.string());
+    const std::vector<std::string> main = WaitForWindow("^無題 - Tavrel$");
+    ASSERT_EQ(main.size(), 1u) << "no main window; the output:\n" << Log();
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(Alive(m_pid)) << "the output:\n" << Log();
+    EXPECT_EQ(WindowsOf(m_pid), main) << "other windows beside the main one; the output:\n" << Log();
+}
+
+// A document named on the command line that cannot be opened: the box says so, the main
+// window never shows, and once the box is answered the program ends with status 1.
+TEST_F(FrontDoor, ADocumentThatCannotBeOpenedShowsTheBoxAndEndsWithStatus1)
+{
+    Start({TAVREL_EXE, "missing.tvl"}, m_dir.string());
+    const std::vector<std::string> box = WaitForWindow("^Tavrel$");
+    ASSERT_EQ(box.size(), 1u) << "no box; the output:\n" << Log();
+    EXPECT_EQ(WindowsOf(m_pid), box);
+    AnswerWithReturn(box.front());
+    EXPECT_EQ(WaitForExit(), 1) << "the output:\n" << Log();
+}
+
+// Printing from the command line where no printer is installed: the box says so, and the
+// program ends with status 1, since nothing was printed.
+TEST_F(FrontDoor, PrintingWithoutAPrinterEndsWithStatus1)
+{
+    if (RunTool({"sh", "-c", "command -v lpstat >/dev/null && lpstat -e 2>/dev/null | grep -q ."}))
+        GTEST_SKIP() << "a printer is installed here";
+    ASSERT_EQ(::close(::open((m_dir / "doc.tvl").c_str(), O_CREAT | O_WRONLY, 0644)), 0);
+    Start({TAVREL_EXE, "-p", "doc.tvl"}, m_dir.string());
+    const std::vector<std::string> box = WaitForWindow("^Tavrel$");
+    ASSERT_EQ(box.size(), 1u) << "no box; the output:\n" << Log();
+    AnswerWithReturn(box.front());
+    EXPECT_EQ(WaitForExit(), 1) << "the output:\n" << Log();
+}
+
+// ---------------------------------------------------------------------------------------
+// The stages window beside the main window, under a window manager (openbox, for the test's
+// length) when there is one, as on a desktop.
+
+class StagesWindowPlacement : public RealWindow {
+protected:
+    StagesWindowPlacement() { m_bKeepFirstSize = true; }
+
+    void SetUp() override
+    {
+        if (XServer::instance->ok() && RunTool({"sh", "-c", "command -v openbox"})) {
+            m_wm = Spawn({"openbox", "--sm-disable"}, EnvironmentWith({"DISPLAY=" + XServer::instance->display()}));
+            // Until it has taken the screen: its check window is on the root window.
+            const auto deadline = Clock::now() + kTimeout;
+            while (Clock::now() < deadline &&
+                   Capture({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") == std::string::npos)
+                std::this_thread::sleep_for(100ms);
+        }
+        RealWindow::SetUp();
+    }
+
+    void TearDown() override
+    {
+        RealWindow::TearDown();
+        Stop(m_wm);
+    }
+
+    pid_t m_wm{-1};
+};
+
+// Opened from the menu, the stages window lies within the screen, to the right of the main
+// window or below it where there is no room at the right, and not over the main window's menu
+// bar and toolbar. It is transient for the main window, so a window manager keeps it above:
+// a click on the main window leaves it in view.
+TEST_F(StagesWindowPlacement, BesideTheMainWindowWithinTheScreenAndAboveIt)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    std::optional<Rect> g, before;
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty()) {
+            wid = w.front();
+            // Once it holds still: a window manager may still be framing it.
+            before = g;
+            g = WindowGeometry(wid);
+            if (g && before && g->x == before->x && g->y == before->y && g->w == before->w && g->h == before->h)
+                break;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(g.has_value()) << "no stages window; its output:\n" << Log();
+    const std::optional<Rect> main = WindowGeometry(m_wid);
+    ASSERT_TRUE(main.has_value());
+    const QImage shot = Screenshot();
+    SCOPED_TRACE((std::ostringstream() << "main window " << *main << ", view " << m_view << ", stages window " << *g
+                                       << ", screen " << shot.width() << "x" << shot.height())
+                     .str());
+
+    EXPECT_GE(g->x, 0);
+    EXPECT_GE(g->y, 0);
+    EXPECT_LE(g->right(), shot.width());
+    EXPECT_LE(g->bottom(), shot.height());
+    // Not over the menu bar and the toolbar, the rows above the view.
+    if (g->x < main->right() && g->right() > main->x) {
+        EXPECT_GE(g->y, m_view.y);
+    }
+    const bool right = g->x >= main->right();
+    // A screen as wide as three windows has room at the right wherever the main one is.
+    if (shot.width() >= 3 * main->w) {
+        EXPECT_TRUE(right);
+    }
+    if (!right) {
+        // No room at the right: then below, or as low as the screen lets it.
+        EXPECT_GT(main->right() + g->w, shot.width());
+        EXPECT_TRUE(g->y >= main->bottom() || g->bottom() >= shot.height() - 40);
+    }
+
+    // Transient for the main window.
+    const std::string transient = Capture({"xprop", "-id", wid, "WM_TRANSIENT_FOR"});
+    const auto hash = transient.find("# ");
+    ASSERT_NE(hash, std::string::npos) << transient;
+    EXPECT_EQ(std::stoul(transient.substr(hash + 2), nullptr, 16), std::stoul(m_wid)) << transient;
+
+    if (m_wm > 0) {
+        // A click on the main window's view, away from the stages window; the stages
+        // window's picture stays in view.
+        const Rect plot{g->x + 60, g->y + 85, std::min(1080, g->w - 60), std::min(160, g->h - 85)};
+        ASSERT_GT(Count(Screenshot(), plot, IsRed), 100) << "no arrays in the stages window";
+        ClickAt(m_view.x + 20, m_view.y + 10);
+        std::this_thread::sleep_for(500ms);
+        EXPECT_GT(Count(Screenshot(), plot, IsRed), 100) << "the stages window went under the main window";
+    }
+}
+
+} // namespace

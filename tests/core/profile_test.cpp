@@ -1,0 +1,203 @@
+// The profile file as runs of the program read and write it at their ends: two runs that end
+// at the same moment, a file of the largest size that is still read, a file an editor began
+// with a byte-order mark, a file the user may not write. Each run here is an application
+// object in a process of its own, as each window of the program is.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/docview/app.h"
+#include "framework/window/msgbox.h"
+
+namespace {
+
+const char kKey[] = "key";
+
+// A mebibyte of profile is read and written well within a second; the sanitizers' build runs
+// unoptimised and checks every access, some ten times slower. A cost that grew with the
+// square of the lines would take minutes in either.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSecondsForAMebibyte = 10.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSecondsForAMebibyte = 10.0;
+#else
+constexpr double kSecondsForAMebibyte = 1.0;
+#endif
+#else
+constexpr double kSecondsForAMebibyte = 1.0;
+#endif
+
+class ProfileFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/tavrel-profile-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+        ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        m_path = m_dir + "/" + kKey + "/Tavrel.conf";
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    void WriteProfile(const std::string& bytes, mode_t mode = 0644) const
+    {
+        ::mkdir((m_dir + "/" + kKey).c_str(), 0777);
+        ::chmod((m_dir + "/" + kKey).c_str(), 0777);
+        std::ofstream(m_path, std::ios::binary) << bytes;
+        ::chmod(m_path.c_str(), mode);
+    }
+
+    // One run: reads the profile, opens the given files, and writes its changes back at its
+    // end. The boxes it would show are kept in *pBoxes.
+    static void Run(const std::vector<std::string>& files, std::vector<std::string>* pBoxes = nullptr)
+    {
+        CWinApp app("Tavrel");
+        app.SetRegistryKey(kKey);
+        app.LoadStdProfileSettings(4);
+        for (const std::string& f : files)
+            app.AddToRecentFileList(f.c_str());
+        const AfxMessageSink old = AfxSetMessageSink([pBoxes](const CString& text, UINT) {
+            if (pBoxes != nullptr)
+                pBoxes->push_back(text.GetString());
+            return IDOK;
+        });
+        app.SaveStdProfileSettings();
+        AfxSetMessageSink(old);
+    }
+
+    std::string m_dir;
+    std::string m_path;
+};
+
+// Two windows closed in the same instant, as at a logout: both their files are kept.
+TEST_F(ProfileFile, TwoRunsEndingAtTheSameMomentKeepBothTheirFiles)
+{
+    int lost = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        WriteProfile("[Recent File List]\nFile1=/earlier\n");
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t pids[2];
+        for (int k = 0; k < 2; ++k) {
+            pids[k] = ::fork();
+            if (pids[k] == 0) {
+                ::close(go[1]);
+                CWinApp app("Tavrel");
+                app.SetRegistryKey(kKey);
+                app.LoadStdProfileSettings(4);
+                app.AddToRecentFileList(k == 0 ? "/first" : "/second");
+                char c;
+                (void)!::read(go[0], &c, 1);  // both wait here until the pipe closes
+                app.SaveStdProfileSettings();
+                ::_exit(0);
+            }
+        }
+        ::close(go[0]);
+        ::usleep(2000);
+        ::close(go[1]);
+        for (pid_t pid : pids)
+            ::waitpid(pid, nullptr, 0);
+        const std::string text = Read(m_path);
+        const bool both = text.find("=/first\n") != std::string::npos && text.find("=/second\n") != std::string::npos &&
+                          text.find("=/earlier\n") != std::string::npos;
+        lost += both ? 0 : 1;
+        if (!both)
+            ADD_FAILURE() << "trial " << trial << ":\n" << text;
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+// A profile just under the size that is still read, of many short lines: read at the start
+// and written at the end in well under a second each (a cost that grows with the square of
+// the lines would take minutes).
+TEST_F(ProfileFile, AProfileOfAMebibyteIsReadAndWrittenInWellUnderASecond)
+{
+    std::string big = "[Recent File List]\nFile1=/one\n\n[Notes]\n";
+    for (int i = 0; big.size() < 1024 * 1024 - 16; ++i)
+        big += "n" + std::to_string(i % 10) + "\n";
+    WriteProfile(big);
+    const auto start = std::chrono::steady_clock::now();
+    Run({"/two"});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, kSecondsForAMebibyte);
+    const std::string text = Read(m_path);
+    EXPECT_EQ(text.rfind("[Recent File List]\nFile1=/two\nFile2=/one\n\n[Notes]\n", 0), 0u) << text.substr(0, 80);
+    EXPECT_EQ(text.size(), big.size() + std::string("File1=/two\n").size());
+}
+
+// An editor's byte-order mark before the first section: the entries are read, the mark stays,
+// and no second section is added.
+TEST_F(ProfileFile, AByteOrderMarkBeforeTheFirstLineIsReadPastAndKept)
+{
+    WriteProfile("\xEF\xBB\xBF[Recent File List]\nFile1=/one\n\n[Settings]\nPreviewPages=2\n");
+    {
+        CWinApp app("Tavrel");
+        app.SetRegistryKey(kKey);
+        app.LoadStdProfileSettings(4);
+        ASSERT_EQ(app.GetRecentFileList().size(), 1u);
+        EXPECT_EQ(app.GetRecentFileList()[0], CString("/one"));
+        EXPECT_EQ(app.m_nNumPreviewPages, 2u);
+    }
+    Run({"/two"});
+    EXPECT_EQ(Read(m_path), "\xEF\xBB\xBF[Recent File List]\nFile1=/two\nFile2=/one\n\n[Settings]\nPreviewPages=2\n");
+}
+
+// A profile the user has made read-only is not written; the run says why. Run as an
+// unprivileged user, since the system lets root write any file.
+TEST_F(ProfileFile, AReadOnlyProfileIsLeftAsItIsAndTheRunSaysWhy)
+{
+    const std::string before = "[Recent File List]\nFile1=/one\n";
+    WriteProfile(before, 0444);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(result[0]);
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(100);
+        }
+        std::vector<std::string> boxes;
+        Run({"/two"}, &boxes);
+        for (const std::string& box : boxes)
+            (void)!::write(result[1], box.data(), box.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string said;
+    char buf[512];
+    ssize_t n;
+    while ((n = ::read(result[0], buf, sizeof buf)) > 0)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(result[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(Read(m_path), before);
+    EXPECT_EQ(said.rfind(m_path + "\n", 0), 0u) << said;
+    EXPECT_NE(said.find("アクセスが拒否されました。"), std::string::npos) << said;
+}
+
+} // namespace
