@@ -200,7 +200,8 @@ void PlaceBesideOwner(PictureWindow* w)
 
     QSize outer = w->size().grownBy(frame);
     QPoint at;
-    if (ownerFrame.right() + outer.width() <= area.right()) {
+    const bool right = ownerFrame.right() + outer.width() <= area.right();
+    if (right) {
         at = QPoint(ownerFrame.right() + 1, ownerFrame.top());
     } else {
         at = QPoint(ownerFrame.left(), ownerFrame.bottom() + 1);
@@ -212,6 +213,10 @@ void PlaceBesideOwner(PictureWindow* w)
     outer = outer.boundedTo(area.size());
     at.setX(std::clamp(at.x(), area.left(), area.right() + 1 - outer.width()));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+    // Over the owner, never over its bars: a window taller than the room under them is made
+    // shorter instead (its picture scrolls).
+    if (!right && barsBottom < area.bottom())
+        at.setY(std::max(at.y(), barsBottom));
     outer.setHeight(std::min(outer.height(), area.bottom() + 1 - at.y()));
     w->resize(outer.shrunkBy(frame));
     w->move(at);

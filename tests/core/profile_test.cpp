@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,7 +51,11 @@ protected:
         ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
         m_path = m_dir + "/" + kKey + "/Tavrel.conf";
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
 
     static std::string Read(const std::string& path)
     {

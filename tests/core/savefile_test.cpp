@@ -188,7 +188,8 @@ TEST_F(SaveFile, ASignalDuringAWriteLeavesNoTemporaryFile)
                 if (!file.Open(target.c_str()))
                     ::_exit(3);
                 if (i == 0) {
-                    ::write(ready[1], "!", 1);
+                    if (::write(ready[1], "!", 1) != 1)
+                        ::_exit(5);
                     ::close(ready[1]);
                 }
                 if (!file.Write(big.data(), big.size()) || !file.Commit())
