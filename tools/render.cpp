@@ -25,6 +25,7 @@
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/comparepage.h"
+#include "view/fpenv.h"
 #include "view/selection.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
@@ -530,6 +531,10 @@ bool WritePicture(const Pictured& p, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // A library loaded before the program may have started it with flush-to-zero or another
+    // rounding mode: the renderer reads, computes, draws and writes its numbers in the
+    // default floating-point environment throughout.
+    const fft::DefaultFpEnvironment fpDefault;
     AfxGuardStandardStreams();
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)

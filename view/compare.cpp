@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "view/accuracy.h"
+#include "view/fpenv.h"
 
 namespace fft {
 
@@ -126,6 +127,9 @@ void Form(SpectrumForm form, double re, double im, double& outRe, double& outIm)
 
 SpectrumText ParseSpectrum(std::string_view text)
 {
+    // The numbers are read in the default floating-point environment, whatever the process
+    // has set (view/fpenv.h).
+    const DefaultFpEnvironment fpDefault;
     SpectrumText out;
     std::array<bool, N> seen{};
     Columns cols;
@@ -234,6 +238,8 @@ const char* DescribeForm(SpectrumForm form)
 
 Comparison CompareSpectrum(const double* pInput, const double* pTrig, const SpectrumText& other)
 {
+    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    const DefaultFpEnvironment fpDefault;
     Comparison c;
     std::vector<double> re(N), im(N), power(N);
     ReferenceFft(pInput, pTrig, re.data(), im.data(), power.data());

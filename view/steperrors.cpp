@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "view/fpenv.h"
 #include "view/trigcheck.h"
 
 namespace fft {
@@ -67,6 +68,8 @@ double StepErrorBand(int nStep) { return kBandFactor * std::ldexp(1.0, -53) * st
 
 StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
 {
+    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    const DefaultFpEnvironment fpDefault;
     const std::size_t total = static_cast<std::size_t>(kSteps) * N;
     std::vector<double> re(total), im(total);
     std::vector<double> outRe(N), outIm(N), outPower(N);

@@ -12,6 +12,7 @@
 #include "framework/window/frame.h"
 #include "res/resource.h"
 #include "view/fftengine.h"
+#include "view/fpenv.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -238,6 +239,9 @@ CString ReadFailure(const CString& strFileName, int position, errno_t err)
 
 void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 {
+    // The C library's conversion of the numbers follows the rounding mode: read in the
+    // default floating-point environment, whatever the process has set (view/fpenv.h).
+    const fft::DefaultFpEnvironment fpDefault;
     int count = 0;
     std::FILE* ifp = nullptr;
     const errno_t err = fopen_s(&ifp, strFileName, "r");
@@ -294,7 +298,8 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 
 // ---------------------------------------------------------------------------------------
 // The FFT, by the transform engine on the widest path the processor has; the same bits as
-// the textbook loops of view/fftreference.h.
+// the textbook loops of view/fftreference.h, in the default floating-point environment (the
+// engine holds a DefaultFpEnvironment, view/fpenv.h).
 
 void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
 {

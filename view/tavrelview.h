@@ -67,7 +67,8 @@ public:
     // Output k belongs to the frequency k * 97700 / 1024 Hz. pReal and pImag receive the real
     // and imaginary parts, pPower the power |X[k]|^2 (real squared plus imaginary squared, no
     // scaling). The inputs are copied first and never changed, so an output may share storage
-    // with an input, and the same inputs always give the same outputs, bit for bit: every
+    // with an input; outputs over each other, also in part, end as the textbook loops leave
+    // them (view/fftreference.h). The same inputs always give the same outputs, bit for bit: every
     // product and sum is rounded on its own, in a fixed order. No sine or cosine is evaluated.
     void ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "view/fpenv.h"
+
 namespace fft {
 
 namespace {
@@ -48,6 +50,8 @@ long double UlpAt(long double x, int nDigits, int nMinExp)
 
 TrigCheck CheckTrigTable(const double* pTrig)
 {
+    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    const DefaultFpEnvironment fpDefault;
     TrigCheck c;
     // Each row of the right half votes for the sign it lies nearer to; a tie keeps +sin.
     int votes = 0;
