@@ -16,6 +16,8 @@
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
+#include "view/trigcheckwnd.h"
+#include "view/comparewnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -28,6 +30,8 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
+    afx::OnCommand(ID_FFT_COMPARE, &CTavrelView::OnFftCompare),
     afx::OnCommand(ID_FFT_SIGNAL_DESIGN, &CTavrelView::OnFftSignalDesign),
     afx::OnCommand(ID_VIEW_POWER_DB, &CTavrelView::OnViewPowerDb),
     afx::OnUpdateCommandUI(ID_VIEW_POWER_DB, &CTavrelView::OnUpdateViewPowerDb),
@@ -106,6 +110,30 @@ void CTavrelView::UpdateStagesWnd()
 {
     if (m_pStagesWnd != nullptr)
         m_pStagesWnd->FollowView();
+    if (m_pTrigCheckWnd != nullptr)
+        m_pTrigCheckWnd->FollowView();
+    if (m_pCompareWnd != nullptr)
+        m_pCompareWnd->FollowView();
+}
+
+void CTavrelView::OnFftTrigCheck()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pTrigCheckWnd == nullptr)
+        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
+    m_pTrigCheckWnd->Open(pOwner);
+}
+
+void CTavrelView::OnFftCompare()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pCompareWnd == nullptr)
+        m_pCompareWnd = std::make_unique<CCompareWnd>(this);
+    m_pCompareWnd->ChooseAndCompare(pOwner);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,7 +18,10 @@
 
 #include "tests/core/coretest.h"
 #include "tests/core/transformdata.h"
+#include "view/compare.h"
 #include "view/stages.h"
+#include "view/steperrors.h"
+#include "view/trigcheck.h"
 #include "view/tavrelview.h"
 
 #if defined(__x86_64__)
@@ -261,6 +264,9 @@ struct Everything {
     Spectrum tiny; // of the input scaled down to subnormal numbers, which flush-to-zero loses
     Buffer steps;
     fft::Accuracy accuracy;
+    // The checks beside them: the error at every step, the table's identity, another
+    // transform's spectrum read from its text and compared.
+    Buffer stepWhole, stepRounding, tableIdentity, otherRe, compareExact;
 };
 
 // The flags raised while the program computes go to *flags (view and stages are made first:
@@ -278,7 +284,20 @@ Everything LoadRunAndStages(const Buffer& tiny, int* flags)
     view.ReadDataFile(tri.c_str(), e.trig.data());
     view.ComputeFft(e.input.data(), e.trig.data(), e.spectrum.re.data(), e.spectrum.im.data(), e.spectrum.pw.data());
     stages.Compute(e.input.data(), e.trig.data());
+    const fft::StepErrors errors = fft::MeasureStepErrors(e.input.data(), e.trig.data());
+    const fft::TrigCheck table = fft::CheckTrigTable(e.trig.data());
+    std::string text;
+    for (int k = 0; k < N; ++k)
+        text += std::to_string(k) + " 0.1 " + std::to_string(k) + ".3\n";
+    const fft::SpectrumText other = fft::ParseSpectrum(text);
+    const fft::Comparison compared = fft::CompareSpectrum(e.input.data(), e.trig.data(), other);
     *flags = std::fetestexcept(FE_ALL_EXCEPT);
+    EXPECT_TRUE(other.bOk) << other.strError;
+    e.stepWhole = errors.absWhole;
+    e.stepRounding = errors.absRounding;
+    e.tableIdentity.assign(table.identity.begin(), table.identity.end());
+    e.otherRe.assign(other.re.begin(), other.re.end());
+    e.compareExact.assign(compared.diffExact.begin(), compared.diffExact.end());
     Buffer samples = tiny;
     view.ComputeFft(samples.data(), e.trig.data(), e.tiny.re.data(), e.tiny.im.data(), e.tiny.pw.data());
     EXPECT_TRUE(recorder.boxes().empty());
@@ -300,9 +319,9 @@ constexpr unsigned int kDenormalsAreZero = 0x0040;
 #endif
 
 // A library in the process (a driver, a plug-in) may have set flush-to-zero, denormals-are-zero
-// or another rounding mode: reading, transform, stages and accuracy figures are still those
-// of the default environment, bit for bit, and the caller's environment is given back with
-// no flag of the computation's raised.
+// or another rounding mode: reading, transform, stages, accuracy figures and checks are still
+// those of the default environment, bit for bit, and the caller's environment is given back
+// with no flag of the computation's raised.
 TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
 {
     int flags = 0;
@@ -356,6 +375,11 @@ TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dWholeRel), std::bit_cast<std::uint64_t>(want.accuracy.dWholeRel));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dRoundingRel),
                   std::bit_cast<std::uint64_t>(want.accuracy.dRoundingRel));
+        EXPECT_TRUE(SameBits(got.stepWhole, want.stepWhole)) << "the step errors differ";
+        EXPECT_TRUE(SameBits(got.stepRounding, want.stepRounding)) << "the step errors differ";
+        EXPECT_TRUE(SameBits(got.tableIdentity, want.tableIdentity)) << "the table check differs";
+        EXPECT_TRUE(SameBits(got.otherRe, want.otherRe)) << "another transform's spectrum reads otherwise";
+        EXPECT_TRUE(SameBits(got.compareExact, want.compareExact)) << "the comparison differs";
     }
 }
 

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -690,9 +691,9 @@ protected:
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages) with the mouse.
-    // Load, run, stages and the signal designer.
-    static constexpr int kFftMenuItems = 4;
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
+    // 4: compare, 5: the signal designer) with the mouse.
+    static constexpr int kFftMenuItems = 6;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
@@ -1173,6 +1174,91 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     EXPECT_GT(Count(img, plot, IsRed), 500);
 }
 
+// The visible window of the program whose caption holds `name`, once it shows.
+std::string WaitForWindowNamed(pid_t pid, const std::string& name)
+{
+    const auto deadline = Clock::now() + kTimeout;
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> w =
+            Words(Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
+        if (!w.empty())
+            return w.front();
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::string();
+}
+
+bool IsOrange(QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 60; }
+
+// FFT > table check, chosen with the mouse after a load: a window beside the main one with the
+// rows' errors plotted in blue and the worst row marked in orange.
+TEST_F(RealWindow, TableCheckWindowOpensFromTheMenuWithItsPlots)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(3);
+    const std::string wid = WaitForWindowNamed(m_pid, "表の検査");
+    ASSERT_FALSE(wid.empty()) << "no table window; its output:\n" << Log();
+    EXPECT_NE(wid, m_wid);
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The first two plots, the rows' errors in single and in double precision.
+    const Rect plots{g->x + 60, g->y + 100, std::min(g->w - 60, 1080), std::min(g->h - 100, 420)};
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plots, IsBlue) > 1000; });
+    EXPECT_GT(Count(img, plots, IsBlue), 1000) << "no plots in " << *g;
+    EXPECT_GT(Count(img, plots, IsOrange), 100) << "no marked row in " << *g;
+}
+
+// FFT > compare, chosen with the mouse after a load: the file's name typed into the dialog,
+// then a window with the differences of every bin in red and green.
+TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
+{
+    // numpy's kind of spectrum of the shipped input (the usual negative exponent), by a direct
+    // sum in double, in numpy's savetxt form.
+    std::vector<double> x;
+    {
+        std::FILE* in = std::fopen((m_dir / "FloatingIn.txt").c_str(), "r");
+        ASSERT_NE(in, nullptr);
+        float v = 0;
+        while (x.size() < 1024 && std::fscanf(in, "%f", &v) == 1)
+            x.push_back(v);
+        std::fclose(in);
+    }
+    ASSERT_EQ(x.size(), 1024u);
+    const fs::path spectrum = m_dir / "other.txt";
+    {
+        std::FILE* out = std::fopen(spectrum.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        for (int k = 0; k < 1024; ++k) {
+            double re = 0.0, im = 0.0;
+            for (int n = 0; n < 1024; ++n) {
+                const double a = 2.0 * 3.14159265358979323846 * ((n * k) % 1024) / 1024;
+                re += x[static_cast<std::size_t>(n)] * std::cos(a);
+                im -= x[static_cast<std::size_t>(n)] * std::sin(a);
+            }
+            std::fprintf(out, "%.18e %.18e %.18e\n", static_cast<double>(k), re, im);
+        }
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(4);
+    const std::string dialog = WaitForWindowNamed(m_pid, "比較するスペクトル");
+    ASSERT_FALSE(dialog.empty()) << "no file dialog; its output:\n" << Log();
+    std::this_thread::sleep_for(300ms);
+    RunTool({"xdotool", "type", "--delay", "20", spectrum.string()});
+    RunTool({"xdotool", "key", "Return"});
+    const std::string wid = WaitForWindowNamed(m_pid, "他のFFTの出力との比較");
+    ASSERT_FALSE(wid.empty()) << "no comparison window; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The plot box of the picture, between its top (145) and bottom (305) edges.
+    const Rect plot{g->x + 60, g->y + 130, std::min(g->w - 60, 1080), 200};
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsGreen) > 500; });
+    EXPECT_GT(Count(img, plot, IsGreen), 500) << "no differences in " << *g;
+    EXPECT_GT(Count(img, plot, IsRed), 500) << "no differences from Tavrel's in " << *g;
+}
+
 // A click on the stages window's plot selects the value there: a blue line marks it and the
 // pane under the picture tells how it was computed; Right moves the line one position on.
 TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
@@ -1193,10 +1279,11 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
-    // On a small screen the pane may lie below the window's edge, to be scrolled to.
-    const bool paneShown = g->h > 600;
+    // The pane lies under the whole picture, the arrays and the error plots under them
+    // (790 units); on a small screen it lies below the window's edge, to be scrolled to.
+    const bool paneShown = g->h > 1020;
     const Rect plot{g->x + 60, g->y + 85, 1080, 190};
-    const Rect pane{g->x, g->y + 400, g->w, 150};
+    const Rect pane{g->x, g->y + 820, g->w, 150};
     QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
     ASSERT_EQ(Count(img, plot, IsBlue), 0);
     const QImage hint = img.copy(pane.x, pane.y, pane.w, pane.h);
@@ -1227,6 +1314,8 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     if (paneShown) {
         EXPECT_NE(img.copy(pane.x, pane.y, pane.w, pane.h), hint) << "the pane did not change";
     }
+    // The window after the click, for a person to look at; one file for each size of screen.
+    img.copy(g->x, g->y, g->w, g->h).save(QStringLiteral("stages-selected-%1x%2.png").arg(img.width()).arg(img.height()));
 
     RunTool({"xdotool", "key", "Right"});
     img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
@@ -1239,7 +1328,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
 // shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
 TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
 {
-    ChooseFromFftMenu(3);
+    ChooseFromFftMenu(5);
     const auto findDesigner = [&] {
         const std::vector<std::string> w = Words(Capture(
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
