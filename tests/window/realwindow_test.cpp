@@ -1491,6 +1491,20 @@ Traffic TrafficIn(const fs::path& log, std::size_t fromLine)
     return t;
 }
 
+// The number of the last line of the log that holds the text (0 if none does).
+std::size_t LastLineWith(const fs::path& log, const std::string& text)
+{
+    std::size_t last = 0;
+    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
+        char line[8192];
+        for (std::size_t n = 0; std::fgets(line, sizeof line, f) != nullptr; ++n)
+            if (std::strstr(line, text.c_str()) != nullptr)
+                last = n;
+        std::fclose(f);
+    }
+    return last;
+}
+
 std::size_t LinesIn(const fs::path& log)
 {
     std::size_t n = 0;
@@ -1587,10 +1601,12 @@ TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFol
         return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0L;
     };
     const fs::path log = m_dir / "xtrace.log";
-    const std::size_t from = LinesIn(log);
     const long ticks = cpuTicks();
     std::this_thread::sleep_for(10s);
-    const Traffic idle = TrafficIn(log, from);
+    // xtrace writes its log in blocks, so the count of its lines now may lag behind what
+    // the program has sent: the quiet time is taken from the last button event on, the
+    // release of the click into the spin box.
+    const Traffic idle = TrafficIn(log, LastLineWith(log, "ButtonRelease") + 1);
     std::printf("idle for 10 s: %zu requests, %zu repaint syncs, %zu other replies, %zu lock queries, %ld ms of CPU\n",
                 idle.requests, idle.repaintSyncs, idle.replies, idle.lockQueries,
                 (cpuTicks() - ticks) * 1000 / sysconf(_SC_CLK_TCK));
