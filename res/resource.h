@@ -12,9 +12,13 @@ inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr UINT ID_FFT_LOAD_INPUTS = 32773;
 inline constexpr UINT ID_FFT_EXECUTE = 32774;
 inline constexpr UINT ID_VIEW_SCALE_X10 = 32776;
-// FFT > stages: the window of the transform's steps, at the end of the FFT menu.
+// FFT > stages: the window of the transform's steps, after the run command in the FFT menu.
 inline constexpr UINT ID_FFT_STAGES = 32777;
-// FFT > signal design: the designer dialog, after the stages item; View > power in
+// FFT > table check: the trig table checked row by row, after the stages.
+inline constexpr UINT ID_FFT_TRIG_CHECK = 32780;
+// FFT > compare: another transform's spectrum read from a file and compared, after the check.
+inline constexpr UINT ID_FFT_COMPARE = 32781;
+// FFT > signal design: the designer dialog, after the comparison item; View > power in
 // decibels, after the scale item.
 inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;

@@ -62,6 +62,8 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_VIEW_TOOLBAR, "ツール バーの 表示/非表示\nツール バーの表示切り替え"},
     {ID_VIEW_STATUS_BAR, "ステータス バーの 表示/非表示\nステータス バーの表示切り替え"},
     {ID_FFT_STAGES, "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
+    {ID_FFT_TRIG_CHECK, "三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"},
+    {ID_FFT_COMPARE, "他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"},
     {ID_FFT_SIGNAL_DESIGN, "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む\n信号の設計"},
     {ID_VIEW_POWER_DB, "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)\nデシベル表示"},
 };
@@ -79,6 +81,8 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("入力波形と三角関数の読込", ID_FFT_LOAD_INPUTS),
     Item("FFTの実行", ID_FFT_EXECUTE),
     Item("FFTの途中経過の表示", ID_FFT_STAGES),
+    Item("三角関数の表の検査", ID_FFT_TRIG_CHECK),
+    Item("他のFFTの出力との比較...", ID_FFT_COMPARE),
     Item("信号の設計...", ID_FFT_SIGNAL_DESIGN),
     Popup("ファイル(&F)"),
     Item("新規作成\tCtrl+N(&N)", ID_FILE_NEW),

@@ -3,7 +3,8 @@
 // that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
 // also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
 // draw a step of the transform as the stages window does, write every step's arrays, and
-// print how exact the spectrum is, and how one value of a step was computed.
+// print how exact the spectrum is and how one value of a step was computed; it checks the trig
+// table row by row and compares another transform's spectrum file with the program's.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -23,10 +24,14 @@
 #include "framework/window/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
+#include "view/comparepage.h"
+#include "view/fpenv.h"
 #include "view/selection.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
+#include "view/steperrors.h"
 #include "view/tavrelview.h"
+#include "view/trigcheckpage.h"
 
 namespace {
 constexpr const char* kName = "tavrel-render";
@@ -42,6 +47,7 @@ constexpr int kExitWriteFailed = 3;
 const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
+    "                     [--step-errors FILE] [--table-report] [--compare FILE]\n"
     "                     [--select INDEX] [--explain STEP:INDEX]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
@@ -68,6 +74,22 @@ const char* const kHelp =
     "                     exact twiddle factors (the whole error) and from the same\n"
     "                     butterflies in long double (the rounding alone): four lines\n"
     "                     'name value' on standard output (needs --load)\n"
+    "  --step-errors FILE the error of every position at every step, one row per step\n"
+    "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
+    "                     the distance from long double butterflies with exact twiddle\n"
+    "                     factors (the whole error) and with the table's (the rounding\n"
+    "                     alone); every value reads back exactly (needs --load)\n"
+    "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
+    "                     'name value' lines, then the worst rows as CSV (row, value\n"
+    "                     read, exact value, error in ulps of single and of double\n"
+    "                     precision) on standard output (needs --load)\n"
+    "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
+    "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
+    "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
+    "                     differences as CSV on standard output; -o then draws the\n"
+    "                     comparison as the comparison window shows it, 1200 by 650 units\n"
+    "                     (needs --load; a file that cannot be read or compared is a usage\n"
+    "                     error)\n"
     "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
     "                     the stages window marks a selected value\n"
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
@@ -101,7 +123,10 @@ struct Options {
     std::string calls;
     int stage{-1};  // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
+    std::string stepErrors;
     bool accuracy{false};
+    bool tableReport{false};
+    std::string compare;  // the other transform's spectrum file
     int select{-1};        // the position to mark on the step drawn, or -1
     int explainStep{-1};   // the value to explain, or -1
     int explainIndex{-1};
@@ -188,7 +213,8 @@ bool IsDeviceOrPipe(const std::string& name)
 // The file named for two of the outputs, or empty.
 std::string NamedTwice(const Options& options)
 {
-    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv};
+    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
+                                    &options.stepErrors};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
@@ -213,10 +239,13 @@ int ParseArguments(int argc, char** argv, Options& options)
             hasValue = true;
         }
         if (arg == "-h" || arg == "--help" || arg == "--version") {
-            std::fputs(arg == "--version" ? kVersion : kHelp, stdout);
+            // A text longer than the stream's buffer is written, and may fail, while it is put.
             errno = 0;
-            if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-                WriteFailed("standard output", "to", errno);
+            const bool put = std::fputs(arg == "--version" ? kVersion : kHelp, stdout) >= 0;
+            const int putError = errno;
+            errno = 0;
+            if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+                WriteFailed("standard output", "to", errno != 0 ? errno : putError);
                 return kExitWriteFailed;
             }
             return kExitOk;
@@ -249,9 +278,16 @@ int ParseArguments(int argc, char** argv, Options& options)
             target = &options.calls;
         } else if (key == "--stages-csv") {
             target = &options.stagesCsv;
+        } else if (key == "--step-errors") {
+            target = &options.stepErrors;
         } else if (arg == "--accuracy") {
             options.accuracy = true;
             continue;
+        } else if (arg == "--table-report") {
+            options.tableReport = true;
+            continue;
+        } else if (key == "--compare") {
+            target = &options.compare;
         } else if (key == "--stage") {
             if (!hasValue && i + 1 < argc)
                 value = argv[++i];
@@ -302,8 +338,10 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
-        !options.accuracy && options.explainStep < 0)
-        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE or --accuracy");
+        options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
+        options.explainStep < 0)
+        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
+                          "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
                        options.commands.end();
@@ -314,6 +352,20 @@ int ParseArguments(int argc, char** argv, Options& options)
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
         return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
                           " needs --load: there are no stages before the data are loaded");
+    if (!options.stepErrors.empty() && !loads)
+        return UsageError("--step-errors needs --load: there are no stages before the data are loaded");
+    if (options.tableReport && !loads)
+        return UsageError("--table-report needs --load: there is no table before the data are loaded");
+    if (!options.compare.empty() && !loads)
+        return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
+    if (!options.compare.empty() && options.stage >= 0 && (!options.picture.empty() || !options.calls.empty()))
+        return UsageError("--stage and --compare both choose what -o draws: give one of them");
+    // The spectrum file is read, never written: naming it for an output would replace it.
+    if (!options.compare.empty())
+        for (const std::string* out :
+             {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
+            if (!out->empty() && SameFile(*out, options.compare))
+                return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&
         !IsDeviceOrPipe(options.picture))
         return UsageError("cannot tell the kind of picture from '" + options.picture +
@@ -338,7 +390,8 @@ bool EnterDataFolder(Options& options)
     // The current folder matters only to relative names: with every name absolute it need
     // not even exist any more.
     bool relative = false;
-    for (const std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+    for (const std::string* path :
+         {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors, &options.compare})
         relative = relative || (!path->empty() && path->front() != '/');
     std::vector<char> start(4096);
     while (relative && ::getcwd(start.data(), start.size()) == nullptr) {
@@ -348,7 +401,8 @@ bool EnterDataFolder(Options& options)
         }
         start.resize(start.size() * 2);
     }
-    for (std::string* path : {&options.picture, &options.csv, &options.calls, &options.stagesCsv})
+    for (std::string* path :
+         {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors, &options.compare})
         AnchorToStartFolder(*path, start.data());
     if (::chdir(options.dataFolder.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
@@ -404,6 +458,20 @@ std::string StagesAsCsv(const CFftStages& stages)
     return out;
 }
 
+// The error of every position at every step, with 17 significant digits.
+std::string StepErrorsAsCsv(const fft::StepErrors& e)
+{
+    std::string out = "step,index,abs_whole,abs_rounding\n";
+    char row[96];
+    for (int step = 0; step < fft::kSteps; ++step)
+        for (int k = 0; k < FFT_SIZE; ++k) {
+            const std::size_t i = static_cast<std::size_t>(step) * FFT_SIZE + static_cast<std::size_t>(k);
+            std::snprintf(row, sizeof row, "%d,%d,%.17g,%.17g\n", step, k, e.absWhole[i], e.absRounding[i]);
+            out += row;
+        }
+    return out;
+}
+
 // The four accuracy figures, one 'name value' a line, each value reading back exactly.
 std::string AccuracyAsText(const CFftStages& stages)
 {
@@ -416,33 +484,45 @@ std::string AccuracyAsText(const CFftStages& stages)
     return text;
 }
 
-// The screen, or step `stage` of the transform as the stages window shows it, with the marks
-// of position `select` of that step when it is not -1.
-void DrawScreen(CTavrelView& view, CFftStages& stages, int stage, CDC* pDC, int select = -1)
+// What the picture shows: the screen, step `stage` of the transform as the stages window
+// shows it with the marks of position `select` of that step when it is not -1, or the
+// comparison as its window shows it, at the bin of the largest difference.
+struct Pictured {
+    CTavrelView& view;
+    CFftStages& stages;
+    int stage;
+    int select;
+    CComparePage* pCompare;
+};
+
+void DrawScreen(const Pictured& p, CDC* pDC)
 {
-    if (stage >= 0)
-        stages.Draw(pDC, view, stage);
+    if (p.pCompare != nullptr)
+        p.pCompare->Draw(pDC, p.view, p.pCompare->GetComparison().worst[0]);
+    else if (p.stage >= 0)
+        p.stages.Draw(pDC, p.view, p.stage);
     else
-        view.OnDraw(pDC);
-    if (stage >= 0 && select >= 0 && stages.IsComputed()) {
+        p.view.OnDraw(pDC);
+    if (p.pCompare == nullptr && p.stage >= 0 && p.select >= 0 && p.stages.IsComputed()) {
         CStageSelection selection;
-        selection.Select(stage, select);
-        selection.DrawMarks(pDC, view, stage);
+        selection.Select(p.stage, p.select);
+        selection.DrawMarks(pDC, p.view, p.stage);
     }
 }
 
-bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, int select, const std::string& path)
+bool WritePicture(const Pictured& p, const std::string& path)
 {
     CFileDC dc;
-    const int cx = stage >= 0 ? CFftStages::kPictureWidth : kWidth;
-    const int cy = stage >= 0 ? CFftStages::kPictureHeight : kHeight;
+    CTavrelView& view = p.view;
+    const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth : p.stage >= 0 ? CFftStages::kPictureWidth : kWidth;
+    const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight : p.stage >= 0 ? CFftStages::kPictureHeight : kHeight;
     const CFileDC::Kind kind = CFileDC::KindOf(path.c_str()) == CFileDC::Kind::unknown && IsDeviceOrPipe(path)
                                    ? CFileDC::Kind::png
                                    : CFileDC::Kind::unknown;
     if (!dc.Create(path.c_str(), cx, cy, kind))
         return WriteFailed(path, "the picture", dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
-    DrawScreen(view, stages, stage, &dc, select);
+    DrawScreen(p, &dc);
     if (!dc.Close())
         return WriteFailed(path, "the picture", dc.GetError());
     return true;
@@ -451,6 +531,10 @@ bool WritePicture(CTavrelView& view, CFftStages& stages, int stage, int select, 
 
 int main(int argc, char** argv)
 {
+    // A library loaded before the program may have started it with flush-to-zero or another
+    // rounding mode: the renderer reads, computes, draws and writes its numbers in the
+    // default floating-point environment throughout.
+    const fft::DefaultFpEnvironment fpDefault;
     AfxGuardStandardStreams();
     Options options;
     if (const int status = ParseArguments(argc, argv, options); status >= 0)
@@ -489,23 +573,55 @@ int main(int argc, char** argv)
     if (view.m_bLoaded)
         stages.Compute(view.m_dInput, view.m_dTrig);
 
+    // The other transform's spectrum, read and compared before anything is written: a file
+    // that does not compare is a usage error, and nothing is written then.
+    CComparePage compare;
+    if (!options.compare.empty()) {
+        fft::SpectrumText text;
+        CString error;
+        if (!CComparePage::ReadSpectrumFile(options.compare.c_str(), text, error) ||
+            !compare.Compare(options.compare.c_str(), text, view.m_dInput, view.m_dTrig, error)) {
+            AfxSetMessageSink({});
+            std::string why = error.GetString();
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            return UsageError("--compare: " + why);
+        }
+    }
+    const Pictured pictured{view, stages, options.stage, options.select,
+                           options.compare.empty() ? nullptr : &compare};
+
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(view, stages, options.stage, options.select, options.picture) && ok;
+        ok = WritePicture(pictured, options.picture) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty()) {
         CRecordingDC dc;
-        DrawScreen(view, stages, options.stage, &dc, options.select);
+        DrawScreen(pictured, &dc);
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
     }
     if (!options.stagesCsv.empty())
         ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
+    if (!options.stepErrors.empty())
+        ok = WriteText(options.stepErrors, StepErrorsAsCsv(fft::MeasureStepErrors(view.m_dInput, view.m_dTrig)),
+                       "the step errors") && ok;
     if (options.accuracy) {
         const std::string text = AccuracyAsText(stages);
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the accuracy to", errno);
+    }
+    if (options.tableReport) {
+        CTrigCheckPage table;
+        table.Compute(view.m_dTrig);
+        errno = 0;
+        if (std::fputs(table.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the table report to", errno);
+    }
+    if (!options.compare.empty()) {
+        errno = 0;
+        if (std::fputs(compare.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+            ok = WriteFailed("standard output", "the comparison to", errno);
     }
     if (options.explainStep >= 0) {
         std::string text;

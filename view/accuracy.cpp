@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "view/fftreference.h"
+#include "view/fpenv.h"
 
 namespace fft {
 
@@ -48,6 +49,7 @@ Difference Compare(const double* pReal, const double* pImag, const long double* 
 
 void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag)
 {
+    const DefaultFpEnvironment fpDefault;
     // The 1024 exact twiddle factors of the whole circle; n*k is taken modulo 1024, which is
     // exact, so every product uses the factor of its own angle.
     long double wr[N];
@@ -79,6 +81,7 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
 
 void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag)
 {
+    const DefaultFpEnvironment fpDefault;
     long double fReal[N];
     long double fImag[N];
     for (int n = 0; n < N; ++n) {
@@ -129,6 +132,7 @@ void ButterfliesLongDouble(const double* pInput, const double* pTrig, long doubl
 
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag)
 {
+    const DefaultFpEnvironment fpDefault;
     long double refReal[N];
     long double refImag[N];
     Accuracy a;

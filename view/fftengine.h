@@ -68,6 +68,8 @@
 // and chosen at run time from what the processor reports. The SSE2 and AVX2 paths write each
 // butterfly as one block of instructions in the order above.
 
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "view/fftreference.h"
@@ -88,14 +90,42 @@ bool PathAvailable(Path path);
 // The paths this processor can run, narrowest first; the scalar path is always there.
 std::vector<Path> AvailablePaths();
 
-// The widest available path, the one EngineFft runs when no path is named.
+// The widest available path.
 Path FastestPath();
 
-// The transform by the given path; a path the processor cannot run is replaced by the scalar
-// path, which gives the same bits. Same contract as ReferenceFft (without the step hook).
+// True when the path, run here and now, gives the textbook loops' bits on a built-in case
+// chosen to reach every pass and operation: finite values of every size down to subnormal
+// powers, a table whose entries at 0 and 512 (used by every stage) are not 1 and 0 but a
+// value just below 1 and -0 (so that the imaginary parts at 0 and 512 stay signed zeros
+// through all ten stages), and NaNs of several payloads, a signalling NaN, infinities and a
+// tiny value where only the last stage reads the table. Costs one run of the loops and one
+// of the path (some microseconds). A path the processor cannot run fails.
+bool PathPassesSelfCheck(Path path);
+
+// The path EngineFft runs when no path is named: the first time it is needed in a process,
+// the widest available path that passes its self-check; a path that fails is never used, the
+// next narrower one is checked in its place, and the program says so once on standard error.
+// If none passes (no path of this build computes right here), the transform is done by the
+// textbook loops themselves, and ChosenPath returns no path.
+std::optional<Path> ChosenPath();
+
+// The transform by the given path, unchecked: for the tests and the benchmark, which hold
+// each path to the loops themselves. A path the processor cannot run is replaced by the
+// scalar path, which gives the same bits. Same contract as ReferenceFft (without the step
+// hook): the outputs may lie in any way over each other and over the inputs, also in part
+// (the imaginary parts one double after the real ones), and the memory ends as the loops
+// leave it. Runs in the default floating-point environment (view/fpenv.h).
 void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
 
-// The transform by the fastest path.
+// The transform by the chosen path (ChosenPath), the program's transform.
 void EngineFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
+
+// For the tests: every result of the given paths has one bit of its first real output turned
+// over, as a path that a compiler built wrong would spoil it (an empty list ends that); and
+// the choice of ChosenPath is made again at its next use.
+namespace testing {
+void SpoilPaths(std::initializer_list<Path> paths);
+void ForgetChosenPath();
+} // namespace testing
 
 } // namespace fft

@@ -37,6 +37,25 @@ namespace fft::detail {
 
 namespace {
 
+// A loop counter as the loop optimiser cannot follow it, for the table indexes formed from
+// it. Where one loop reads the table at several strides of its counter (lo << 3, lo << 2,
+// lo << 1 ...), GCC 12's induction-variable pass keeps one pointer and writes the other
+// reads as a multiple of it minus a multiple of the table's address: an address with no
+// base, which its later analysis takes for a read through a null pointer. A pass compiled
+// so, where it is not inlined into the transform (at -O1 ... -O3 with -fno-inline, or
+// wherever the compiler chooses not to), is then taken to have no effect, and its call is
+// dropped: the last vector pass of the SSE2 and AVX-512 paths, whose one loop reads the
+// twiddles of three stages.
+// The counter seen through an empty asm has no known step, so every index is computed from
+// it afresh (a shift and an add per read, beside the butterflies) and every read keeps the
+// table as its base. Used in every loop that reads the table at more than one stride of its
+// counter. A test builds the engine a second time with inlining off.
+TAVREL_FFT_INLINE inline int Opaque(int counter)
+{
+    __asm__("" : "+r"(counter));
+    return counter;
+}
+
 // The 10-bit reversal of every position, computed by the compiler.
 struct BitReversal {
     unsigned short index[kSize];
@@ -131,7 +150,9 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
     static_assert(B + R >= V::kLog, "hi's bits lie above the lane bits");
     constexpr bool kFirst = B == 0;
 
-    for (int lo = 0; lo < (1 << B); ++lo) {
+    for (int loCount = 0; loCount < (1 << B); ++loCount) {
+        // (The first pass has one lo, 0, and no stride to follow: its indexes stay constants.)
+        const int lo = B == 0 ? 0 : Opaque(loCount);
         const int loSlot = Slot<V::kLog>(lo);
         Reg wr[kGroup - 1];
         Reg wi[kGroup - 1];
@@ -221,7 +242,7 @@ struct Radix4Pipeline {
 
     // Group g of sequence b: its lo, and the place of its vector t (the place of b plus g
     // steps plus that of t).
-    TAVREL_FFT_INLINE static int Lo(int b, int g) { return kOverHi ? b : b + kLanes * g; }
+    TAVREL_FFT_INLINE static int Lo(int b, int g) { return kOverHi ? Opaque(b) : Opaque(b + kLanes * g); }
     TAVREL_FFT_INLINE static int At(int b, int g, int t) { return kLanes * (Slot<w>(b) + g * kStep + Slot<w>(t << B)); }
 
     // The first stage of group g for the pair (t, t + 1).
@@ -350,7 +371,8 @@ struct Lanes {
         const int j = w - 1 - u;
         const int stride = 1 << j;
         // Position bits 10-w ... 9-w+u, the stages already done, are lane bits w-1 ... j+1.
-        int r0 = qh << w;
+        // With two lane stages or more, a block reads the table at as many strides of qh.
+        int r0 = (w >= 2 ? Opaque(qh) : qh) << w;
         for (int v = 0; v < u; ++v)
             if ((c & (1 << (w - 1 - v))) != 0)
                 r0 += 1 << (kStages - w + v);
@@ -467,13 +489,18 @@ inline bool Overlap(const double* a, const double* b)
     return x < y + bytes && y < x + bytes;
 }
 
+// True when two outputs overlap in part: one starts inside the other.
+inline bool OverlapInPart(const double* a, const double* b) { return a != b && Overlap(a, b); }
+
 // The whole transform by vector type V, a plan of vector passes and the last pass in order
 // or pipelined. The working arrays are the real and imaginary outputs themselves (fewer
 // lines for the cache to hold), unless they share storage with each other, the input
 // samples or the power: then they are local arrays, and the last pass writes the outputs
-// from them.
+// from them. Outputs that are one array or apart end as the loops leave them (the last
+// pass writes real, imaginary and power of each position in that order); outputs that
+// overlap in part are handled by RunAnyLayout.
 template <class V, bool kPipelinedLast, class... Plan>
-void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+void RunSeparate(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     alignas(64) double fr[kSize];
     alignas(64) double fi[kSize];
@@ -496,6 +523,29 @@ void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag
         PipelinedLanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
     else
         LanePass<V>(table, workReal, workImag, pReal, pImag, pPower);
+}
+
+// The transform for any layout of the outputs. Where one output starts inside another (the
+// imaginary parts one double after the real ones), what the memory ends holding depends on
+// the order of the writes: the loops write real, imaginary and power of position 0, then of
+// position 1, and so on. Then the spectrum is made in local arrays and written out in that
+// same order.
+template <class V, bool kPipelinedLast, class... Plan>
+void Run(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
+{
+    if (!OverlapInPart(pReal, pImag) && !OverlapInPart(pReal, pPower) && !OverlapInPart(pImag, pPower)) {
+        RunSeparate<V, kPipelinedLast, Plan...>(pInput, pTrig, pReal, pImag, pPower);
+        return;
+    }
+    alignas(64) double re[kSize];
+    alignas(64) double im[kSize];
+    alignas(64) double pw[kSize];
+    RunSeparate<V, kPipelinedLast, Plan...>(pInput, pTrig, re, im, pw);
+    for (int n = 0; n < kSize; ++n) {
+        pReal[n] = re[n];
+        pImag[n] = im[n];
+        pPower[n] = pw[n];
+    }
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "view/fftorder.h"
+#include "view/fpenv.h"
 
 namespace fft {
 
 void ReferenceFft(const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower,
                   const StepHook& onStep)
 {
+    const DefaultFpEnvironment fpDefault;
     constexpr int N = kSize;
     constexpr int half = kHalf;
     int stages = 0;

@@ -8,7 +8,9 @@
 // Contract (the same as CTavrelView::ComputeFft): X[k] = sum over n of x[n] * w^(nk) with a
 // positive exponent and no 1/N factor, w = T[p] + i*T[512 + p] read from the trig table T;
 // real[k] = Re X[k], imag[k] = Im X[k], power[k] = real[k]^2 + imag[k]^2. The inputs are
-// copied first and never written, so an output may share storage with an input. Each
+// copied first and never written, so an output may share storage with an input. The outputs
+// are written last, real, imaginary and power of position 0, then of position 1 and so on:
+// outputs that are one array, or overlap in part, end holding what that order leaves. Each
 // product and sum is rounded to double on its own (this library is compiled without fused
 // multiply-add), in a fixed order and with its operands in the written order (so that a NaN
 // that meets another comes out the same in every build, view/fftorder.h): the same inputs

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "view/fftorder.h"
+#include "view/fpenv.h"
 #include "view/stages.h"
 
 namespace fft {
@@ -72,6 +73,8 @@ Explanation Explain(const CFftStages& stages, int nStep, int nIndex)
 
 std::vector<std::string> ExplanationLines(const Explanation& e)
 {
+    // Seventeen digits read back exactly only when they are rounded to nearest.
+    const fft::DefaultFpEnvironment fpDefault;
     std::vector<std::string> lines;
     const std::string s = Int(e.step);
     lines.push_back("ステップ" + s + "の位置" + Int(e.index) + "(2進で" + Bits10(e.index) +

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <system_error>
 
+#include "view/fpenv.h"
+
 namespace sigdesign {
 
 namespace {
@@ -185,6 +187,8 @@ double NoiseAt(std::int64_t seed, int n)
 
 bool Synthesize(const Settings& s, double* pOut)
 {
+    // The same samples whatever rounding mode or flush-to-zero the process was started with.
+    const fft::DefaultFpEnvironment fpDefault;
     bool fits = true;
     for (int n = 0; n < kSize; ++n) {
         double v = s.offset;
@@ -224,6 +228,7 @@ float MoveByUlps(float v, int ulps)
 
 void MakeTable(const Settings& s, double* pOut)
 {
+    const fft::DefaultFpEnvironment fpDefault;
     for (int j = 0; j < kSize / 2; ++j) {
         double c = 0;
         double sn = 0;

@@ -19,7 +19,7 @@ CStagesWnd::~CStagesWnd() = default;
 void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, CFftStages::kPictureHeight,
+        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, kPictureHeight,
                           "ステップ", 0, CFftStages::kSteps - 1, "画像として保存..."))
         return;
     if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
@@ -37,8 +37,10 @@ void CStagesWnd::FollowView()
 
 void CStagesWnd::CatchUp()
 {
-    if (m_pView->m_bLoaded)
+    if (m_pView->m_bLoaded) {
         m_stages.Compute(m_pView->m_dInput, m_pView->m_dTrig);
+        m_errors.Compute(m_pView->m_dInput, m_pView->m_dTrig);
+    }
     EnablePosControl(m_pView->m_bLoaded);
     InvalidatePicture();
     InvalidatePane();
@@ -47,6 +49,7 @@ void CStagesWnd::CatchUp()
 void CStagesWnd::OnDraw(CDC* pDC)
 {
     m_stages.Draw(pDC, *m_pView, GetPos());
+    m_errors.Draw(pDC, *m_pView, GetPos(), CFftStages::kPictureHeight);
     if (m_stages.IsComputed())
         m_selection.DrawMarks(pDC, *m_pView, GetPos());
 }

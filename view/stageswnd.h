@@ -15,6 +15,7 @@
 #include "framework/window/picturewnd.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
+#include "view/steperrorspage.h"
 
 class CTavrelView;
 
@@ -31,6 +32,9 @@ public:
     void FollowView();
 
     const CFftStages& GetStages() const { return m_stages; }
+    const CStepErrorsPage& GetStepErrors() const { return m_errors; }
+    // The whole picture: the step, and the error at every step under it.
+    static constexpr int kPictureHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
     const CStageSelection& GetSelection() const { return m_selection; }
 
     void OnDraw(CDC* pDC) override;
@@ -53,5 +57,6 @@ private:
 
     CTavrelView* m_pView;
     CFftStages m_stages;
+    CStepErrorsPage m_errors;
     CStageSelection m_selection;
 };

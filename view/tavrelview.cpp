@@ -12,9 +12,12 @@
 #include "framework/window/frame.h"
 #include "res/resource.h"
 #include "view/fftengine.h"
+#include "view/fpenv.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
+#include "view/trigcheckwnd.h"
+#include "view/comparewnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -27,6 +30,8 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
+    afx::OnCommand(ID_FFT_COMPARE, &CTavrelView::OnFftCompare),
     afx::OnCommand(ID_FFT_SIGNAL_DESIGN, &CTavrelView::OnFftSignalDesign),
     afx::OnCommand(ID_VIEW_POWER_DB, &CTavrelView::OnViewPowerDb),
     afx::OnUpdateCommandUI(ID_VIEW_POWER_DB, &CTavrelView::OnUpdateViewPowerDb),
@@ -105,6 +110,30 @@ void CTavrelView::UpdateStagesWnd()
 {
     if (m_pStagesWnd != nullptr)
         m_pStagesWnd->FollowView();
+    if (m_pTrigCheckWnd != nullptr)
+        m_pTrigCheckWnd->FollowView();
+    if (m_pCompareWnd != nullptr)
+        m_pCompareWnd->FollowView();
+}
+
+void CTavrelView::OnFftTrigCheck()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pTrigCheckWnd == nullptr)
+        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
+    m_pTrigCheckWnd->Open(pOwner);
+}
+
+void CTavrelView::OnFftCompare()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pCompareWnd == nullptr)
+        m_pCompareWnd = std::make_unique<CCompareWnd>(this);
+    m_pCompareWnd->ChooseAndCompare(pOwner);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -210,6 +239,9 @@ CString ReadFailure(const CString& strFileName, int position, errno_t err)
 
 void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 {
+    // The C library's conversion of the numbers follows the rounding mode: read in the
+    // default floating-point environment, whatever the process has set (view/fpenv.h).
+    const fft::DefaultFpEnvironment fpDefault;
     int count = 0;
     std::FILE* ifp = nullptr;
     const errno_t err = fopen_s(&ifp, strFileName, "r");
@@ -266,7 +298,8 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 
 // ---------------------------------------------------------------------------------------
 // The FFT, by the transform engine on the widest path the processor has; the same bits as
-// the textbook loops of view/fftreference.h.
+// the textbook loops of view/fftreference.h, in the default floating-point environment (the
+// engine holds a DefaultFpEnvironment, view/fpenv.h).
 
 void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
 {

@@ -14,6 +14,8 @@
 
 class CTavrelDoc;
 class CStagesWnd;
+class CTrigCheckWnd;
+class CCompareWnd;
 class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
@@ -65,7 +67,8 @@ public:
     // Output k belongs to the frequency k * 97700 / 1024 Hz. pReal and pImag receive the real
     // and imaginary parts, pPower the power |X[k]|^2 (real squared plus imaginary squared, no
     // scaling). The inputs are copied first and never changed, so an output may share storage
-    // with an input, and the same inputs always give the same outputs, bit for bit: every
+    // with an input; outputs over each other, also in part, end as the textbook loops leave
+    // them (view/fftreference.h). The same inputs always give the same outputs, bit for bit: every
     // product and sum is rounded on its own, in a fixed order. No sine or cosine is evaluated.
     void ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower);
 
@@ -90,6 +93,12 @@ public:
     // FFT > stages: opens the stages window beside the main window (view/stageswnd.h), or
     // brings it to the front; it then follows every load, run and change of scale.
     void OnFftStages();
+    // FFT > table check: opens the window of the trig table checked row by row
+    // (view/trigcheckwnd.h), or brings it to the front; it follows every load.
+    void OnFftTrigCheck();
+    // FFT > compare: asks for another transform's spectrum file and shows it compared bin by
+    // bin in a window beside the main one (view/comparewnd.h); it follows every load.
+    void OnFftCompare();
 
     // FFT > signal design: the designer dialog (view/signaldlg.h), which writes the data files
     // and then runs the load command. It starts from the settings it was last left with.
@@ -119,6 +128,8 @@ public:
     CString ReadoutAt(CPoint point) const;
     // The stages window, once FFT > stages has opened it.
     CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
+    CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
+    CCompareWnd* GetCompareWnd() const { return m_pCompareWnd.get(); }
 
     double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
@@ -141,12 +152,15 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
-    // Tells the stages window, if there is one, that the data or the flags have changed.
+    // Tells the windows beside the view, where there are any, that the data or the flags have
+    // changed.
     void UpdateStagesWnd();
 
     // Beside the analysis data: the stages window (made by FFT > stages, gone with the view)
     // and whether the message pane shows a readout of this view.
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
+    std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
+    std::unique_ptr<CCompareWnd> m_pCompareWnd;
     BOOL m_bReadoutShown{FALSE};
     // The signal designer, kept between its showings so that it keeps its settings.
     std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;

@@ -66,6 +66,17 @@ std::string EnginePathName(fft::Path path)
     return name;
 }
 
+// The check that the chosen path passes before the program first uses it, once in a
+// process: the built-in case by the loops and by the widest path, compared bit for bit.
+void BM_SelfCheck(benchmark::State& state)
+{
+    const fft::Path path = fft::FastestPath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fft::PathPassesSelfCheck(path));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SelfCheck);
+
 // The textbook loops that every path is tested against.
 void BM_ReferenceFft(benchmark::State& state)
 {
@@ -282,6 +293,9 @@ int main(int argc, char** argv)
         else if (t > 0 && fftw > 0)
             std::printf("  %-28s %9.3f us  %5.2f x FFTW\n", row.label.c_str(), t / 1000.0, t / fftw);
     }
+    if (const double t = reporter.Time("BM_SelfCheck"); t > 0)
+        std::printf("The %s path's self-check, once per process: %.3f us\n", fft::PathName(fft::FastestPath()),
+                    t / 1000.0);
     std::printf("The data file reader, per file:\n");
     for (const char* file : {"FloatingIn", "FloatingTri"}) {
         const double t = reporter.Time(std::string("BM_ReadDataFile/") + file);

@@ -75,6 +75,23 @@ bool IsRealPrinter(const QPrinter* printer)
     return printer->outputFormat() == QPrinter::NativeFormat && !printer->printerName().isEmpty();
 }
 
+// A PDF file is printed at an office printer's resolution, so that the picture, drawn in
+// device units, has the size on its page that it has on such a printer (a plot box about
+// 87 mm wide) and can be read in the preview; a real printer keeps its own resolution.
+constexpr int kPdfDpi = 300;
+
+void UsePrinterResolution(QPrinter* printer)
+{
+    if (printer->outputFormat() == QPrinter::PdfFormat) {
+        if (printer->resolution() != kPdfDpi)
+            printer->setResolution(kPdfDpi);
+    } else if (IsRealPrinter(printer)) {
+        const QPrinter own(QPrinterInfo::printerInfo(printer->printerName()), QPrinter::HighResolution);
+        if (own.resolution() > 0 && printer->resolution() != own.resolution())
+            printer->setResolution(own.resolution());
+    }
+}
+
 // Runs the page loop of one print job or preview on printer; false when the printer could
 // not be started.
 bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourRange)
@@ -126,6 +143,7 @@ QPrinter* afx::SharedPrinter()
         if (QCoreApplication::instance() == nullptr)
             return nullptr;
         PrinterSlot() = new QPrinter(QPrinter::HighResolution);
+        UsePrinterResolution(PrinterSlot());
         qAddPostRoutine(DeleteSharedPrinter);
     }
     return PrinterSlot();
@@ -153,6 +171,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
                 return FALSE;
             }
             printer->setPrinterName(defaultPrinter.printerName());
+            UsePrinterResolution(printer);
         }
         return TRUE;
     }
@@ -163,7 +182,10 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     QPrintDialog dialog(printer, DialogParent(this));
     const UINT maxPage = std::min<UINT>(pInfo->GetMaxPage(), 9999);
     dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(std::max(maxPage, pInfo->GetMinPage())));
-    return dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    UsePrinterResolution(printer);
+    return TRUE;
 }
 
 namespace {
@@ -214,7 +236,7 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     QPrinter job(QPrinter::HighResolution);
     job.setOutputFormat(QPrinter::PdfFormat);
     job.setOutputFileName(QFile::decodeName(file.GetTempName().GetString()));
-    job.setResolution(printer->resolution());
+    job.setResolution(kPdfDpi);
     job.setPageLayout(printer->pageLayout());
     job.setFullPage(printer->fullPage());
     job.setColorMode(printer->colorMode());
@@ -289,7 +311,8 @@ void AfxPrintSetupDialog()
         if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
     }
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        UsePrinterResolution(printer);
 }
 
 void AfxSelectPrinter(const char* printerName)
@@ -301,6 +324,8 @@ void AfxSelectPrinter(const char* printerName)
         AfxMessageBox(CString("プリンタ「") + printerName + "」が見つかりません。", MB_ICONWARNING);
         return;
     }
-    if (QPrinter* printer = afx::SharedPrinter())
+    if (QPrinter* printer = afx::SharedPrinter()) {
         printer->setPrinterName(name);
+        UsePrinterResolution(printer);
+    }
 }

@@ -10,6 +10,7 @@
 #include "framework/native/native.h"
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenu;
 struct AFX_MENU_RESOURCE;
@@ -73,6 +74,11 @@ void UpdateRecentFileMenu(CCmdUI* pCmdUI, const std::vector<CString>& files);
 // write starts in the documents or home folder. The chosen file's folder becomes the current
 // folder. An empty text when the user cancels.
 QString PromptFileName(bool bOpen, const QString& proposed);
+// Gives a file dialog the care that the Open and Save As dialogs take: its file list in
+// Japanese (sizes, dates, the folder type), its columns wide enough for their headers and
+// for what the folder shown holds, and the dialog wide enough for them within the screen
+// of owner.
+void FitFileDialogColumns(QFileDialog& dlg, const QWidget* owner);
 
 // Text from the string table as Qt text.
 QString LoadQString(UINT nID);

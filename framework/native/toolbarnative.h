@@ -1,7 +1,10 @@
 #pragma once
-// The native window of a CToolBar: a toolbar of the main window that, while it floats, stands
-// its buttons in rows and can be made narrower or wider by dragging its edges. Docked, it is
-// the toolkit's toolbar as it is. Included only by framework sources.
+// The native window of a CToolBar: a toolbar of the main window that, while it floats, is a
+// small tool window of its own: a thin caption with the bar's title and a close box, no
+// gripper, its buttons in rows that dragging its edges makes narrower or wider. Docked, it
+// is the toolkit's toolbar as it is. A double-click on the docked bar's gripper or face
+// floats it where it last floated; one on the floating bar's caption docks it where it last
+// was docked. Included only by framework sources.
 
 #include <QToolBar>
 
@@ -24,8 +27,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Floats the docked bar with its top-left corner at global pos, or docks the floating
+    // bar where it last was docked, as a double-click does.
+    void Float(QPoint pos);
+    void Dock();
+    // Where the floating bar's caption and its close box stand, in the bar's coordinates.
+    QRect CaptionRect() const;
+    QRect CloseBoxRect() const;
+
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Place {
@@ -59,7 +71,17 @@ private:
     // After the bar has moved: the buttons that think the mouse is on them and it is not.
     void ForgetButtonsLeftBehind();
 
+    int CaptionHeight() const;
+    // The global top-left corner where the bar floats when a double-click floats it.
+    QPoint FloatPosition() const;
+
     int m_rowWidth{0};
+    // Where the bar last floated (global), once it has.
+    bool m_bHasFloated{false};
+    QPoint m_floatPos;
+    // The left button went down on the close box, and is still over it.
+    bool m_closePressed{false};
+    bool m_closeSunken{false};
     // Resizing by an edge: which edges, where the drag began and the bar's geometry then.
     Qt::Edges m_dragEdges;
     // The left button went down on the bar itself: the toolkit may be moving it.

@@ -180,6 +180,8 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     auto* tb = new afx::ToolBarWidget(fw);
     tb->setObjectName(QStringLiteral("toolbar%1").arg(nID));
     tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The floating bar's caption: the name the View menu gives the bar.
+    tb->setWindowTitle(QString::fromUtf8("ツール バー"));
     tb->setMovable((dwStyle & CBRS_GRIPPER) != 0);
     tb->setFloatable(false);
     tb->setAllowedAreas(Qt::TopToolBarArea);

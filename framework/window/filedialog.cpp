@@ -150,6 +150,26 @@ QString WritableFolderFor(const QString& folder)
 }
 } // namespace
 
+void afx::FitFileDialogColumns(QFileDialog& dlg, const QWidget* owner)
+{
+    dlg.setProxyModel(new JapaneseFileList(&dlg));
+    // Wide enough for the columns: first for the texts they usually hold, then for what the
+    // folder shown holds, once it is listed.
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QTreeView* view = DetailView(dlg);
+    if (view == nullptr)
+        return;
+    WidenForTypicalTexts(view);
+    FitDialogToColumns(dlg, view, avail);
+    if (auto* files = dlg.findChild<QFileSystemModel*>()) {
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dlg, [&dlg, view, avail] {
+            WidenForContents(view, avail.width() / 3);
+            FitDialogToColumns(dlg, view, avail);
+        });
+    }
+}
+
 QString afx::PromptFileName(bool bOpen, const QString& proposed)
 {
     CWinApp* pApp = AfxGetApp();
@@ -159,7 +179,6 @@ QString afx::PromptFileName(bool bOpen, const QString& proposed)
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setProxyModel(new JapaneseFileList(&dlg));
     dlg.setNameFilter(afx::LoadQString(AFX_IDS_ALLFILTER));
     // "*.*" means every file, as it does where the filter's text comes from; a name without
     // a dot would otherwise be hidden.
@@ -187,20 +206,7 @@ QString afx::PromptFileName(bool bOpen, const QString& proposed)
     if (!name.isEmpty())
         dlg.selectFile(name);
 
-    // Wide enough for the columns: first for the texts they usually hold, then for what the
-    // folder shown holds, once it is listed.
-    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (QTreeView* view = DetailView(dlg)) {
-        WidenForTypicalTexts(view);
-        FitDialogToColumns(dlg, view, avail);
-        if (files != nullptr) {
-            QObject::connect(files, &QFileSystemModel::directoryLoaded, &dlg, [&dlg, view, avail] {
-                WidenForContents(view, avail.width() / 3);
-                FitDialogToColumns(dlg, view, avail);
-            });
-        }
-    }
+    FitFileDialogColumns(dlg, owner);
 
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return QString();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 
 #include <algorithm>
@@ -26,13 +27,15 @@ AfxMessageSink& Sink()
     return sink;
 }
 
-// The widest a message line may be: forty Japanese characters of the box's font.
+// The width a message's lines keep to: forty Japanese characters of the box's font. A path
+// or word that cannot break makes the box wider, up to the screen's width.
 constexpr int kLineChars = 40;
 
-// The box shows its text in lines of its own making (afx::BreakMessageLines): as wide as
-// forty Japanese characters at most, and no more of them than the screen has room for, so
-// that neither the box nor its buttons ever reach past the screen. The toolkit's own label
-// keeps the text as given (what the box's text is, and what copying it takes) but is not shown.
+// The box shows its text in lines of its own making (afx::BreakMessageLines), none of it
+// left out: as wide as forty Japanese characters, or as wide as its widest path where the
+// screen has room, so that neither the box nor its buttons ever reach past the screen. Lines
+// that the screen's height cannot hold scroll. The toolkit's own label keeps the text as
+// given (what the box's text is, and what copying it takes) but is not shown.
 void ShowLinesFittingTheScreen(QMessageBox& box)
 {
     auto* given = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -58,10 +61,27 @@ void ShowLinesFittingTheScreen(QMessageBox& box)
     // The window frame the system adds around the box: its title bar and borders.
     const int border = box.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &box);
     const int titleBar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    const int maxWidth = std::min(fm.horizontalAdvance(QStringLiteral("\u3042")) * kLineChars,
-                                  avail.width() - rest.width() - 2 * border);
-    const int maxLines = (avail.height() - rest.height() - 2 * border - titleBar) / std::max(fm.lineSpacing(), 1);
-    shown->setText(afx::BreakMessageLines(box.text(), fm, maxWidth, maxLines).join(QLatin1Char('\n')));
+    const int scrollBar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+    const int roomW = avail.width() - rest.width() - 2 * border;
+    const int roomH = avail.height() - rest.height() - 2 * border - titleBar;
+    const int width = fm.horizontalAdvance(QStringLiteral("\u3042")) * kLineChars;
+    QStringList lines = afx::BreakMessageLines(box.text(), fm, width, roomW);
+    shown->setText(lines.join(QLatin1Char('\n')));
+    if (shown->sizeHint().height() <= roomH)
+        return;
+    // Too many lines for the screen: they scroll, the scroll bar beside them taking its room.
+    lines = afx::BreakMessageLines(box.text(), fm, std::min(width, roomW - scrollBar), roomW - scrollBar);
+    shown->setText(lines.join(QLatin1Char('\n')));
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName(QStringLiteral("afx_msgbox_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setBackgroundRole(QPalette::Window);
+    delete grid->replaceWidget(shown, scroll);
+    shown->adjustSize();
+    scroll->setWidget(shown);
+    scroll->setFixedSize(shown->sizeHint().width() + scrollBar, std::max(roomH, fm.lineSpacing()));
 }
 
 // With no screen, a box becomes one line on standard error.

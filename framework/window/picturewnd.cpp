@@ -452,6 +452,21 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
         dlg.setNameFilter(QString::fromUtf8(lpszFilter));
     if (lpszProposed != nullptr)
         dlg.selectFile(QString::fromUtf8(lpszProposed));
+    afx::FitFileDialogColumns(dlg, WindowOf(this));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return CString();
+    return afx::FromQString(dlg.selectedFiles().constFirst());
+}
+
+CString CPictureWnd::PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter)
+{
+    QWidget* owner = afx::WidgetOf(pOwner);
+    QFileDialog dlg(owner != nullptr ? owner->window() : nullptr, QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (lpszFilter != nullptr)
+        dlg.setNameFilter(QString::fromUtf8(lpszFilter));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return CString();
     return afx::FromQString(dlg.selectedFiles().constFirst());

@@ -1,8 +1,12 @@
 // The print preview's bar of text buttons.
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QToolBar>
 
 #include <algorithm>
@@ -102,6 +106,29 @@ UINT CPreviewBar::GetButtonID(int nIndex)
     return nIndex >= 0 && nIndex < kButtonCount ? kButtons[nIndex].nID : 0;
 }
 
+namespace {
+// A disabled button's text embossed as the toolbar's disabled images are: in the button
+// shadow's colour over a copy in the button highlight's colour one pixel right and down.
+class EmbossedTextStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        if (enabled || text.isEmpty()) {
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, textRole);
+            return;
+        }
+        painter->save();
+        painter->setPen(pal.color(QPalette::Active, QPalette::Light));
+        painter->drawText(rect.translated(1, 1), flags, text);
+        painter->setPen(pal.color(QPalette::Active, QPalette::Dark));
+        painter->drawText(rect, flags, text);
+        painter->restore();
+    }
+};
+} // namespace
+
 BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
 {
     auto* fw = dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pFrame));
@@ -126,8 +153,11 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     QPointer<afx::FrameWidget> frameWidget(fw);
     QList<QPushButton*> buttons;
     int width = 0;
+    auto* embossed = new EmbossedTextStyle(QStyleFactory::create(QApplication::style()->name()));
+    embossed->setParent(bar);
     for (const PreviewButton& b : kButtons) {
         auto* button = new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(b.lpszText) : texts.front(), row);
+        button->setStyle(embossed);
         button->setProperty(kCommandProperty, b.nID);
         button->setAutoDefault(false);
         // The buttons take no focus: the keys stay with the pages.

@@ -1,6 +1,6 @@
-// Paths shortened in the middle, and message text broken into balanced lines by the rules
-// of Japanese line breaking (no line begins with 。 or 」, none ends with 「), measured in
-// the pixels of the font the text is shown in.
+// Paths shortened in the middle for the menu, and message text broken into balanced lines by
+// the rules of Japanese line breaking (no line begins with 。 or 」, none ends with 「),
+// measured in the pixels of the font the text is shown in.
 
 #include "framework/native/textfit.h"
 
@@ -182,34 +182,108 @@ std::vector<std::size_t> Fill(const std::vector<Chunk>& chunks, int width)
     return starts;
 }
 
-QStringList BreakParagraph(const QString& paragraph, const QFontMetrics& fm, int maxWidth)
+// A unit too wide for a line, in pieces that lose none of it: after each "/" (the root
+// stays with the first folder), and a piece still too wide at every character.
+std::vector<Unit> PiecesOf(const Unit& u, const QFontMetrics& fm, int maxWidth)
 {
-    if (paragraph.isEmpty() || fm.horizontalAdvance(paragraph) <= maxWidth)
-        return {paragraph};
+    std::vector<Unit> pieces;
+    const std::vector<QString> g = Graphemes(u.text);
+    QString piece;
+    auto flush = [&] {
+        if (piece.isEmpty())
+            return;
+        const int w = fm.horizontalAdvance(piece);
+        if (w <= maxWidth) {
+            pieces.push_back({piece, u.kind, w});
+        } else {
+            for (const QString& c : Graphemes(piece))
+                pieces.push_back({c, u.kind, fm.horizontalAdvance(c)});
+        }
+        piece.clear();
+    };
+    for (std::size_t i = 0; i < g.size(); ++i) {
+        piece += g[i];
+        const bool root = i == 0 || (i == 1 && g[0] == QLatin1String("~"));
+        if (g[i] == QLatin1String("/") && !root)
+            flush();
+    }
+    flush();
+    return pieces;
+}
+
+// The paragraph's units and where a line may break before each of them. A run that cannot
+// be broken and is wider than maxWidth is broken after its "/" and, where a part of it is
+// still too wide, at any character; so no line is wider than maxWidth and nothing is cut.
+void Breakable(const QString& paragraph, const QFontMetrics& fm, int maxWidth, std::vector<Unit>& units,
+               std::vector<bool>& breakBefore)
+{
+    units = UnitsOf(paragraph, fm);
+    breakBefore.assign(units.size(), false);
+    for (std::size_t i = 1; i < units.size(); ++i)
+        breakBefore[i] = MayBreakBetween(units[i - 1], units[i]);
+    const std::vector<Chunk> chunks = ChunksOf(units, breakBefore);
+    if (std::all_of(chunks.begin(), chunks.end(), [&](const Chunk& c) { return c.ink <= maxWidth; }))
+        return;
+
+    std::vector<Unit> outUnits;
+    std::vector<bool> outBreaks;
+    for (const Chunk& c : chunks) {
+        const bool wide = c.ink > maxWidth;
+        const std::size_t firstOut = outUnits.size();
+        for (std::size_t i = c.first; i < c.last; ++i) {
+            const bool before = i == c.first ? breakBefore[i] : false;
+            if (wide && units[i].kind != Kind::space && units[i].kind != Kind::wide) {
+                std::vector<Unit> pieces = PiecesOf(units[i], fm, maxWidth);
+                for (std::size_t k = 0; k < pieces.size(); ++k) {
+                    outBreaks.push_back(k == 0 ? before : true);
+                    outUnits.push_back(std::move(pieces[k]));
+                }
+            } else {
+                outBreaks.push_back(before);
+                outUnits.push_back(units[i]);
+            }
+        }
+        // Bound together by the rules (a bracket and what it holds, a row of stops): where
+        // the run still cannot fit, it breaks where it must.
+        if (wide) {
+            int ink = 0;
+            int full = 0;
+            for (std::size_t i = firstOut; i < outUnits.size(); ++i) {
+                if (i > firstOut && outBreaks[i])
+                    full = 0;
+                full += outUnits[i].width;
+                if (outUnits[i].kind != Kind::space)
+                    ink = std::max(ink, full);
+            }
+            if (ink > maxWidth)
+                for (std::size_t i = firstOut + 1; i < outUnits.size(); ++i)
+                    outBreaks[i] = outUnits[i].kind != Kind::space;
+        }
+    }
+    units = std::move(outUnits);
+    breakBefore = std::move(outBreaks);
+}
+
+// The widest run of a paragraph that no line may break.
+int WidestRun(const QString& paragraph, const QFontMetrics& fm)
+{
     std::vector<Unit> units = UnitsOf(paragraph, fm);
     std::vector<bool> breakBefore(units.size(), false);
     for (std::size_t i = 1; i < units.size(); ++i)
         breakBefore[i] = MayBreakBetween(units[i - 1], units[i]);
+    int widest = 0;
+    for (const Chunk& c : ChunksOf(units, breakBefore))
+        widest = std::max(widest, c.ink);
+    return widest;
+}
 
-    // A run that cannot be broken and is wider than a line: its widest word or path is
-    // shortened in the middle; where that cannot make room, the run breaks where it must.
-    for (const Chunk& c : ChunksOf(units, breakBefore)) {
-        if (c.ink <= maxWidth)
-            continue;
-        std::size_t widest = c.first;
-        for (std::size_t i = c.first; i < c.last; ++i)
-            if (units[i].kind != Kind::wide && units[i].kind != Kind::space && units[i].width > units[widest].width)
-                widest = i;
-        Unit& u = units[widest];
-        const int room = u.width - (c.ink - maxWidth);
-        if ((u.kind == Kind::word || u.kind == Kind::path) && room >= fm.horizontalAdvance(kEllipsis) * 3) {
-            u.text = u.kind == Kind::path ? ShortenPath(u.text, fm, room) : fm.elidedText(u.text, Qt::ElideMiddle, room);
-            u.width = fm.horizontalAdvance(u.text);
-        } else {
-            for (std::size_t i = c.first + 1; i < c.last; ++i)
-                breakBefore[i] = units[i].kind != Kind::space;
-        }
-    }
+QStringList BreakParagraph(const QString& paragraph, const QFontMetrics& fm, int maxWidth)
+{
+    if (paragraph.isEmpty() || fm.horizontalAdvance(paragraph) <= maxWidth)
+        return {paragraph};
+    std::vector<Unit> units;
+    std::vector<bool> breakBefore;
+    Breakable(paragraph, fm, maxWidth, units, breakBefore);
     const std::vector<Chunk> chunks = ChunksOf(units, breakBefore);
 
     // As few lines as the width allows, then the narrowest width that needs no more of
@@ -248,12 +322,16 @@ QString ShortenPath(const QString& path, const QFontMetrics& fm, int maxWidth)
         return path;
     const QStringList parts = path.split(QLatin1Char('/'));
     const auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= maxWidth; };
-    // The first folder (with the root before it) and "…" stand for what is left out.
     const qsizetype first = parts.size() > 1 && parts[0].isEmpty() ? 1 : 0;
     const qsizetype last = parts.size() - 1;
+    const QString& name = parts[last];
+    if (last == 0 || name.isEmpty())
+        return path;  // no folder to leave out
+    // The first folder (with the root before it) and "…" stand for what is left out, and as
+    // many of the last folders as fit stay before the name.
     if (last > first + 1) {
         const QString head = parts.mid(0, first + 1).join(QLatin1Char('/')) + QLatin1Char('/') + kEllipsis + QLatin1Char('/');
-        QString tail = parts[last];
+        QString tail = name;
         if (fits(head + tail)) {
             for (qsizetype i = last - 1; i > first; --i) {
                 const QString longer = parts[i] + QLatin1Char('/') + tail;
@@ -264,26 +342,24 @@ QString ShortenPath(const QString& path, const QFontMetrics& fm, int maxWidth)
             return head + tail;
         }
     }
-    return fm.elidedText(path, Qt::ElideMiddle, maxWidth);
+    // Then the root alone and "…"; and when not even that fits, the name alone, whole.
+    const QString rooted = (first == 1 ? QStringLiteral("/") : QString()) + kEllipsis + QLatin1Char('/') + name;
+    return fits(rooted) ? rooted : name;
 }
 
-QStringList BreakMessageLines(const QString& text, const QFontMetrics& fm, int maxWidth, int maxLines)
+QStringList BreakMessageLines(const QString& text, const QFontMetrics& fm, int width, int maxWidth)
 {
     maxWidth = std::max(maxWidth, 1);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    // As wide as the widest run that cannot break, where the room allows.
+    int lineWidth = std::max(width, 1);
+    for (const QString& paragraph : paragraphs)
+        if (fm.horizontalAdvance(paragraph) > lineWidth)
+            lineWidth = std::max(lineWidth, WidestRun(paragraph, fm));
+    lineWidth = std::min(lineWidth, maxWidth);
     QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n')))
-        lines << BreakParagraph(paragraph, fm, maxWidth);
-    maxLines = std::max(maxLines, 1);
-    if (lines.size() > maxLines) {
-        // The first lines and the last, with "…" standing for those in between.
-        if (maxLines < 3) {
-            lines = lines.mid(0, maxLines);
-        } else {
-            const qsizetype tail = (maxLines - 1) / 2;
-            const qsizetype head = maxLines - 1 - tail;
-            lines = lines.mid(0, head) + QStringList{kEllipsis} + lines.mid(lines.size() - tail);
-        }
-    }
+    for (const QString& paragraph : paragraphs)
+        lines << BreakParagraph(paragraph, fm, lineWidth);
     return lines;
 }
 } // namespace afx

@@ -3,11 +3,23 @@
 // no wider than the row width the user has given it by dragging one of its edges, each
 // separator where it falls inside a row and a small gap in its place where the rows break.
 // The row width outlives docking, so that the bar floats again in the shape it had.
+//
+// Floating, the bar is a small tool window that draws its own frame: a thin caption with its
+// title and a close box along the top, no gripper. The caption is where the toolkit lets the
+// bar be taken hold of and dragged (it asks the style where the bar's handle is, and the
+// bar's style answers with the caption), so a floating bar dragged by its caption docks as
+// one dragged by its gripper does.
 
 #include "framework/native/toolbarnative.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTimer>
+#include <qdrawutil.h>
 #include <QHoverEvent>
 #include <QLayout>
 #include <QMouseEvent>
@@ -23,10 +35,32 @@ namespace afx {
 namespace {
 // The band along the floating bar's sides that resizes it when dragged.
 constexpr int kResizeBand = 4;
+// How long after a double-click floats the bar a window manager has placed it.
+constexpr int kPlacedAfterMs = 150;
+
+// The application's style, but for the floating bar's handle: its caption, without the
+// close box.
+class CaptionStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (element == SE_ToolBarHandle)
+            if (const auto* bar = dynamic_cast<const ToolBarWidget*>(widget); bar != nullptr && bar->isWindow()) {
+                QRect r = bar->CaptionRect();
+                r.setRight(bar->CloseBoxRect().left() - 1);
+                return r;
+            }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
 } // namespace
 
 ToolBarWidget::ToolBarWidget(QWidget* parent) : QToolBar(parent)
 {
+    auto* style = new CaptionStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    setStyle(style);
     connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) { FloatingChanged(floating); });
 }
 
@@ -39,12 +73,11 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
     const QStyle* s = style();
     const int margin = s->pixelMetric(QStyle::PM_ToolBarItemMargin, &opt, this) +
                        s->pixelMetric(QStyle::PM_ToolBarFrameWidth, &opt, this);
-    const int handle = isMovable() ? s->pixelMetric(QStyle::PM_ToolBarHandleExtent, &opt, this) : 0;
     const int spacing = s->pixelMetric(QStyle::PM_ToolBarItemSpacing, &opt, this);
     const int separator = s->pixelMetric(QStyle::PM_ToolBarSeparatorExtent, &opt, this);
     const int pad = std::max(margin, kResizeBand);
-    // The gripper stands before the first row, or above it while the bar is upright.
-    const QPoint origin = orientation() == Qt::Horizontal ? QPoint(margin + handle, pad) : QPoint(pad, margin + handle);
+    // The caption stands above the first row; a floating bar has no gripper.
+    const QPoint origin(pad, pad + CaptionHeight() + margin);
     const int limit = rowWidth > 0 ? rowWidth : INT_MAX;
 
     int buttonHeight = 0;
@@ -52,27 +85,87 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
         if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible() && !a->isSeparator())
             buttonHeight = std::max(buttonHeight, w->sizeHint().height());
 
+    // The buttons and separators shown, in order.
+    struct Item {
+        QWidget* widget;
+        bool separator;
+        int width;
+    };
+    std::vector<Item> items;
+    for (QAction* a : actions())
+        if (QWidget* w = widgetForAction(a); w != nullptr && a->isVisible())
+            items.push_back({w, a->isSeparator(), a->isSeparator() ? separator : w->sizeHint().width()});
+    const std::size_t none = items.size();
+
+    // Where the rows break. A button that does not fit in its row goes to the next one, and
+    // so does the rest of its group: the row breaks at the last separator before the button
+    // (the one just before it, else the last between two buttons of the row); only a row of
+    // one group breaks just before the button. A separator where a row breaks becomes a gap
+    // between the rows.
+    std::vector<bool> startsRow(items.size(), false);
+    std::vector<bool> gap(items.size(), false);
+    {
+        int x = 0;
+        std::size_t pending = none;  // a separator after the row's last button
+        std::size_t lastInRow = none;  // the last separator that stands between two buttons of the row
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (items[i].separator) {
+                if (x > 0 && pending == none)
+                    pending = i;
+                continue;
+            }
+            const int before = pending != none ? spacing + separator : 0;
+            if (x > 0 && x + before + spacing + items[i].width > limit) {
+                if (pending == none && lastInRow != none) {
+                    // Back to the group's separator: the next row begins after it.
+                    gap[lastInRow] = true;
+                    std::size_t next = lastInRow + 1;
+                    while (next < items.size() && items[next].separator)
+                        ++next;
+                    if (next < items.size())
+                        startsRow[next] = true;
+                    i = lastInRow;
+                    x = 0;
+                    pending = none;
+                    lastInRow = none;
+                    continue;
+                }
+                startsRow[i] = true;
+                if (pending != none)
+                    gap[pending] = true;
+                x = 0;
+                pending = none;
+            } else if (pending != none) {
+                x += spacing + separator;
+                lastInRow = pending;
+                pending = none;
+            }
+            x += (x > 0 ? spacing : 0) + items[i].width;
+        }
+    }
+
     Shape shape;
     std::vector<Place>& places = shape.places;
     int x = 0;
     int y = 0;
+    bool gapBefore = false;
     QWidget* pending = nullptr;  // a separator that stands in the row only if a button follows it there
-    for (QAction* a : actions()) {
-        QWidget* w = widgetForAction(a);
-        if (w == nullptr || !a->isVisible())
-            continue;
-        if (a->isSeparator()) {
-            if (x > 0 && pending == nullptr)
-                pending = w;
-            else
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QWidget* w = items[i].widget;
+        if (items[i].separator) {
+            if (gap[i]) {
+                gapBefore = true;
                 places.push_back({w, QRect()});
+            } else if (x > 0 && pending == nullptr) {
+                pending = w;
+            } else {
+                places.push_back({w, QRect()});
+            }
             continue;
         }
-        const QSize hint = w->sizeHint();
-        const int before = pending != nullptr ? spacing + separator : 0;
-        if (x > 0 && x + before + spacing + hint.width() > limit) {
+        if (startsRow[i] && x > 0) {
             // A new row; where it breaks at a separator, a gap stands for the separator.
-            y += buttonHeight + spacing + (pending != nullptr ? separator : 0);
+            y += buttonHeight + spacing + (gapBefore ? separator : 0);
             if (pending != nullptr)
                 places.push_back({pending, QRect()});
             pending = nullptr;
@@ -83,12 +176,13 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
             x += spacing + separator;
             pending = nullptr;
         }
+        gapBefore = false;
         if (x > 0)
             x += spacing;
         else if (shape.rows == 0)
             shape.rows = 1;
-        places.push_back({w, QRect(origin + QPoint(x, y), QSize(hint.width(), buttonHeight))});
-        x += hint.width();
+        places.push_back({w, QRect(origin + QPoint(x, y), QSize(items[i].width, buttonHeight))});
+        x += items[i].width;
         shape.widest = std::max(shape.widest, x);
     }
     if (pending != nullptr)
@@ -249,6 +343,103 @@ void ToolBarWidget::ClearPrompt()
     }
 }
 
+int ToolBarWidget::CaptionHeight() const
+{
+    // A small caption, as tool windows have: the title's height and a little.
+    return std::max(fontMetrics().height() + 2, 14);
+}
+
+QRect ToolBarWidget::CaptionRect() const
+{
+    const int frame = std::max(2, kResizeBand - 1);
+    return QRect(frame, frame, std::max(width() - 2 * frame, 1), CaptionHeight());
+}
+
+QRect ToolBarWidget::CloseBoxRect() const
+{
+    const QRect caption = CaptionRect();
+    const int side = caption.height() - 4;
+    return QRect(caption.right() - 1 - side, caption.top() + 2, side, side);
+}
+
+QPoint ToolBarWidget::FloatPosition() const
+{
+    return m_bHasFloated ? m_floatPos : mapToGlobal(QPoint(0, 0));
+}
+
+void ToolBarWidget::Float(QPoint pos)
+{
+    if (isWindow() || qobject_cast<QMainWindow*>(parentWidget()) == nullptr)
+        return;
+    // The main window keeps the bar's place where it is docked, and lays it out again there
+    // once the bar is no window of its own.
+    const bool visible = !isHidden();
+    hide();
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    emit topLevelChanged(true);
+    move(pos);
+    if (visible)
+        show();
+    // A window manager may place the new window itself once it shows; the place is the
+    // program's, so the bar goes back where it was meant to float.
+    QTimer::singleShot(kPlacedAfterMs, this, [this, pos] {
+        if (isWindow() && isVisible() && !m_moving && this->pos() != pos)
+            move(pos);
+    });
+}
+
+void ToolBarWidget::Dock()
+{
+    if (!isWindow() || qobject_cast<QMainWindow*>(parentWidget()) == nullptr)
+        return;
+    const bool visible = !isHidden();
+    if (isVisible()) {
+        m_floatPos = pos();
+        m_bHasFloated = true;
+    }
+    hide();
+    setWindowFlags(Qt::Widget);
+    emit topLevelChanged(false);
+    if (visible)
+        show();
+    if (QLayout* l = parentWidget()->layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+void ToolBarWidget::paintEvent(QPaintEvent* event)
+{
+    if (!isWindow()) {
+        QToolBar::paintEvent(event);
+        return;
+    }
+    // The small tool window's frame, its caption and close box.
+    QPainter p(this);
+    const QPalette& pal = palette();
+    p.fillRect(rect(), pal.window());
+    qDrawWinPanel(&p, rect(), pal, false);
+    const QRect caption = CaptionRect();
+    p.fillRect(caption, pal.brush(QPalette::Active, QPalette::Highlight));
+    const QRect box = CloseBoxRect();
+    QRect title = caption.adjusted(3, 0, -(caption.right() - box.left() + 3), 0);
+    p.setPen(pal.color(QPalette::Active, QPalette::HighlightedText));
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(title, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(bold).elidedText(windowTitle(), Qt::ElideRight, std::max(title.width(), 0)));
+    qDrawWinButton(&p, box, pal, m_closeSunken, &pal.brush(QPalette::Button));
+    // The cross, two pixels thick, as the classic close box draws it.
+    const QRect cross = box.adjusted(3, 3, -4, -4).translated(m_closeSunken ? 1 : 0, m_closeSunken ? 1 : 0);
+    QPen pen(pal.color(QPalette::ButtonText), 1);
+    p.setPen(pen);
+    for (int d = 0; d <= 1; ++d) {
+        p.drawLine(cross.topLeft() + QPoint(d, 0), cross.bottomRight() - QPoint(1 - d, 0));
+        p.drawLine(cross.topRight() - QPoint(d, 0), cross.bottomLeft() + QPoint(1 - d, 0));
+    }
+}
+
 bool ToolBarWidget::event(QEvent* event)
 {
     const bool floating = InRows();
@@ -269,8 +460,38 @@ bool ToolBarWidget::event(QEvent* event)
         if (isWindow())
             ClearPrompt();
         break;
+    case QEvent::MouseButtonDblClick: {
+        // On the docked bar's gripper or face it floats; on the floating bar's caption it docks.
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || !isMovable())
+            break;
+        const QPoint pos = me->position().toPoint();
+        if (!isWindow()) {
+            Float(FloatPosition());
+            return true;
+        }
+        if (CaptionRect().contains(pos) && !CloseBoxRect().contains(pos)) {
+            Dock();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Move:
+        // Where it floats, to float there again; not while the toolkit drags it about, nor
+        // while it is hidden (a window manager may move a window it no longer shows).
+        if (floating && !m_moving && isVisible()) {
+            m_floatPos = pos();
+            m_bHasFloated = true;
+        }
+        break;
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(event);
+        if (floating && me->button() == Qt::LeftButton && CloseBoxRect().contains(me->position().toPoint())) {
+            m_closePressed = true;
+            m_closeSunken = true;
+            update(CloseBoxRect());
+            return true;
+        }
         const Qt::Edges edges = floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
         if (edges != Qt::Edges()) {
             m_dragEdges = edges;
@@ -283,6 +504,14 @@ bool ToolBarWidget::event(QEvent* event)
         break;
     }
     case QEvent::MouseMove:
+        if (m_closePressed) {
+            const bool over = CloseBoxRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (over != m_closeSunken) {
+                m_closeSunken = over;
+                update(CloseBoxRect());
+            }
+            return true;
+        }
         if (m_dragEdges != Qt::Edges()) {
             const QPoint delta = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragStart;
             const Shape one = Rows(0);
@@ -302,6 +531,16 @@ bool ToolBarWidget::event(QEvent* event)
         }
         break;
     case QEvent::MouseButtonRelease:
+        if (m_closePressed) {
+            // Released over the close box: the bar goes, as View > Toolbar off takes it.
+            const bool over = CloseBoxRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_closePressed = false;
+            m_closeSunken = false;
+            update(CloseBoxRect());
+            if (over)
+                hide();
+            return true;
+        }
         if (m_dragEdges != Qt::Edges()) {
             m_dragEdges = Qt::Edges();
             return true;
@@ -309,6 +548,10 @@ bool ToolBarWidget::event(QEvent* event)
         if (m_moving) {
             m_moving = false;
             const bool done = QToolBar::event(event);
+            if (isWindow()) {
+                m_floatPos = pos();
+                m_bHasFloated = true;
+            }
             ForgetButtonsLeftBehind();
             return done;
         }

@@ -344,11 +344,19 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
             EXPECT_TRUE(entry->pfnUpdate == static_cast<AFX_PMSG_UI>(&CTavrelView::OnUpdateViewScaleX10));
         ++entry;
     }
-    // What is added sits after them: the stages window's command, the signal designer, the
-    // decibel option and the mouse.
+    // What is added sits after them: the commands of the windows beside the view, the signal
+    // designer, the decibel option and the mouse.
     EXPECT_EQ(entry->nMessage, WM_COMMAND);
     EXPECT_EQ(entry->nID, ID_FFT_STAGES);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftStages));
+    ++entry;
+    EXPECT_EQ(entry->nMessage, WM_COMMAND);
+    EXPECT_EQ(entry->nID, ID_FFT_TRIG_CHECK);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftTrigCheck));
+    ++entry;
+    EXPECT_EQ(entry->nMessage, WM_COMMAND);
+    EXPECT_EQ(entry->nID, ID_FFT_COMPARE);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftCompare));
     ++entry;
     EXPECT_EQ(entry->nID, ID_FFT_SIGNAL_DESIGN);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftSignalDesign));

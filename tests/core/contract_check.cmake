@@ -1,8 +1,10 @@
-# Every source of the transform (view/fft*.cpp) and the view's own source are compiled with
-# contraction of multiplications and additions into fused operations turned off, last on
-# their command lines, so that no flag given to the build can turn it on again. Reads the
-# build's compilation database. No flag of theirs may allow reassociation or fused
-# multiply-add instructions, or compile for the build machine.
+# Every source of the transform (view/fft*.cpp), the view's own source and the tests that
+# compute expected doubles are compiled with contraction of multiplications and additions
+# into fused operations turned off, last on their command lines, so that no flag given to the
+# build can turn it on again. Reads the build's compilation database. No flag of theirs may
+# change what IEEE arithmetic gives (fast-math and its parts, x87 arithmetic for doubles,
+# flushed subnormals), allow fused multiply-add instructions, or compile for the build
+# machine alone (the wider paths choose their instructions in their sources).
 if(NOT EXISTS ${DB})
   message(FATAL_ERROR "no compilation database at ${DB}")
 endif()
@@ -10,9 +12,10 @@ file(READ ${DB} db)
 string(JSON count LENGTH "${db}")
 math(EXPR last "${count} - 1")
 set(found "")
+set(changing "-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|-freciprocal-math|-fno-signed-zeros|-ffinite-math-only|-fno-honor-nans|-fno-honor-infinities|-fapprox-func|-fcx-limited-range|-fcx-fortran-rules|-ffp-model=fast|-ffp-model=aggressive|-mfpmath=387|-mfpmath=sse\\+387|-mfpmath=both|-mdaz-ftz|-mfma|-march=native|-mtune=native")
 foreach(i RANGE ${last})
   string(JSON file GET "${db}" ${i} file)
-  if(file MATCHES "/view/(tavrelview|fft[a-z0-9_]*)\\.cpp$")
+  if(file MATCHES "/view/(tavrelview|fft[a-z0-9_]*)\\.cpp$" OR file MATCHES "/tests/core/(fft_test|fftengine_test|stages_test|commands_test)\\.cpp$")
     list(APPEND found "${file}")
     string(JSON command GET "${db}" ${i} command)
     string(REGEX MATCHALL "-ffp-contract=[a-z]+" modes "${command}")
@@ -24,11 +27,16 @@ foreach(i RANGE ${last})
     if(NOT mode STREQUAL "-ffp-contract=off")
       message(FATAL_ERROR "${file} is compiled with ${mode} last:\n${command}")
     endif()
-    # Nor may any flag allow reassociation, fused multiply-add instructions, or code for the
-    # build machine alone (the wider paths choose their instructions in their sources).
-    if(command MATCHES "(^| )(-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|-mfma|-march=native|-mtune=native)( |$)")
-      message(FATAL_ERROR "${file} is compiled with ${CMAKE_MATCH_2}:\n${command}")
+    if(command MATCHES "(^| )(${changing})( |$)")
+      message(FATAL_ERROR "${file} is compiled with ${CMAKE_MATCH_2}, which changes its arithmetic:\n${command}")
     endif()
+    # Subnormals kept as they are: only the IEEE mode.
+    string(REGEX MATCHALL "-fdenormal-fp-math(-f32)?=[a-z,-]+" denormals "${command}")
+    foreach(d IN LISTS denormals)
+      if(NOT d MATCHES "=ieee(,ieee)?$")
+        message(FATAL_ERROR "${file} is compiled with ${d}, which changes its arithmetic:\n${command}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 foreach(required tavrelview fftreference fftengine fftsse2 fftavx2 fftavx512)

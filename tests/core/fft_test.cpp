@@ -3,7 +3,10 @@
 // outputs that may share storage with the inputs).
 
 #include <algorithm>
+#include <bit>
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <random>
@@ -15,7 +18,15 @@
 
 #include "tests/core/coretest.h"
 #include "tests/core/transformdata.h"
+#include "view/compare.h"
+#include "view/stages.h"
+#include "view/steperrors.h"
+#include "view/trigcheck.h"
 #include "view/tavrelview.h"
+
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 namespace {
 
@@ -239,6 +250,136 @@ TEST(CoreFftContract, OutputsMayShareStorageWithTheInputs)
         EXPECT_EQ(std::memcmp(re, want.re.data(), N * sizeof(double)), 0);
         EXPECT_EQ(std::memcmp(im, want.im.data(), N * sizeof(double)), 0);
         EXPECT_EQ(std::memcmp(pw, want.pw.data(), N * sizeof(double)), 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The floating-point environment the process was started in
+
+// Everything the run command and the stages window compute from the shipped files.
+struct Everything {
+    Buffer input = Buffer(N);
+    Buffer trig = Buffer(N);
+    Spectrum spectrum;
+    Spectrum tiny; // of the input scaled down to subnormal numbers, which flush-to-zero loses
+    Buffer steps;
+    fft::Accuracy accuracy;
+    // The checks beside them: the error at every step, the table's identity, another
+    // transform's spectrum read from its text and compared.
+    Buffer stepWhole, stepRounding, tableIdentity, otherRe, compareExact;
+};
+
+// The flags raised while the program computes go to *flags (view and stages are made first:
+// only what the program computes counts). tiny: subnormal samples, transformed as well.
+Everything LoadRunAndStages(const Buffer& tiny, int* flags)
+{
+    Everything e;
+    const coretest::BoxRecorder recorder;
+    CTavrelView view;
+    CFftStages stages;
+    const std::string in = (coretest::SourceDir() / "data" / "FloatingIn.txt").string();
+    const std::string tri = (coretest::SourceDir() / "data" / "FloatingTri.txt").string();
+    std::feclearexcept(FE_ALL_EXCEPT);
+    view.ReadDataFile(in.c_str(), e.input.data());
+    view.ReadDataFile(tri.c_str(), e.trig.data());
+    view.ComputeFft(e.input.data(), e.trig.data(), e.spectrum.re.data(), e.spectrum.im.data(), e.spectrum.pw.data());
+    stages.Compute(e.input.data(), e.trig.data());
+    const fft::StepErrors errors = fft::MeasureStepErrors(e.input.data(), e.trig.data());
+    const fft::TrigCheck table = fft::CheckTrigTable(e.trig.data());
+    std::string text;
+    for (int k = 0; k < N; ++k)
+        text += std::to_string(k) + " 0.1 " + std::to_string(k) + ".3\n";
+    const fft::SpectrumText other = fft::ParseSpectrum(text);
+    const fft::Comparison compared = fft::CompareSpectrum(e.input.data(), e.trig.data(), other);
+    *flags = std::fetestexcept(FE_ALL_EXCEPT);
+    EXPECT_TRUE(other.bOk) << other.strError;
+    e.stepWhole = errors.absWhole;
+    e.stepRounding = errors.absRounding;
+    e.tableIdentity.assign(table.identity.begin(), table.identity.end());
+    e.otherRe.assign(other.re.begin(), other.re.end());
+    e.compareExact.assign(compared.diffExact.begin(), compared.diffExact.end());
+    Buffer samples = tiny;
+    view.ComputeFft(samples.data(), e.trig.data(), e.tiny.re.data(), e.tiny.im.data(), e.tiny.pw.data());
+    EXPECT_TRUE(recorder.boxes().empty());
+    for (int step = 0; step < CFftStages::kSteps; ++step)
+        for (const double* a : {stages.GetReal(step), stages.GetImag(step)})
+            e.steps.insert(e.steps.end(), a, a + N);
+    e.accuracy = stages.GetAccuracy();
+    return e;
+}
+
+bool SameBits(const Buffer& a, const Buffer& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+#if defined(__x86_64__)
+constexpr unsigned int kFlushToZero = 0x8000;
+constexpr unsigned int kDenormalsAreZero = 0x0040;
+#endif
+
+// A library in the process (a driver, a plug-in) may have set flush-to-zero, denormals-are-zero
+// or another rounding mode: reading, transform, stages, accuracy figures and checks are still
+// those of the default environment, bit for bit, and the caller's environment is given back
+// with no flag of the computation's raised.
+TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
+{
+    int flags = 0;
+    Buffer tiny = ShippedFile("FloatingIn.txt");
+    for (double& v : tiny)
+        v = std::ldexp(v, -1040);
+    const Everything want = LoadRunAndStages(tiny, &flags);
+    struct Odd {
+        const char* name;
+        int rounding;
+        bool flushToZero;
+    };
+    const Odd odds[] = {
+        {"toward zero", FE_TOWARDZERO, false},
+        {"upward", FE_UPWARD, false},
+#if defined(__x86_64__)
+        {"flush-to-zero and denormals-are-zero", FE_TONEAREST, true},
+        {"toward zero with flush-to-zero and denormals-are-zero", FE_TOWARDZERO, true},
+#endif
+    };
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(odd.name);
+        std::fenv_t saved;
+        std::fegetenv(&saved);
+        std::fesetround(odd.rounding);
+#if defined(__x86_64__)
+        if (odd.flushToZero)
+            _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
+        const unsigned int mxcsr = _mm_getcsr();
+#endif
+        const Everything got = LoadRunAndStages(tiny, &flags);
+        const int rounding = std::fegetround();
+#if defined(__x86_64__)
+        const unsigned int mxcsrAfter = _mm_getcsr();
+#endif
+        std::fesetenv(&saved);
+
+        EXPECT_EQ(rounding, odd.rounding) << "the rounding mode was not given back";
+        EXPECT_EQ(flags, 0) << "flags of the computation were left raised";
+#if defined(__x86_64__)
+        EXPECT_EQ(mxcsrAfter, mxcsr) << "the SSE control and status register was not given back";
+#endif
+        EXPECT_TRUE(SameBits(got.input, want.input)) << "the input file reads otherwise";
+        EXPECT_TRUE(SameBits(got.trig, want.trig)) << "the table file reads otherwise";
+        EXPECT_TRUE(SameBits(got.spectrum.re, want.spectrum.re));
+        EXPECT_TRUE(SameBits(got.spectrum.im, want.spectrum.im));
+        EXPECT_TRUE(SameBits(got.spectrum.pw, want.spectrum.pw));
+        EXPECT_TRUE(SameBits(got.tiny.re, want.tiny.re)) << "subnormal samples transform otherwise";
+        EXPECT_TRUE(SameBits(got.tiny.im, want.tiny.im)) << "subnormal samples transform otherwise";
+        EXPECT_TRUE(SameBits(got.steps, want.steps)) << "the stages differ";
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dWholeRel), std::bit_cast<std::uint64_t>(want.accuracy.dWholeRel));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dRoundingRel),
+                  std::bit_cast<std::uint64_t>(want.accuracy.dRoundingRel));
+        EXPECT_TRUE(SameBits(got.stepWhole, want.stepWhole)) << "the step errors differ";
+        EXPECT_TRUE(SameBits(got.stepRounding, want.stepRounding)) << "the step errors differ";
+        EXPECT_TRUE(SameBits(got.tableIdentity, want.tableIdentity)) << "the table check differs";
+        EXPECT_TRUE(SameBits(got.otherRe, want.otherRe)) << "another transform's spectrum reads otherwise";
+        EXPECT_TRUE(SameBits(got.compareExact, want.compareExact)) << "the comparison differs";
     }
 }
 

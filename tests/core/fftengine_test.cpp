@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "tests/core/pinnedcases.h"
+#include "tests/core/pinnedspectra.h"
 #include "tests/core/transformdata.h"
 #include "view/fftengine.h"
 #include "view/fftorder.h"
@@ -34,9 +37,27 @@ namespace fft {
 void PrintTo(Path path, std::ostream* os) { *os << PathName(path); }
 } // namespace fft
 
+#if defined(TAVREL_SECOND_ENGINE)
+// This program tests the engine's second build, compiled with inlining off (see
+// tests/core/CMakeLists.txt), against the program's own textbook loops.
+void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
+                     double* pPower);
+#endif
+
 namespace {
 
 constexpr int N = fft::kSize;
+
+// The engine under test on the named path.
+void RunEngine(fft::Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
+               double* pPower)
+{
+#if defined(TAVREL_SECOND_ENGINE)
+    SecondEngineFft(static_cast<int>(path), pInput, pTrig, pReal, pImag, pPower);
+#else
+    fft::EngineFft(path, pInput, pTrig, pReal, pImag, pPower);
+#endif
+}
 using coretest::Buffer;
 using coretest::RandomBits;
 using coretest::ShippedFile;
@@ -203,7 +224,7 @@ TEST_P(CoreFftEngine, SameBitsAsTheTextbookLoops)
     Buffer input = x;
     Buffer trig = t;
     Spectrum got;
-    fft::EngineFft(path, input.data(), trig.data(), got.re.data(), got.im.data(), got.pw.data());
+    RunEngine(path, input.data(), trig.data(), got.re.data(), got.im.data(), got.pw.data());
     EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
     EXPECT_EQ(std::memcmp(input.data(), x.data(), N * sizeof(double)), 0) << "the input was changed";
     EXPECT_EQ(std::memcmp(trig.data(), t.data(), N * sizeof(double)), 0) << "the table was changed";
@@ -247,25 +268,41 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
             pw = trig.data();
             break;
         }
-        fft::EngineFft(path, input.data(), trig.data(), re, im, pw);
+        RunEngine(path, input.data(), trig.data(), re, im, pw);
         EXPECT_EQ(FirstDifference(want, re, im, pw), "");
     }
 }
 
 // The engine works inside the real and imaginary outputs when they are arrays of their own;
 // where two outputs are one array, it must work elsewhere and leave that array as the loops
-// do (the later output of each position over the earlier). Outputs at any alignment: the
+// do (the later output of each position over the earlier); where one starts inside another,
+// the memory must end as the loops' order of writes leaves it. Outputs at any alignment: the
 // working arrays are then not aligned either.
 TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
 {
     const fft::Path path = GetParam();
     SkipUnlessAvailable(path);
-    const Buffer x = RandomBits(22);
+    // Any bits (NaNs and infinities spread through most outputs), and values that stay finite.
+    const Buffer inputs[] = {RandomBits(22), coretest::UniformBuffer(24, -1.0, 1.0)};
     const Buffer t = coretest::UniformBuffer(23, -1.5, 1.5);
 
-    enum class Alias { ImagOverReal, PowerOverImag, PowerOverReal, AllThree, SeparateUnaligned };
-    for (const Alias alias : {Alias::ImagOverReal, Alias::PowerOverImag, Alias::PowerOverReal, Alias::AllThree,
-                              Alias::SeparateUnaligned}) {
+    enum class Alias {
+        ImagOverReal,
+        PowerOverImag,
+        PowerOverReal,
+        AllThree,
+        SeparateUnaligned,
+        ImagOneAfterReal,
+        ImagOneBeforeReal,
+        PowerTwoAfterImag,
+        PowerOneAfterReal,
+        ImagHalfwayIntoReal,
+        AllThreeStaggered,
+    };
+    for (const Alias alias :
+         {Alias::ImagOverReal, Alias::PowerOverImag, Alias::PowerOverReal, Alias::AllThree, Alias::SeparateUnaligned,
+          Alias::ImagOneAfterReal, Alias::ImagOneBeforeReal, Alias::PowerTwoAfterImag, Alias::PowerOneAfterReal,
+          Alias::ImagHalfwayIntoReal, Alias::AllThreeStaggered}) {
         SCOPED_TRACE(static_cast<int>(alias));
         // Three outputs in one block, one double past an alignment, so that each may start
         // at another output or at a place no vector load would choose.
@@ -279,17 +316,28 @@ TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
             case Alias::PowerOverReal: pw = re; break;
             case Alias::AllThree: im = pw = re; break;
             case Alias::SeparateUnaligned: break;
+            case Alias::ImagOneAfterReal: im = re + 1; break;
+            case Alias::ImagOneBeforeReal: im = re - 1; break;
+            case Alias::PowerTwoAfterImag: pw = im + 2; break;
+            case Alias::PowerOneAfterReal: pw = re + 1; break;
+            case Alias::ImagHalfwayIntoReal: im = re + N / 2; break;
+            case Alias::AllThreeStaggered:
+                im = re + 1;
+                pw = re + 2;
+                break;
             }
             return std::tuple{re, im, pw};
         };
-        std::vector<double> want(3 * N + 1, 0.0);
-        std::vector<double> got(3 * N + 1, 0.0);
-        const auto [wr, wi, wp] = outputs(want);
-        fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
-        const auto [gr, gi, gp] = outputs(got);
-        fft::EngineFft(path, x.data(), t.data(), gr, gi, gp);
-        for (std::size_t n = 0; n < want.size(); ++n)
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
+        for (const Buffer& x : inputs) {
+            std::vector<double> want(3 * N + 1, 0.0);
+            std::vector<double> got(3 * N + 1, 0.0);
+            const auto [wr, wi, wp] = outputs(want);
+            fft::ReferenceFft(x.data(), t.data(), wr, wi, wp);
+            const auto [gr, gi, gp] = outputs(got);
+            RunEngine(path, x.data(), t.data(), gr, gi, gp);
+            for (std::size_t n = 0; n < want.size(); ++n)
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(got[n]), std::bit_cast<std::uint64_t>(want[n])) << "at " << n;
+        }
     }
 }
 
@@ -315,6 +363,111 @@ TEST(CoreFftEngineChoice, ComputeFftRunsTheWidestPathWithTheSameBits)
         CTavrelView view;
         view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
         EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+    }
+}
+
+// Every path this processor can run passes its self-check in this build.
+TEST(CoreFftEngineChoice, EveryPathPassesItsSelfCheckHere)
+{
+    for (const fft::Path path : fft::kAllPaths) {
+        SCOPED_TRACE(fft::PathName(path));
+        EXPECT_EQ(fft::PathPassesSelfCheck(path), fft::PathAvailable(path));
+    }
+    EXPECT_EQ(fft::ChosenPath(), fft::FastestPath());
+}
+
+// A path that computes wrong here (its results spoiled by the test hook) fails its self-check
+// and is never used: the next narrower path is checked in its place, down to the loops, the
+// program says so once on standard error, and the run command's results keep the loops'
+// bits.
+TEST(CoreFftEngineChoice, APathThatFailsItsSelfCheckIsNeverUsed)
+{
+    const std::vector<fft::Path> paths = fft::AvailablePaths();
+    // The widest path spoiled, then the widest two, ... then all of them.
+    for (std::size_t spoiled = 1; spoiled <= paths.size(); ++spoiled) {
+        const std::vector<fft::Path> bad(paths.end() - static_cast<std::ptrdiff_t>(spoiled), paths.end());
+        SCOPED_TRACE(std::to_string(spoiled) + " paths spoiled");
+        struct Restore {
+            ~Restore()
+            {
+                fft::testing::SpoilPaths({});
+                fft::testing::ForgetChosenPath();
+            }
+        } restore;
+        switch (spoiled) {
+        case 1: fft::testing::SpoilPaths({bad[0]}); break;
+        case 2: fft::testing::SpoilPaths({bad[0], bad[1]}); break;
+        case 3: fft::testing::SpoilPaths({bad[0], bad[1], bad[2]}); break;
+        default: fft::testing::SpoilPaths({bad[0], bad[1], bad[2], bad[3]}); break;
+        }
+        fft::testing::ForgetChosenPath();
+        for (const fft::Path path : bad)
+            EXPECT_FALSE(fft::PathPassesSelfCheck(path)) << fft::PathName(path);
+
+        ::testing::internal::CaptureStderr();
+        const std::optional<fft::Path> chosen = fft::ChosenPath();
+        for (const HardCase& c : HardCases()) {
+            SCOPED_TRACE(c.name);
+            Buffer x = c.input();
+            Buffer t = c.table();
+            const Spectrum want = Reference(x, t);
+            Spectrum got;
+            CTavrelView view;
+            view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
+            EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+
+        if (spoiled < paths.size())
+            EXPECT_EQ(chosen, paths[paths.size() - spoiled - 1]);
+        else
+            EXPECT_EQ(chosen, std::nullopt) << "the loops compute the transform";
+        for (const fft::Path path : bad) {
+            const std::string name = std::string("transform's ") + fft::PathName(path) + " path";
+            const std::size_t at = said.find(name);
+            EXPECT_NE(at, std::string::npos) << said;
+            EXPECT_EQ(said.find(name, at + 1), std::string::npos) << "said more than once:\n" << said;
+        }
+    }
+}
+
+// The loops' spectra of the shipped data and four hard cases, made once outside the build
+// with the loops compiled without optimisation (pinnedspectra_gen.cpp): the loops of this
+// build, and the run command's transform, give those bits. So no flag of a build can change
+// the loops and the engine alike without a test saying so.
+TEST(CorePinnedSpectra, TheLoopsAndTheRunCommandGiveThePinnedBits)
+{
+    const pinned::Buffer in = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingIn.txt").string());
+    const pinned::Buffer tri = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingTri.txt").string());
+    ASSERT_FALSE(in.empty() || tri.empty());
+    // The program's reader reads the shipped files to the same bits.
+    EXPECT_EQ(std::memcmp(in.data(), ShippedFile("FloatingIn.txt").data(), N * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(tri.data(), ShippedFile("FloatingTri.txt").data(), N * sizeof(double)), 0);
+
+    const std::vector<pinned::Case> cases = pinned::Cases(in, tri);
+    ASSERT_EQ(cases.size(), std::size(pinned::kPinned));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const pinned::Case& c = cases[i];
+        const pinned::PinnedSpectrum& pin = pinned::kPinned[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_STREQ(c.name, pin.name);
+        Buffer x = c.input;
+        Buffer t = c.table;
+        Spectrum byEngine;
+        CTavrelView view;
+        view.ComputeFft(x.data(), t.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
+        for (const auto& [who, s] : {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"ComputeFft", byEngine}}) {
+            SCOPED_TRACE(who);
+            const Buffer* parts[] = {&s.re, &s.im, &s.pw};
+            for (int part = 0; part < 3; ++part) {
+                SCOPED_TRACE(part == 0 ? "real" : part == 1 ? "imag" : "power");
+                for (std::size_t j = 0; j < std::size(pinned::kSampled); ++j) {
+                    const auto k = static_cast<std::size_t>(pinned::kSampled[j]);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>((*parts[part])[k]), pin.sampled[part][j]) << "output " << k;
+                }
+                EXPECT_EQ(pinned::Fingerprint(parts[part]->data()), pin.fingerprint[part]);
+            }
+        }
     }
 }
 

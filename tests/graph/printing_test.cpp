@@ -226,6 +226,25 @@ TEST_F(Printing, PrintToPdfFileGivesOnePageOfTheScreenOfTheMoment)
     const auto onPaper = darkRows([&page](int x, int y) { return qGray(page.pixel(x, y)); });
     EXPECT_NEAR(onPaper.first, onScreen.first, 1);
     EXPECT_NEAR(onPaper.second, onScreen.second, 1);
+
+    // A PDF file is printed at 300 dots per inch: the plot box's grey edge, 1024 units wide,
+    // is 1024/300 inches on the page, 246 points, as on an office printer.
+    EXPECT_EQ(dpi, 300);
+    const QString points = dir.filePath(QStringLiteral("points"));
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -aa no -aaVector no -singlefile '" + pdf.toStdString() + "' '" +
+                           points.toStdString() + "'")
+                              .c_str()),
+              0);
+    const QImage whole(points + QStringLiteral(".ppm"));
+    ASSERT_FALSE(whole.isNull());
+    int longest = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0, run = 0; x < whole.width(); ++x) {
+            run = Snap(whole.pixel(x, y)) == graphtest::kGrey ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_NEAR(longest, 1024.0 * 72 / 300, 3);
 }
 
 // A print to a file that cannot be written completely (the disk gives out) says so, and an

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
@@ -249,11 +250,12 @@ TEST_F(FileDialogs, ListShowsItsColumnsWholeAndInJapanese)
         int bytes;  // -1 for a folder
         QString size;
         QString type;  // empty: not checked
+        bool picture;  // listed by the stages window's save dialog too
     };
     const Entry entries[] = {
-        {QStringLiteral("FloatingIn.txt"), 12345, QStringLiteral("12.06 KiB"), QString()},
-        {QStringLiteral("small.txt"), 500, QStringLiteral("500 バイト"), QString()},
-        {QStringLiteral("results"), -1, QString(), QStringLiteral("ファイル フォルダー")},
+        {QStringLiteral("FloatingIn.txt"), 12345, QStringLiteral("12.06 KiB"), QString(), false},
+        {QStringLiteral("small.png"), 500, QStringLiteral("500 バイト"), QString(), true},
+        {QStringLiteral("results"), -1, QString(), QStringLiteral("ファイル フォルダー"), true},
     };
     for (const Entry& e : entries) {
         const QString path = folder + QLatin1Char('/') + e.name;
@@ -269,51 +271,77 @@ TEST_F(FileDialogs, ListShowsItsColumnsWholeAndInJapanese)
     ASSERT_TRUE(QDir::setCurrent(folder));
     ASSERT_TRUE(Start());
 
+    // Every dialog that shows files: Open, Save As, and the stages window's picture save.
+    const auto check = [&](QFileDialog* dlg, bool pictures) {
+        auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        const int expected = pictures ? 2 : 3;
+        // The folder is listed by a worker of the toolkit's: wait for all of it.
+        const auto listed = [&] {
+            const QModelIndex root = view->rootIndex();
+            return model->rowCount(root) == expected && !model->index(0, 1, root).data().isNull();
+        };
+        for (int i = 0; i < 200 && !listed(); ++i)
+            Settle(10);
+        Settle(50);
+        ASSERT_TRUE(listed());
+        const QModelIndex root = view->rootIndex();
+        const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        for (const Entry& e : entries) {
+            if (pictures && !e.picture)
+                continue;
+            SCOPED_TRACE(e.name.toStdString());
+            int row = -1;
+            for (int r = 0; r < expected; ++r)
+                if (model->index(r, 0, root).data().toString() == e.name)
+                    row = r;
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(model->index(row, 1, root).data().toString(), e.size);
+            if (!e.type.isEmpty()) {
+                EXPECT_EQ(model->index(row, 2, root).data().toString(), e.type);
+            }
+            EXPECT_EQ(model->index(row, 3, root).data().toString(), QStringLiteral("2026/12/22 8:02"));
+            for (int c = 1; c < 4; ++c) {
+                const QString text = model->index(row, c, root).data().toString();
+                EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text) + 2 * margin)
+                    << "column " << c << " cuts \"" << text.toStdString() << "\"";
+            }
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GE(view->columnWidth(c), view->header()->sectionSizeHint(c)) << "header of column " << c;
+        // Side by side: the list needs no scrolling to the right.
+        EXPECT_LE(view->header()->length(), view->viewport()->width());
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        // And no larger than the screen.
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(dlg->width(), avail.width());
+        EXPECT_LE(dlg->height(), avail.height());
+        dlg->reject();
+    };
     for (const QString& item : {kOpen, kSaveAs}) {
         SCOPED_TRACE(item.toStdString());
-        ChooseWithDialog(item, [&](QFileDialog* dlg) {
-            auto* view = dlg->findChild<QTreeView*>(QStringLiteral("treeView"));
-            ASSERT_NE(view, nullptr);
-            QAbstractItemModel* model = view->model();
-            // The folder is listed by a worker of the toolkit's: wait for all three.
-            const auto listed = [&] {
-                const QModelIndex root = view->rootIndex();
-                return model->rowCount(root) == 3 && !model->index(0, 1, root).data().isNull();
-            };
-            for (int i = 0; i < 200 && !listed(); ++i)
-                Settle(10);
-            Settle(50);
-            ASSERT_TRUE(listed());
-            const QModelIndex root = view->rootIndex();
-            const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-            for (const Entry& e : entries) {
-                SCOPED_TRACE(e.name.toStdString());
-                int row = -1;
-                for (int r = 0; r < 3; ++r)
-                    if (model->index(r, 0, root).data().toString() == e.name)
-                        row = r;
-                ASSERT_GE(row, 0);
-                EXPECT_EQ(model->index(row, 1, root).data().toString(), e.size);
-                if (!e.type.isEmpty()) {
-                    EXPECT_EQ(model->index(row, 2, root).data().toString(), e.type);
-                }
-                EXPECT_EQ(model->index(row, 3, root).data().toString(), QStringLiteral("2026/12/22 8:02"));
-                for (int c = 1; c < 4; ++c) {
-                    const QString text = model->index(row, c, root).data().toString();
-                    EXPECT_GE(view->columnWidth(c), view->fontMetrics().horizontalAdvance(text) + 2 * margin)
-                        << "column " << c << " cuts \"" << text.toStdString() << "\"";
-                }
-            }
-            for (int c = 0; c < 4; ++c)
-                EXPECT_GE(view->columnWidth(c), view->header()->sectionSizeHint(c)) << "header of column " << c;
-            // Side by side: the list needs no scrolling to the right.
-            EXPECT_LE(view->header()->length(), view->viewport()->width());
-            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
-            // And no larger than the screen.
-            const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
-            EXPECT_LE(dlg->width(), avail.width());
-            EXPECT_LE(dlg->height(), avail.height());
-            dlg->reject();
-        });
+        ChooseWithDialog(item, [&](QFileDialog* dlg) { check(dlg, false); });
     }
+
+    SCOPED_TRACE("the stages window's picture save");
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    QPushButton* save = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = w->findChild<QPushButton*>(QStringLiteral("saveButton")); b != nullptr && w->isVisible())
+            save = b;
+    ASSERT_NE(save, nullptr);
+    bool asked = false;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        asked = dlg != nullptr;
+        if (dlg == nullptr) {
+            m->close();
+            return;
+        }
+        check(dlg, true);
+    });
+    save->click();
+    Settle();
+    EXPECT_TRUE(asked);
 }

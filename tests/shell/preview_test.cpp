@@ -239,6 +239,47 @@ TEST_F(Preview, TakesTheViewsPlaceWithTheBarOfButtonsAndThePageOnGrey)
     EXPECT_EQ(marksOutside, 0);
 }
 
+// A disabled button's text is embossed as the toolbar's disabled images are: in the shadow's
+// colour over a copy in the highlight's colour one pixel right and down; an enabled one is
+// plain button text.
+TEST_F(Preview, DisabledButtonsAreEmbossedLikeTheToolbars)
+{
+    StartAndShowWindow();
+    OpenPreview();
+    ASSERT_EQ(Enabled(), QStringLiteral("1001101"));
+    const QList<QPushButton*> buttons = Buttons();
+    const QPalette pal = buttons.front()->palette();
+    const QRgb shadow = pal.color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb light = pal.color(QPalette::Active, QPalette::Light).rgb();
+    const QRgb text = pal.color(QPalette::Active, QPalette::ButtonText).rgb();
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = buttons[i];
+        SCOPED_TRACE(b->text().toStdString());
+        const QImage img = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Inside the button's bevel, where only its text is drawn (smoothed: few of its pixels
+        // have the pen's very colour).
+        const QRect inner = img.rect().adjusted(4, 4, -4, -4);
+        int shadowPixels = 0;
+        int lightUnderShadow = 0;
+        int textPixels = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x) {
+                const QRgb c = img.pixel(x, y) | 0xFF000000;
+                shadowPixels += c == (shadow | 0xFF000000) ? 1 : 0;
+                textPixels += c == (text | 0xFF000000) ? 1 : 0;
+                if (c == (light | 0xFF000000) && (img.pixel(x - 1, y - 1) | 0xFF000000) == (shadow | 0xFF000000))
+                    ++lightUnderShadow;
+            }
+        if (b->isEnabled()) {
+            EXPECT_GT(textPixels, 2);
+        } else {
+            EXPECT_GT(shadowPixels, 2);
+            EXPECT_GT(lightUnderShadow, 3);
+            EXPECT_EQ(textPixels, 0);
+        }
+    }
+}
+
 // The buttons keep their places and widths in a window narrower than their row, which cuts
 // them off at the right as it would a dialog bar: the preview does not widen the window.
 TEST_F(Preview, ANarrowWindowStaysNarrowAndCutsTheBarOff)
@@ -545,8 +586,8 @@ TEST_F(ProbePreview, ShowsTheViewsOnePageAsPrinted)
     // blend with the white page, but each keeps its hue.
     int green = 0;
     int blue = 0;
-    for (int y = page.top(); y < std::min(img.height(), page.top() + 80); ++y)
-        for (int x = page.left(); x < std::min(img.width(), page.left() + 150); ++x) {
+    for (int y = page.top(); y < std::min(img.height(), page.top() + 320); ++y)
+        for (int x = page.left(); x < std::min(img.width(), page.left() + 600); ++x) {
             const QRgb c = img.pixel(x, y);
             green += qGreen(c) > qRed(c) + 40 && qGreen(c) > qBlue(c) + 40 ? 1 : 0;
             blue += qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40 ? 1 : 0;

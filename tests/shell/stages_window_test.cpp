@@ -320,7 +320,7 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("FFTの途中経過_ステップ3.png"))) << proposed.toStdString();
     const QImage png(chosen + QStringLiteral(".png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(CFftStages::kPictureWidth, CFftStages::kPictureHeight));
+    EXPECT_EQ(png.size(), QSize(CFftStages::kPictureWidth, CStagesWnd::kPictureHeight));
     // The same picture as the window's.
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
 

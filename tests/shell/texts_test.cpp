@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "framework/native/textfit.h"
 #include "framework/window/msgbox.h"
@@ -28,7 +30,9 @@ struct Shown {
     QRect box;
     QRect ok;
     QRect screen;
-    int lineWidth{0};  // the widest a line may be: forty Japanese characters of the box's font
+    int lineWidth{0};  // forty Japanese characters of the box's font: the width prose keeps to
+    int room{0};       // the width the lines have in the box as shown
+    bool scrolls{false};
     QFont font;
 };
 } // namespace
@@ -78,6 +82,9 @@ protected:
             shown.screen = box->screen()->availableGeometry();
             shown.font = lines->font();
             shown.lineWidth = QFontMetrics(lines->font()).horizontalAdvance(QStringLiteral("\u3042")) * 40;
+            auto* scroll = box->findChild<QScrollArea*>(QStringLiteral("afx_msgbox_scroll"));
+            shown.scrolls = scroll != nullptr;
+            shown.room = scroll != nullptr ? scroll->viewport()->width() : lines->width();
             box->button(QMessageBox::Ok)->click();
         });
         AfxMessageBox(text.toUtf8().constData(), MB_ICONWARNING);
@@ -194,7 +201,64 @@ TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
     }
 }
 
-TEST_F(Texts, NoMessageBoxOutgrowsTheScreen)
+// Every character of the text in the box's lines, in order: the lines run together give the
+// text, but for the spaces and line breaks where lines break.
+QString Squeezed(QString s)
+{
+    return s.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+}
+
+TEST_F(Texts, LongPathsInABoxBreakAtSlashesAndLoseNoFolder)
+{
+    ASSERT_TRUE(Start());
+    const QString folder = QStringLiteral("/a-folder-with-a-rather-long-name-for-the-measurements");
+    const QString deep = QStringLiteral("/home/user") + folder.repeated(6) + QStringLiteral("/FloatingIn.txt");
+    const QString wide = QStringLiteral("/home/") + QStringLiteral("n").repeated(400) + QStringLiteral("/入力波形.txt");
+    const QString japanese = QStringLiteral("/home/利用者") + QStringLiteral("/測定データの保存先フォルダー").repeated(8) +
+                             QStringLiteral("/入力波形.txt");
+    const QString medium = QStringLiteral("/home/user/measurements/twenty-twenty-six/december/the-long-names-here/FloatingTri.txt");
+    const struct {
+        const char* what;
+        QString text;
+        QString path;
+        bool wider;  // the box grows past forty characters for the path
+    } cases[] = {
+        {"not found, deep folders", QStringLiteral("%1\nこのファイルは見つかりません。最近使ったファイルの一覧から削除しました。").arg(deep),
+         deep, true},
+        {"cannot open, a folder wider than the screen", QStringLiteral("%1\nこのファイルを開けませんでした。").arg(wide), wide,
+         true},
+        {"Japanese folders", QStringLiteral("%1が見つかりません。").arg(japanese), japanese, true},
+        {"a path a little wider than forty characters", QStringLiteral("%1が見つかりません。").arg(medium), medium, true},
+    };
+    for (const auto& c : cases) {
+        const Shown shown = ShowBox(c.text);
+        ASSERT_FALSE(shown.lines.isEmpty()) << c.what;
+        const QString all = shown.lines.join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(kEllipsis)) << c.what << ":\n" << all.toStdString();
+        EXPECT_EQ(Squeezed(shown.lines.join(QString())), Squeezed(c.text)) << c.what << ":\n" << all.toStdString();
+        const QFontMetrics fm(shown.font);
+        for (const QString& line : shown.lines)
+            EXPECT_LE(fm.horizontalAdvance(line), shown.room) << c.what << ": " << line.toStdString();
+        // A path's lines break after a "/" unless a folder alone is wider than the box.
+        const int widestFolder = fm.horizontalAdvance(QStringLiteral("n").repeated(400));
+        if (widestFolder > shown.room && c.path == wide) {
+            EXPECT_GT(shown.lines.size(), 3) << c.what;
+        } else {
+            for (int i = 0; i + 1 < shown.lines.size(); ++i) {
+                if (c.path.contains(shown.lines[i]) && c.path.contains(shown.lines[i + 1])) {
+                    EXPECT_TRUE(shown.lines[i].endsWith(QLatin1Char('/'))) << c.what << ": " << shown.lines[i].toStdString();
+                }
+            }
+        }
+        if (c.wider) {
+            EXPECT_GT(shown.room, shown.lineWidth) << c.what;
+        }
+        EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
+        EXPECT_TRUE(shown.screen.contains(shown.ok)) << c.what;
+    }
+}
+
+TEST_F(Texts, NoMessageBoxOutgrowsTheScreenAndItsLinesScroll)
 {
     ASSERT_TRUE(Start());
     // A path of 60 KB, a word of 20,000 letters, and a thousand lines.
@@ -208,51 +272,56 @@ TEST_F(Texts, NoMessageBoxOutgrowsTheScreen)
     const struct {
         const char* what;
         QString text;
-        QString kept;  // a part that the box must still show
     } cases[] = {
-        {"60 KB path", QStringLiteral("%1 が見つかりません。").arg(deep), QStringLiteral("/FloatingIn.txt")},
-        {"long word", QStringLiteral("x").repeated(20000) + QStringLiteral(" の読み込みに失敗しました。"),
-         QStringLiteral("の読み込みに失敗しました。")},
-        {"a thousand lines", many.join(QLatin1Char('\n')), QStringLiteral("1000 行目")},
+        {"60 KB path", QStringLiteral("%1 が見つかりません。").arg(deep)},
+        {"long word", QStringLiteral("x").repeated(20000) + QStringLiteral(" の読み込みに失敗しました。")},
+        {"a thousand lines", many.join(QLatin1Char('\n'))},
     };
     for (const auto& c : cases) {
         const Shown shown = ShowBox(c.text);
         EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
         EXPECT_TRUE(shown.screen.contains(shown.ok)) << c.what;
-        const QString all = shown.lines.join(QLatin1Char('\n'));
-        EXPECT_TRUE(all.contains(kEllipsis)) << c.what;
-        EXPECT_TRUE(all.contains(c.kept)) << c.what << ":\n" << all.toStdString();
-        // Its beginning and its end are shown.
-        EXPECT_TRUE(shown.lines.front().startsWith(c.text.left(1))) << c.what;
-        EXPECT_TRUE(all.endsWith(c.text.right(7))) << c.what;
+        EXPECT_TRUE(shown.scrolls) << c.what;
+        // Nothing is left out, and no line is wider than the box.
+        EXPECT_EQ(Squeezed(shown.lines.join(QString())), Squeezed(c.text)) << c.what;
         const QFontMetrics fm(shown.font);
         for (const QString& line : shown.lines)
-            EXPECT_LE(fm.horizontalAdvance(line), shown.lineWidth) << c.what;
+            EXPECT_LE(fm.horizontalAdvance(line), shown.room) << c.what;
     }
 }
 
-TEST_F(Texts, ShortenedPathsKeepTheirEndsAndFitTheirWidth)
+TEST_F(Texts, ShortenedPathsDropFoldersButNeverCutTheFileName)
 {
     const QFontMetrics fm{QFont()};
-    // Each path in the room that its shortened form takes.
+    const QString longName = QStringLiteral("a-rather-long-file-name-kept-whole-in-the-menu.txt");
+    const QString japanese = QStringLiteral("/home/利用者/測定データ/二〇二六年/十二月/入力波形.txt");
+    // Each path in the room that a given text takes, and what the menu shows of it.
     const struct {
         QString path;
+        QString room;
         QString shown;
     } cases[] = {
-        {QStringLiteral("/home/user/FloatingIn.txt"), QStringLiteral("/home/user/FloatingIn.txt")},
-        {QStringLiteral("/home/user/a/b/c/d/e/f/g/h/FloatingIn.txt"), QStringLiteral("/home/…/g/h/FloatingIn.txt")},
-        {QStringLiteral("/home/verylongfoldername/FloatingIn.txt"), QStringLiteral("/home/…/FloatingIn.txt")},
-        {QStringLiteral("data/more/and/more/FloatingIn.txt"), QStringLiteral("data/…/more/FloatingIn.txt")},
+        {QStringLiteral("/home/user/FloatingIn.txt"), QStringLiteral("/home/user/FloatingIn.txt"),
+         QStringLiteral("/home/user/FloatingIn.txt")},
+        {QStringLiteral("/home/user/a/b/c/d/e/f/g/h/FloatingIn.txt"), QStringLiteral("/home/…/g/h/FloatingIn.txt"),
+         QStringLiteral("/home/…/g/h/FloatingIn.txt")},
+        {QStringLiteral("/home/verylongfoldername/FloatingIn.txt"), QStringLiteral("/home/…/FloatingIn.txt"),
+         QStringLiteral("/home/…/FloatingIn.txt")},
+        {QStringLiteral("data/more/and/more/FloatingIn.txt"), QStringLiteral("data/…/more/FloatingIn.txt"),
+         QStringLiteral("data/…/more/FloatingIn.txt")},
+        {japanese, QStringLiteral("/home/…/十二月/入力波形.txt"), QStringLiteral("/home/…/十二月/入力波形.txt")},
+        // The first folder does not fit with the name: the root stands for all folders.
+        {QStringLiteral("/a-long-first-folder/b/") + longName, QStringLiteral("/…/") + longName, QStringLiteral("/…/") + longName},
+        {QStringLiteral("/only-one-folder/") + longName, QStringLiteral("/…/") + longName, QStringLiteral("/…/") + longName},
+        {QStringLiteral("relative/") + longName, QStringLiteral("…/") + longName, QStringLiteral("…/") + longName},
+        // Not even that: the name alone, whole, wider than the room.
+        {QStringLiteral("/home/user/") + longName, QStringLiteral("x").repeated(20), longName},
+        {japanese, QStringLiteral("入力"), QStringLiteral("入力波形.txt")},
+        {QStringLiteral("/home/user/data"), QStringLiteral("data"), QStringLiteral("data")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(afx::ShortenPath(c.path, fm, fm.horizontalAdvance(c.shown)), c.shown) << c.path.toStdString();
-    const int w = fm.horizontalAdvance(QStringLiteral("/home/user/…/FloatingIn.txt"));
-    // A file name wider than the room: the path with its middle cut out, both ends kept.
-    const QString wide = QStringLiteral("/home/") + QStringLiteral("n").repeated(200) + QStringLiteral(".txt");
-    const QString shown = afx::ShortenPath(wide, fm, w);
-    EXPECT_LE(fm.horizontalAdvance(shown), w);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("/ho")) && shown.endsWith(QStringLiteral(".txt")) && shown.contains(kEllipsis))
-        << shown.toStdString();
+        EXPECT_EQ(afx::ShortenPath(c.path, fm, fm.horizontalAdvance(c.room)), c.shown)
+            << c.path.toStdString() << " in the room of " << c.room.toStdString();
 }
 
 TEST_F(Texts, F10BringsTheMenuBarToTheKeyboardAndDownOpensTheFirstMenu)

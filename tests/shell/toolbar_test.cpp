@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QStyleOptionToolBar>
 
 #include <map>
 
 #include "framework/core/resources.h"
+#include "framework/native/toolbarnative.h"
 #include "shelltest.h"
 
 namespace {
@@ -73,10 +75,13 @@ protected:
         Settle();
     }
 
-    // The gripper at the bar's left end, where a person takes hold of it.
+    // Where a person takes hold of the bar: the gripper at the docked bar's left end, the
+    // caption of the floating bar, left of its middle.
     static QPoint Gripper()
     {
-        QToolBar* tb = ToolBar();
+        auto* tb = static_cast<afx::ToolBarWidget*>(ToolBar());
+        if (tb->isFloating())
+            return tb->mapToGlobal(QPoint(tb->CaptionRect().left() + 10, tb->CaptionRect().center().y()));
         const int grip = tb->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, tb) +
                          tb->style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, tb) +
                          tb->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, tb) / 2;
@@ -127,6 +132,9 @@ TEST_F(Toolbar, FloatingBarWrapsItsButtonsIntoMoreRowsAsItIsMadeNarrower)
     };
     const Row rows[] = {
         {"three buttons wide", 2, {0, 0, 0, 1, 1, 1, 2, 2}, 0},
+        // Cut and Copy would fit after Save, Paste not: the whole group goes to the next row.
+        {"five buttons and a separator", 4, {0, 0, 0, 1, 1, 1, 1, 1}, 1},
+        {"four buttons and a separator", 3, {0, 0, 0, 1, 1, 1, 2, 2}, 0},
         {"one button wide", 0, {0, 1, 2, 3, 4, 5, 6, 7}, 0},
         {"six buttons and a separator", 5, {0, 0, 0, 0, 0, 0, 1, 1}, 1},
         {"as wide as one row", 7, {0, 0, 0, 0, 0, 0, 0, 0}, 2},
@@ -227,6 +235,119 @@ TEST_F(Toolbar, PromptGoesBackToReadyAfterTheMouseLeavesAFloatingBar)
     DockAtTop();
     ASSERT_FALSE(ToolBar()->isFloating());
     EXPECT_EQ(MessagePane(), kReady);
+}
+
+// The bar as the classic bar toggles: a double-click on the docked bar's gripper or face
+// floats it (where it last floated, else where it stands), one on the floating bar's caption
+// docks it where it was docked. Floating, it has a caption with its title and a close box,
+// and no gripper; the close box hides it as View > Toolbar does.
+TEST_F(Toolbar, DoubleClickFloatsAndDocksAndTheFloatingBarHasACaptionAndACloseBox)
+{
+    auto doubleClick = [](QWidget* w, QPoint global) {
+        SendMouse(w, QEvent::MouseButtonPress, global, Qt::LeftButton);
+        SendMouse(w, QEvent::MouseButtonRelease, global, Qt::NoButton);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(w->mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &dbl);
+        SendMouse(w, QEvent::MouseButtonRelease, global, Qt::NoButton);
+        Settle();
+    };
+    auto* tb = static_cast<afx::ToolBarWidget*>(ToolBar());
+    const QRect docked = tb->geometry();
+    const QPoint dockedAt = tb->mapToGlobal(QPoint(0, 0));
+    // The bar's face: between the last button and the bar's end.
+    const QPoint face = tb->mapToGlobal(QPoint(Button(7)->geometry().right() + 20, tb->height() / 2));
+    ASSERT_TRUE(tb->rect().contains(tb->mapFromGlobal(face)));
+
+    struct Step {
+        const char* what;
+        bool onCaption;  // else on the gripper (docked) or face
+        bool floating;   // afterwards
+    };
+    const Step steps[] = {
+        {"gripper", false, true}, {"caption", true, false}, {"face", false, true}, {"caption again", true, false}};
+    QPoint floatedAt;
+    bool first = true;
+    for (const Step& step : steps) {
+        const QPoint at = step.onCaption || std::string(step.what) == "gripper" ? Gripper() : face;
+        doubleClick(tb, at);
+        ASSERT_EQ(tb->isFloating(), step.floating) << step.what;
+        EXPECT_TRUE(tb->isVisible()) << step.what;
+        if (step.floating) {
+            // Where it stood the first time, where it last floated after.
+            const QPoint now = tb->pos();
+            if (first)
+                EXPECT_EQ(now, dockedAt) << step.what;
+            else
+                EXPECT_EQ(now, floatedAt) << step.what;
+            first = false;
+            floatedAt = now;
+            EXPECT_EQ(RowsOfButtons(tb), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0})) << step.what;
+        } else {
+            EXPECT_EQ(Window()->toolBarArea(tb), Qt::TopToolBarArea) << step.what;
+            EXPECT_EQ(tb->geometry(), docked) << step.what;
+        }
+    }
+
+    // Floated by a drag elsewhere, docked by a double-click: it floats there again.
+    FloatOut();
+    ASSERT_TRUE(tb->isFloating());
+    const QPoint dragged = tb->pos();
+    doubleClick(tb, Gripper());
+    ASSERT_FALSE(tb->isFloating());
+    doubleClick(tb, Gripper());
+    ASSERT_TRUE(tb->isFloating());
+    EXPECT_EQ(tb->pos(), dragged);
+
+    // What the floating bar shows: the caption in the caption colour along its top, above the
+    // buttons, with the title; no gripper before the first button, whose left is as near
+    // the frame as its top is to the caption.
+    const QRect caption = tb->CaptionRect();
+    EXPECT_EQ(tb->windowTitle(), QStringLiteral("ツール バー"));
+    EXPECT_GE(caption.height(), 12);
+    EXPECT_LE(caption.height(), 22);
+    EXPECT_GT(Button(0)->geometry().top(), caption.bottom());
+    EXPECT_LT(Button(0)->geometry().left(), 8);
+    const QImage shown = tb->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb active = tb->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int captionPixels = 0;
+    for (int x = caption.left(); x < tb->CloseBoxRect().left(); ++x)
+        captionPixels += shown.pixel(x, caption.bottom()) == active ? 1 : 0;
+    EXPECT_GT(captionPixels, (tb->CloseBoxRect().left() - caption.left()) * 9 / 10);
+    // The close box: a button in the caption's right end, with a dark cross.
+    const QRect box = tb->CloseBoxRect();
+    EXPECT_TRUE(caption.contains(box));
+    EXPECT_LE(caption.right() - box.right(), 3);
+    int cross = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            cross += qGray(shown.pixel(x, y)) < 64 ? 1 : 0;
+    EXPECT_GT(cross, 8);
+    // The toolkit lets the bar be dragged by its caption, not by a gripper.
+    QStyleOptionToolBar opt;
+    opt.initFrom(tb);
+    opt.features = QStyleOptionToolBar::Movable;
+    EXPECT_TRUE(caption.contains(tb->style()->subElementRect(QStyle::SE_ToolBarHandle, &opt, tb)));
+
+    // The close box hides the bar and clears View > Toolbar's check; choosing it shows the
+    // bar again, floating where it was.
+    const QPoint floating = tb->pos();
+    SendMouse(tb, QEvent::MouseButtonPress, tb->mapToGlobal(box.center()), Qt::LeftButton);
+    SendMouse(tb, QEvent::MouseButtonRelease, tb->mapToGlobal(box.center()), Qt::NoButton);
+    Settle();
+    EXPECT_FALSE(tb->isVisible());
+    QAction* item = Item(QStringLiteral("表示(&V)"), QStringLiteral("ツール バー(&T)"));
+    ASSERT_NE(item, nullptr);
+    OpenMenu(Popup(QStringLiteral("表示(&V)")));
+    EXPECT_FALSE(item->isChecked());
+    CloseMenu(Popup(QStringLiteral("表示(&V)")));
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("ツール バー(&T)"));
+    EXPECT_TRUE(tb->isVisible());
+    EXPECT_TRUE(tb->isFloating());
+    EXPECT_EQ(tb->pos(), floating);
+    OpenMenu(Popup(QStringLiteral("表示(&V)")));
+    EXPECT_TRUE(item->isChecked());
+    CloseMenu(Popup(QStringLiteral("表示(&V)")));
 }
 
 TEST_F(Toolbar, DisabledButtonsShowTheirImagesEmbossed)

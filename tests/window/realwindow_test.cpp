@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -238,6 +239,26 @@ public:
             fs::permissions(m_runtimeDir, fs::perms::owner_all);
             setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
         }
+        // A window manager when TAVREL_TEST_WM names one (such as openbox): the tests then
+        // run as on a desktop, the program's windows framed and placed by it.
+        if (const char* wm = std::getenv("TAVREL_TEST_WM"); wm != nullptr && *wm != '\0') {
+            m_wm = Spawn({wm}, EnvironmentWith({"DISPLAY=" + m_display}), -1, m_log);
+            const auto managed = Clock::now() + 30s;
+            bool up = false;
+            while (!up && Clock::now() < managed && m_wm > 0 && Alive(m_wm)) {
+                const std::string check = Capture({"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+                up = check.find("window id") != std::string::npos;
+                if (!up)
+                    std::this_thread::sleep_for(100ms);
+            }
+            if (!up) {
+                Stop(m_wm);
+                Stop(m_pid);
+                m_pid = m_wm = -1;
+                m_why = std::string("the window manager ") + wm + " did not start; the log is " + m_log;
+                return;
+            }
+        }
         // The screenshots come through Qt on this X server.
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
@@ -250,6 +271,8 @@ public:
     {
         const bool started = ok();
         m_app.reset();
+        Stop(m_wm);
+        m_wm = -1;
         Stop(m_pid);
         m_pid = -1;
         std::error_code ec;
@@ -265,6 +288,7 @@ public:
 
 private:
     pid_t m_pid{-1};
+    pid_t m_wm{-1};
     std::string m_display;
     std::string m_why;
     std::string m_log;
@@ -460,8 +484,26 @@ protected:
         fs::create_directories(m_dir / "runtime");
         fs::permissions(m_dir / "runtime", fs::perms::owner_all);
 
+        // Traced: the program talks to the X server through xtrace, on a display of its own,
+        // and every request and reply is written down.
+        std::string display = XServer::instance->display();
+        if (m_bTraced) {
+            ASSERT_TRUE(RunTool({"sh", "-c", "command -v xtrace"})) << "xtrace is missing: run scripts/install-deps";
+            int fake = 200 + getpid() % 400;
+            while (fs::exists("/tmp/.X11-unix/X" + std::to_string(fake)))
+                ++fake;
+            display = ":" + std::to_string(fake);
+            m_tracer = Spawn({"xtrace", "-n", "-k", "-d", XServer::instance->display(), "-D", display, "-o",
+                              (m_dir / "xtrace.log").string()},
+                             EnvironmentWith({}));
+            ASSERT_GT(m_tracer, 0) << "cannot start xtrace";
+            const auto ready = Clock::now() + kTimeout;
+            while (!fs::exists("/tmp/.X11-unix/X" + std::to_string(fake)) && Clock::now() < ready && Alive(m_tracer))
+                std::this_thread::sleep_for(50ms);
+            ASSERT_TRUE(fs::exists("/tmp/.X11-unix/X" + std::to_string(fake))) << "xtrace offered no display";
+        }
         m_pid = Spawn({TAVREL_EXE},
-                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM=xcb",
+                      EnvironmentWith({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
                                        "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                        "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
                                        "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
@@ -547,6 +589,8 @@ protected:
             EXPECT_TRUE(Alive(m_pid)) << "Tavrel ended during the test; its output:\n" << Log();
             Stop(m_pid);
         }
+        Stop(m_tracer);
+        m_tracer = -1;
         if (!m_dir.empty()) {
             std::error_code ec;
             fs::remove_all(m_dir, ec);
@@ -647,9 +691,9 @@ protected:
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages) with the mouse.
-    // Load, run, stages and the signal designer.
-    static constexpr int kFftMenuItems = 4;
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
+    // 4: compare, 5: the signal designer) with the mouse.
+    static constexpr int kFftMenuItems = 6;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
@@ -661,6 +705,9 @@ protected:
     // Whether the tests take the window at the size it first shows with, instead of one that
     // holds the whole spectrum screen.
     bool m_bKeepFirstSize{false};
+    // Whether the program's X traffic goes through xtrace into xtrace.log in m_dir.
+    bool m_bTraced{false};
+    pid_t m_tracer{-1};
     fs::path m_dir;
     pid_t m_pid{-1};
     std::string m_wid;
@@ -987,10 +1034,11 @@ TEST_F(RealWindow, PreviewOpensPagesThroughAndClosesWithTheMouse)
     const double pitch = (p.texts[1].x + p.texts[1].w / 2.0 - (p.texts[0].x + p.texts[0].w / 2.0)) / 3;
     ASSERT_GT(pitch, 40);
     EXPECT_EQ(EnabledButtons(p, pitch), "1001101");
-    // The spectrum in the page's top-left corner, small as on paper: the power spectrum's
-    // blue blends with the white there, but keeps its hue.
+    // The spectrum in the page's top-left corner, about half the page wide as on an office
+    // printer: the power spectrum's blue blends with the white there, but keeps its hue.
     const auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 40 && qBlue(c) > qGreen(c) + 40; };
-    EXPECT_GT(Count(img, {single.x, single.y, single.w / 4, single.h / 10}, bluish), 5);
+    EXPECT_GT(Count(img, {single.x, single.y, single.w / 2, single.h / 6}, bluish), 5);
+    EXPECT_EQ(Count(img, {single.x + single.w / 2, single.y, single.w / 2, single.h}, bluish), 0);
     const auto buttonAt = [&](int i) {
         const Rect& t = p.texts.front();
         return std::pair{static_cast<int>(std::lround(t.x + t.w / 2.0 + i * pitch)), t.y + t.h / 2};
@@ -1126,6 +1174,91 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     EXPECT_GT(Count(img, plot, IsRed), 500);
 }
 
+// The visible window of the program whose caption holds `name`, once it shows.
+std::string WaitForWindowNamed(pid_t pid, const std::string& name)
+{
+    const auto deadline = Clock::now() + kTimeout;
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> w =
+            Words(Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
+        if (!w.empty())
+            return w.front();
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::string();
+}
+
+bool IsOrange(QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 60; }
+
+// FFT > table check, chosen with the mouse after a load: a window beside the main one with the
+// rows' errors plotted in blue and the worst row marked in orange.
+TEST_F(RealWindow, TableCheckWindowOpensFromTheMenuWithItsPlots)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(3);
+    const std::string wid = WaitForWindowNamed(m_pid, "表の検査");
+    ASSERT_FALSE(wid.empty()) << "no table window; its output:\n" << Log();
+    EXPECT_NE(wid, m_wid);
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The first two plots, the rows' errors in single and in double precision.
+    const Rect plots{g->x + 60, g->y + 100, std::min(g->w - 60, 1080), std::min(g->h - 100, 420)};
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plots, IsBlue) > 1000; });
+    EXPECT_GT(Count(img, plots, IsBlue), 1000) << "no plots in " << *g;
+    EXPECT_GT(Count(img, plots, IsOrange), 100) << "no marked row in " << *g;
+}
+
+// FFT > compare, chosen with the mouse after a load: the file's name typed into the dialog,
+// then a window with the differences of every bin in red and green.
+TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
+{
+    // numpy's kind of spectrum of the shipped input (the usual negative exponent), by a direct
+    // sum in double, in numpy's savetxt form.
+    std::vector<double> x;
+    {
+        std::FILE* in = std::fopen((m_dir / "FloatingIn.txt").c_str(), "r");
+        ASSERT_NE(in, nullptr);
+        float v = 0;
+        while (x.size() < 1024 && std::fscanf(in, "%f", &v) == 1)
+            x.push_back(v);
+        std::fclose(in);
+    }
+    ASSERT_EQ(x.size(), 1024u);
+    const fs::path spectrum = m_dir / "other.txt";
+    {
+        std::FILE* out = std::fopen(spectrum.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        for (int k = 0; k < 1024; ++k) {
+            double re = 0.0, im = 0.0;
+            for (int n = 0; n < 1024; ++n) {
+                const double a = 2.0 * 3.14159265358979323846 * ((n * k) % 1024) / 1024;
+                re += x[static_cast<std::size_t>(n)] * std::cos(a);
+                im -= x[static_cast<std::size_t>(n)] * std::sin(a);
+            }
+            std::fprintf(out, "%.18e %.18e %.18e\n", static_cast<double>(k), re, im);
+        }
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(4);
+    const std::string dialog = WaitForWindowNamed(m_pid, "比較するスペクトル");
+    ASSERT_FALSE(dialog.empty()) << "no file dialog; its output:\n" << Log();
+    std::this_thread::sleep_for(300ms);
+    RunTool({"xdotool", "type", "--delay", "20", spectrum.string()});
+    RunTool({"xdotool", "key", "Return"});
+    const std::string wid = WaitForWindowNamed(m_pid, "他のFFTの出力との比較");
+    ASSERT_FALSE(wid.empty()) << "no comparison window; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The plot box of the picture, between its top (145) and bottom (305) edges.
+    const Rect plot{g->x + 60, g->y + 130, std::min(g->w - 60, 1080), 200};
+    const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsGreen) > 500; });
+    EXPECT_GT(Count(img, plot, IsGreen), 500) << "no differences in " << *g;
+    EXPECT_GT(Count(img, plot, IsRed), 500) << "no differences from Tavrel's in " << *g;
+}
+
 // A click on the stages window's plot selects the value there: a blue line marks it and the
 // pane under the picture tells how it was computed; Right moves the line one position on.
 TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
@@ -1146,10 +1279,11 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
-    // On a small screen the pane may lie below the window's edge, to be scrolled to.
-    const bool paneShown = g->h > 600;
+    // The pane lies under the whole picture, the arrays and the error plots under them
+    // (790 units); on a small screen it lies below the window's edge, to be scrolled to.
+    const bool paneShown = g->h > 1020;
     const Rect plot{g->x + 60, g->y + 85, 1080, 190};
-    const Rect pane{g->x, g->y + 400, g->w, 150};
+    const Rect pane{g->x, g->y + 820, g->w, 150};
     QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 500; });
     ASSERT_EQ(Count(img, plot, IsBlue), 0);
     const QImage hint = img.copy(pane.x, pane.y, pane.w, pane.h);
@@ -1180,6 +1314,8 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     if (paneShown) {
         EXPECT_NE(img.copy(pane.x, pane.y, pane.w, pane.h), hint) << "the pane did not change";
     }
+    // The window after the click, for a person to look at; one file for each size of screen.
+    img.copy(g->x, g->y, g->w, g->h).save(QStringLiteral("stages-selected-%1x%2.png").arg(img.width()).arg(img.height()));
 
     RunTool({"xdotool", "key", "Right"});
     img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
@@ -1192,7 +1328,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
 // shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
 TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
 {
-    ChooseFromFftMenu(3);
+    ChooseFromFftMenu(5);
     const auto findDesigner = [&] {
         const std::vector<std::string> w = Words(Capture(
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
@@ -1254,6 +1390,246 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     std::fclose(in);
     EXPECT_EQ(first, 0.0f);
     EXPECT_NEAR(second, std::sin(2.0L * 3.14159265358979323846264338327950288L * 63.0L / 1024.0L), 1e-7);
+}
+
+// The caption of the floating toolbar: the selection's blue, which the style gives the
+// active caption (not the diskette's dark blue).
+bool IsCaption(QRgb c) { return qBlue(c) > 170 && qGreen(c) > 110 && qGreen(c) < 170 && qRed(c) < 80; }
+
+// A double-click on the docked toolbar's gripper floats it where it stood, with a caption
+// over its buttons and no gripper; a double-click on that caption docks it again.
+TEST_F(RealWindow, DoubleClickFloatsTheToolbarAndItsCaptionDocksIt)
+{
+    const Rect above{m_win.x, m_win.y, m_win.w, m_view.y - m_win.y};
+    const Rect row = Bounds(Screenshot(), above, IsYellow);
+    ASSERT_GT(row.w, 100) << "no toolbar row above the view";
+    const int viewTop = m_view.y;
+    const auto doubleClick = [](int x, int y) {
+        MouseTo(x, y);
+        std::this_thread::sleep_for(200ms);
+        RunTool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    };
+    doubleClick(m_win.x + 4, row.y + row.h / 2);
+    // Floating: the frame no longer keeps room for the bar, so the view moves up under the
+    // menu bar; the bar stands over it with its caption.
+    std::optional<Rect> view;
+    QImage img = WaitForScreen([&](const QImage& s) {
+        view = FindView(s, m_win);
+        return view && view->y < viewTop - 10 && Bounds(s, m_win, IsCaption).w > 100;
+    });
+    ASSERT_TRUE(view.has_value());
+    EXPECT_LT(view->y, viewTop - 10) << "the toolbar did not float";
+    const Rect caption = Bounds(img, m_win, IsCaption);
+    ASSERT_GT(caption.w, 100) << "no caption over the floating bar";
+    EXPECT_LE(caption.h, 22) << caption;
+    const Rect buttons = Bounds(img, {caption.x, caption.bottom(), caption.w, 40}, IsYellow);
+    ASSERT_GT(buttons.w, 100) << "no buttons under the caption";
+    // No gripper: the first button (New, whose yellow is the Open folder's, second) starts
+    // near the frame's left side.
+    EXPECT_LT(buttons.x - caption.x, 40) << buttons;
+
+    doubleClick(caption.x + caption.w / 3, caption.y + caption.h / 2);
+    img = WaitForScreen([&](const QImage& s) {
+        view = FindView(s, m_win);
+        return view && view->y == viewTop;
+    });
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->y, viewTop) << "the toolbar did not dock again";
+    EXPECT_EQ(Bounds(img, m_win, IsCaption).w, 0);
+    EXPECT_GT(Bounds(img, above, IsYellow).w, 100);
+
+    // Floated again, its close box (the caption's right end) takes it away.
+    doubleClick(m_win.x + 4, row.y + row.h / 2);
+    img = WaitForScreen([&](const QImage& s) { return Bounds(s, m_win, IsCaption).w > 100; });
+    const Rect again = Bounds(img, m_win, IsCaption);
+    ASSERT_GT(again.w, 100) << "the toolbar did not float again";
+    ClickAt(again.right() - again.h / 2, again.y + again.h / 2);
+    img = WaitForScreen([&](const QImage& s) { return Bounds(s, m_win, IsYellow).w == 0; });
+    EXPECT_EQ(Bounds(img, m_win, IsYellow).w, 0) << "the close box left the toolbar shown";
+    EXPECT_EQ(Bounds(img, m_win, IsCaption).w, 0);
+}
+
+// The X traffic of a traced program: its requests, and the replies it waited for (round
+// trips), as xtrace writes them down.
+struct Traffic {
+    std::size_t requests{0};
+    std::size_t replies{0};
+    std::size_t repaintSyncs{0};
+    std::size_t lockQueries{0};
+    std::vector<std::string> replied;  // the requests answered, for the log
+};
+
+Traffic TrafficIn(const fs::path& log, std::size_t fromLine)
+{
+    Traffic t;
+    std::FILE* f = std::fopen(log.c_str(), "r");
+    if (f == nullptr)
+        return t;
+    char line[8192];
+    for (std::size_t n = 0; std::fgets(line, sizeof line, f) != nullptr; ++n) {
+        if (n < fromLine)
+            continue;
+        const std::string l = line;
+        // "000:<:002a: 12: Request(..." is a request, "000:>:002a:32: Reply to ..." its reply.
+        if (l.find(":<:") != std::string::npos)
+            ++t.requests;
+        // The toolkit waits for each repaint to reach the server with an input-focus query:
+        // the one round trip that a repaint costs, and the program's own work none.
+        if (l.find("Reply to") != std::string::npos) {
+            if (l.find("Reply to GetInputFocus") != std::string::npos) {
+                ++t.repaintSyncs;
+            } else {
+                ++t.replies;
+                if (t.replied.size() < 20)
+                    t.replied.push_back(l.substr(0, 120));
+            }
+        }
+        if (l.find("GetIndicatorState") != std::string::npos && l.find(":<:") != std::string::npos)
+            ++t.lockQueries;
+    }
+    std::fclose(f);
+    return t;
+}
+
+// The number of the last line of the log that holds the text (0 if none does).
+std::size_t LastLineWith(const fs::path& log, const std::string& text)
+{
+    std::size_t last = 0;
+    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
+        char line[8192];
+        for (std::size_t n = 0; std::fgets(line, sizeof line, f) != nullptr; ++n)
+            if (std::strstr(line, text.c_str()) != nullptr)
+                last = n;
+        std::fclose(f);
+    }
+    return last;
+}
+
+std::size_t LinesIn(const fs::path& log)
+{
+    std::size_t n = 0;
+    if (std::FILE* f = std::fopen(log.c_str(), "r")) {
+        for (int c = 0; (c = std::fgetc(f)) != EOF;)
+            n += c == '\n' ? 1 : 0;
+        std::fclose(f);
+    }
+    return n;
+}
+
+class TracedRealWindow : public RealWindow {
+protected:
+    void SetUp() override
+    {
+        m_bTraced = true;
+        RealWindow::SetUp();
+    }
+};
+
+// Idle means no work: with the stages window's spin box focused and its cursor blinking for
+// ten seconds, the program asks the X server nothing, the lock panes' state included; the
+// panes still follow Caps Lock, from the server's notifications.
+TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFollow)
+{
+    ChooseFromFftMenu(0);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(2);
+    std::string wid;
+    const auto deadline = Clock::now() + kTimeout;
+    while (wid.empty() && Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
+        if (!w.empty())
+            wid = w.front();
+        else
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    std::optional<Rect> g;
+    QImage img = WaitForScreen([&](const QImage&) {
+        g = WindowGeometry(wid);
+        return g.has_value() && Count(Screenshot(), {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
+    });
+    ASSERT_TRUE(g.has_value());
+    // Moved and made shorter, as a person would, so that it leaves the main window's lock
+    // panes in sight: placed below the main window's bars it covers them.
+    RunTool({"xdotool", "windowsize", wid, std::to_string(g->w), "480"});
+    RunTool({"xdotool", "windowmove", wid, "0", "0"});
+    img = WaitForScreen([&](const QImage& s) {
+        g = WindowGeometry(wid);
+        return g.has_value() && g->y <= 40 && g->h <= 500 && Count(s, {g->x + 60, g->y + 85, 1080, 190}, IsRed) > 500;
+    });
+    ASSERT_TRUE(g.has_value());
+    // The program takes the new place in (slowly under the sanitizers) before the quiet
+    // ten seconds begin.
+    std::this_thread::sleep_for(1500ms);
+    img = Screenshot();
+    // The spin box: in the row under the picture, left of the save button, the rightmost
+    // white field that is narrower than the picture (the slider's groove and the buttons'
+    // highlights are single white lines; the readout line may lie under the row). Looked for
+    // from the window's foot up.
+    int left = -1;
+    int y = -1;
+    for (int yy = std::min(g->bottom(), img.height()) - 1; yy > g->bottom() - 90 && left < 0; --yy) {
+        for (int x = std::min(g->right(), img.width()) - 1, run = 0; x >= g->x + g->w / 2; --x) {
+            if (IsWhite(img.pixel(x, yy))) {
+                ++run;
+                continue;
+            }
+            if (run >= 8 && run < 80) {
+                left = x + 1;
+                y = yy;
+                break;
+            }
+            run = 0;
+        }
+    }
+    ASSERT_GE(left, 0) << "no spin box at the foot of " << *g;
+    ClickAt(left + 2, y);
+    MouseTo(g->x + g->w / 2, g->y + 30);  // the pointer rests over the picture, as a hand does
+    std::this_thread::sleep_for(1s);
+
+    // The processor time the program takes meanwhile, for the log: user and system clock
+    // ticks, fields 14 and 15 of its stat line.
+    const auto cpuTicks = [this] {
+        std::FILE* f = std::fopen(("/proc/" + std::to_string(m_pid) + "/stat").c_str(), "r");
+        char buf[1024] = {};
+        const std::size_t n = f != nullptr ? std::fread(buf, 1, sizeof buf - 1, f) : 0;
+        if (f != nullptr)
+            std::fclose(f);
+        const std::string stat(buf, n);
+        const std::vector<std::string> fields = Words(stat.substr(stat.rfind(')') + 1));
+        return fields.size() > 12 ? std::atol(fields[11].c_str()) + std::atol(fields[12].c_str()) : 0L;
+    };
+    const fs::path log = m_dir / "xtrace.log";
+    const long ticks = cpuTicks();
+    std::this_thread::sleep_for(10s);
+    // xtrace writes its log in blocks, so the count of its lines now may lag behind what
+    // the program has sent: the quiet time is taken from the last button event on, the
+    // release of the click into the spin box.
+    const Traffic idle = TrafficIn(log, LastLineWith(log, "ButtonRelease") + 1);
+    std::printf("idle for 10 s: %zu requests, %zu repaint syncs, %zu other replies, %zu lock queries, %ld ms of CPU\n",
+                idle.requests, idle.repaintSyncs, idle.replies, idle.lockQueries,
+                (cpuTicks() - ticks) * 1000 / sysconf(_SC_CLK_TCK));
+    // The cursor did blink, about twice a second; nothing else was asked of the server.
+    EXPECT_GT(idle.repaintSyncs, 10u) << "the spin box's cursor did not blink";
+    EXPECT_LT(idle.requests, idle.repaintSyncs * 6) << "more than the blink's repaints";
+    EXPECT_EQ(idle.lockQueries, 0u);
+    std::string replied;
+    for (const std::string& r : idle.replied)
+        replied += r + "\n";
+    EXPECT_EQ(idle.replies, 0u) << replied;
+
+    // Caps Lock still lights the main window's CAP pane, without a query.
+    const Rect panes{m_win.x + m_win.w / 2, m_view.bottom() + 2, m_win.w / 2, m_win.bottom() - m_view.bottom() - 2};
+    const int before = Count(Screenshot(), panes, IsDark);
+    const std::size_t beforeKey = LinesIn(log);
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    img = WaitForScreen([&](const QImage& s) { return Count(s, panes, IsDark) > before + 20; });
+    EXPECT_GT(Count(img, panes, IsDark), before + 20) << "CAP did not appear";
+    RunTool({"xdotool", "key", "Caps_Lock"});
+    img = WaitForScreen([&](const QImage& s) { return Count(s, panes, IsDark) <= before; });
+    EXPECT_EQ(Count(img, panes, IsDark), before) << "CAP stayed";
+    EXPECT_EQ(TrafficIn(log, beforeKey).lockQueries, 0u);
 }
 
 // Hovering the spectrum's peak reads bin 63, its frequency and values, in the status bar's

@@ -1,0 +1,274 @@
+// The check windows beside the main window: the trig table checked row by row and another
+// transform's output compared, opened from the FFT menu and used as a person would.
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/draw/recordingdc.h"
+
+#include "shelltest.h"
+#include "view/checkplot.h"
+#include "view/comparewnd.h"
+#include "view/stageswnd.h"
+#include "view/trigcheckwnd.h"
+
+namespace {
+const QString kFft = QStringLiteral("FFT");
+const QString kLoad = QStringLiteral("入力波形と三角関数の読込");
+const QString kTrigCheck = QStringLiteral("三角関数の表の検査");
+
+QWidget* TopLevel(const QString& caption)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == caption)
+            return w;
+    return nullptr;
+}
+
+std::vector<std::string> Texts(CPictureWnd* pWnd)
+{
+    CRecordingDC dc;
+    pWnd->OnDraw(&dc);
+    std::vector<std::string> out;
+    for (const CDCRecord& r : dc.GetRecords())
+        if (r.kind == CDCRecord::Kind::textOut)
+            out.push_back(r.text.str());
+    return out;
+}
+
+bool HasTextStarting(const std::vector<std::string>& texts, const std::string& start)
+{
+    for (const std::string& t : texts)
+        if (t.rfind(start, 0) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+class CheckWindows : public ShellTest {
+protected:
+    // Starts in a folder of its own that holds copies of the shipped data files, the table
+    // changed as given.
+    void StartWithData(const QByteArray& replaceLine = {}, int nLine = -1)
+    {
+        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/") + QLatin1String(name),
+                                    TempPath(QLatin1String(name))));
+        if (nLine >= 0) {
+            QList<QByteArray> lines = ReadFile(TempPath(QStringLiteral("FloatingTri.txt"))).split('\n');
+            lines[nLine] = replaceLine;
+            QFile::remove(TempPath(QStringLiteral("FloatingTri.txt")));
+            WriteFile(TempPath(QStringLiteral("FloatingTri.txt")), lines.join('\n'));
+        }
+        ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
+        ASSERT_TRUE(Start());
+        m_pView = View();
+        ASSERT_NE(m_pView, nullptr);
+    }
+    CTavrelView* m_pView{nullptr};
+};
+
+TEST_F(CheckWindows, TableWindowSaysWhatToDoFirstThenFollowsTheLoad)
+{
+    StartWithData();
+    Item(kFft, kTrigCheck)->hover();
+    EXPECT_EQ(MessagePane(), QStringLiteral("三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"));
+    Choose(kFft, kTrigCheck);
+    QWidget* w = TopLevel(QStringLiteral("三角関数の表の検査 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(Texts(m_pView->GetTrigCheckWnd()),
+              (std::vector<std::string>{"入力波形と三角関数をまだ読み込んでいない",
+                                        "メニューのFFT→入力波形と三角関数の読込を選択"}));
+    auto* spin = w->findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_FALSE(spin->isEnabled());
+
+    Choose(kFft, kLoad);
+    EXPECT_TRUE(spin->isEnabled());
+    const std::vector<std::string> texts = Texts(m_pView->GetTrigCheckWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "右半分は +sin(2πj/1024) を表す表として検査した"));
+    EXPECT_TRUE(HasTextStarting(texts, "誤差の大きい行:"));
+    // The spin box chooses the row described.
+    spin->setValue(256);
+    EXPECT_TRUE(HasTextStarting(
+        Texts(m_pView->GetTrigCheckWnd()),
+        "選択した行(橙の線) 256行: 読んだ値 +0.000000000000、正確な値 +0.000000000000、誤差 0.000 ulp"));
+}
+
+TEST_F(CheckWindows, TableWithOneWrongRowStartsAtThatRowAndPlotsIt)
+{
+    // Line 701 holds row 700, sin(2*pi*188/1024) = 0.91420975570353..., here 0.9425.
+    StartWithData("0.9425", 700);
+    Choose(kFft, kLoad);
+    Choose(kFft, kTrigCheck);
+    QWidget* w = TopLevel(QStringLiteral("三角関数の表の検査 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    Settle();
+    EXPECT_EQ(w->findChild<QSpinBox*>()->value(), 700);
+    const std::vector<std::string> texts = Texts(m_pView->GetTrigCheckWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "選択した行(橙の線) 700行: 読んだ値 +0.942499995232"));
+    // The picture: the blue traces of the three plots, the orange marker at row 700 over the
+    // two plots of the rows, and at pair 188 (positions 376 and 377) over the identity's.
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/trigcheck-window.png"));
+    int blue = 0, orange = 0, orangePair = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            blue += c == QColor(0, 0, 255) ? 1 : 0;
+            orange += c == QColor(255, 128, 0) && x == 80 + 700 ? 1 : 0;
+            orangePair += c == QColor(255, 128, 0) && x == 80 + 376 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GE(orange, 2 * 150);
+    EXPECT_GE(orangePair, 150);
+}
+
+namespace {
+const QString kRun = QStringLiteral("FFTの実行");
+const QString kCompare = QStringLiteral("他のFFTの出力との比較...");
+const QString kCompareCaption = QStringLiteral("他のFFTの出力との比較 - Tavrel");
+
+// The view's spectrum in numpy's savetxt form, conjugated as numpy's FFT gives it; nRows
+// lines of bins.
+QByteArray ConjugateSavetxt(const CTavrelView* pView, int nRows = FFT_SIZE)
+{
+    QByteArray out = "# index real imag\n";
+    char row[160];
+    for (int k = 0; k < nRows; ++k) {
+        std::snprintf(row, sizeof row, "%.18e %.18e %.18e\n", static_cast<double>(k), pView->m_dReal[k],
+                      -pView->m_dImag[k]);
+        out += row;
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(CheckWindows, CompareBeforeALoadSaysWhatToDoFirst)
+{
+    StartWithData();
+    Item(kFft, kCompare)->hover();
+    EXPECT_EQ(MessagePane(), QStringLiteral("他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクト"
+                                            "ルと正確なDFTにビンごとに比べる"));
+    QString text;
+    WhenModal([&](QWidget* m) {
+        auto* box = qobject_cast<QMessageBox*>(m);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    EXPECT_EQ(text, QStringLiteral("比べる前に、FFT→入力波形と三角関数の読込で入力波形を読み込んでください。"));
+    EXPECT_EQ(TopLevel(kCompareCaption), nullptr);
+}
+
+TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    const QString good = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(good, ConjugateSavetxt(m_pView));
+    QString title;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        dlg->selectFile(good);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    EXPECT_EQ(title, QStringLiteral("比較するスペクトルのファイルを開く"));
+    // The current folder, where FFT > load reads, stays where it was.
+    EXPECT_EQ(QDir::currentPath(), QDir(m_tmp.path()).canonicalPath());
+    QWidget* w = TopLevel(kCompareCaption);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    std::vector<std::string> texts = Texts(m_pView->GetCompareWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "他のFFTの出力との比較: numpy.txt"));
+    EXPECT_TRUE(HasTextStarting(texts,
+                                "ファイルのスペクトルはTavrelのスペクトルの複素共役(通常の負の指数、倍率なし)に合う。"
+                                "その形にしたTavrelのスペクトルと比べる"));
+    // Written with 19 digits, the file is the program's spectrum exactly.
+    EXPECT_TRUE(HasTextStarting(texts, "差の最大: Tavrelのスペクトルと 絶対 0.00e+00、相対 0.00e+00。"));
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/compare-window.png"));
+    int green = 0;
+    for (int y = 145; y <= 305; ++y)
+        for (int x = 80; x < 80 + 1024; ++x)
+            green += img.pixelColor(x, y) == QColor(0, 255, 0) ? 1 : 0;
+    EXPECT_GT(green, 500);
+
+    // A file a line short: the box names it and the line count; the window keeps the first.
+    const QString bad = TempPath(QStringLiteral("short.csv"));
+    WriteFile(bad, ConjugateSavetxt(m_pView, FFT_SIZE - 1));
+    QString message;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        WhenModal([&](QWidget* box) {
+            auto* mb = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(mb, nullptr);
+            message = mb->text();
+            mb->accept();
+        });
+        dlg->selectFile(bad);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle(100);
+    EXPECT_EQ(message, QStringLiteral("short.csv\n数の行が1024行ではなく1023行ある(1行に1つのビン: 番号、実数、虚数)"));
+    EXPECT_EQ(Texts(m_pView->GetCompareWnd()), texts);
+}
+
+TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTheArrays)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    QWidget* w = TopLevel(QStringLiteral("FFTの途中経過 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    m_pView->GetStagesWnd()->SetPos(10);
+    Settle();
+    const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
+    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
+    // The figures are the accuracy figures of the same step, to three digits.
+    const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
+    char whole[32];
+    std::snprintf(whole, sizeof whole, "%.2e", a.dWholeRel);
+    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + checkplot::Sci(a.dWholeAbs).GetString() +
+                                           "、相対 " + whole));
+    QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(p, nullptr);
+    const QImage img = p->grab().toImage();
+    img.save(QStringLiteral(TAVREL_BINARY_DIR "/stages-errors-window.png"));
+    ASSERT_EQ(img.height(), CStagesWnd::kPictureHeight);
+    // Under the arrays: the positions' errors in red and green, the band in light blue.
+    int red = 0, green = 0, band = 0;
+    for (int y = 370 + 70; y <= 370 + 230; ++y)
+        for (int x = 80; x < 1104; ++x) {
+            red += img.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            green += img.pixelColor(x, y) == QColor(0, 255, 0) ? 1 : 0;
+        }
+    for (int y = 370 + 262; y <= 370 + 382; ++y)
+        for (int x = 80; x <= 480; ++x)
+            band += img.pixelColor(x, y) == QColor(190, 210, 255) ? 1 : 0;
+    EXPECT_GT(red, 500);
+    EXPECT_GT(green, 500);
+    EXPECT_GT(band, 1000);
+}

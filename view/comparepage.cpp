@@ -1,0 +1,197 @@
+#include "view/comparepage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/core/crt.h"
+#include "framework/core/fileio.h"
+#include "framework/draw/dc.h"
+#include "view/checkplot.h"
+#include "view/tavrelview.h"
+
+namespace {
+constexpr int N = FFT_SIZE;
+constexpr COLORREF kMarker = RGB(255, 128, 0);
+
+CString Pair(double re, double im)
+{
+    return checkplot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + checkplot::Sci(std::fabs(im), 6) + "i";
+}
+} // namespace
+
+BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText& text, CString& strError)
+{
+    const CString name = AfxFileNameOf(lpszPathName);
+    std::FILE* fp = nullptr;
+    if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
+        strError = name + "\nこのファイルを開けませんでした。" + AfxFileErrorReason(err);
+        return FALSE;
+    }
+    std::string content;
+    char buf[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buf, 1, sizeof buf, fp)) > 0) {
+        content.append(buf, got);
+        if (static_cast<long>(content.size()) > kMaxFileBytes)
+            break;
+    }
+    const errno_t readError = AfxStreamError(fp);
+    std::fclose(fp);
+    if (readError != 0) {
+        strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
+        return FALSE;
+    }
+    if (static_cast<long>(content.size()) > kMaxFileBytes) {
+        strError = name + "\nファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない";
+        return FALSE;
+    }
+    fft::SpectrumText parsed = fft::ParseSpectrum(content);
+    if (!parsed.bOk) {
+        strError = name + "\n" + CString(parsed.strError.c_str());
+        return FALSE;
+    }
+    text = parsed;
+    return TRUE;
+}
+
+BOOL CComparePage::Compare(const char* lpszName, const fft::SpectrumText& text, const double* pInput,
+                           const double* pTrig, CString& strError)
+{
+    const fft::Comparison cmp = fft::CompareSpectrum(pInput, pTrig, text);
+    if (!cmp.bOk) {
+        strError = AfxFileNameOf(lpszName) + "\n" + CString(cmp.strError.c_str());
+        return FALSE;
+    }
+    m_name = AfxFileNameOf(lpszName).GetString();
+    m_text = text;
+    m_input.assign(pInput, pInput + N);
+    m_trig.assign(pTrig, pTrig + N);
+    m_cmp = cmp;
+    m_error.clear();
+    m_relOurs.resize(N);
+    m_relExact.resize(N);
+    for (int k = 0; k < N; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        m_relOurs[i] = m_cmp.dLargestExact > 0 ? m_cmp.diffOurs[i] / m_cmp.dLargestExact : m_cmp.diffOurs[i];
+        m_relExact[i] = m_cmp.dLargestExact > 0 ? m_cmp.diffExact[i] / m_cmp.dLargestExact : m_cmp.diffExact[i];
+    }
+    m_bCompared = TRUE;
+    return TRUE;
+}
+
+BOOL CComparePage::Follow(const double* pInput, const double* pTrig)
+{
+    if (!m_bCompared || (std::memcmp(m_input.data(), pInput, sizeof(double) * N) == 0 &&
+                         std::memcmp(m_trig.data(), pTrig, sizeof(double) * N) == 0))
+        return FALSE;
+    const std::string name = m_name;
+    const fft::SpectrumText text = m_text;
+    CString error;
+    if (!Compare(name.c_str(), text, pInput, pTrig, error)) {
+        m_input.assign(pInput, pInput + N);
+        m_trig.assign(pTrig, pTrig + N);
+        m_error = error.GetString();
+    }
+    return TRUE;
+}
+
+CString CComparePage::DescribeSummary(int nLine) const
+{
+    using checkplot::Sci;
+    const fft::Comparison& c = m_cmp;
+    switch (nLine) {
+    case 0: return CString("他のFFTの出力との比較: ") + m_name.c_str();
+    case 1: {
+        CString s = CString("ファイルのスペクトルは") + fft::DescribeForm(c.form) + "に合う";
+        if (c.form != fft::SpectrumForm::same)
+            s += "。その形にしたTavrelのスペクトルと比べる";
+        if (!(c.fit[static_cast<std::size_t>(c.form)] < 1e-3))
+            s += "(ただし差が大きく、どの形にもよく合わない)";
+        return s;
+    }
+    case 2:
+        return "差の最大: Tavrelのスペクトルと 絶対 " + Sci(c.dOursAbs) + "、相対 " + Sci(c.dOursRel) +
+               "。正確なDFTと 絶対 " + Sci(c.dExactAbs) + "、相対 " + Sci(c.dExactRel);
+    default:
+        return "(相対は、その形にした正確なDFTの大きさの最大値 " + Sci(c.dLargestExact, 4) +
+               " との比。正確なDFTは long double による直接の和)";
+    }
+}
+
+CString CComparePage::DescribeBin(int nBin) const
+{
+    const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
+    const fft::Comparison& c = m_cmp;
+    return "ビン" + checkplot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
+           "、差 Tavrelと " + checkplot::Sci(c.diffOurs[i]) + "、正確なDFTと " + checkplot::Sci(c.diffExact[i]);
+}
+
+CString CComparePage::Report() const
+{
+    const fft::Comparison& c = m_cmp;
+    static const char* const kForms[] = {
+        "same", "conjugate", "over_n", "conjugate_over_n", "over_root_n", "conjugate_over_root_n"};
+    std::string out;
+    char line[400];
+    if (!m_error.empty()) {
+        out = m_error + "\n";
+        return CString(out.c_str());
+    }
+    std::snprintf(line, sizeof line,
+                  "form %s\ndifference_from_tavrel_absolute %.17g\ndifference_from_tavrel_relative %.17g\n"
+                  "difference_from_exact_absolute %.17g\ndifference_from_exact_relative %.17g\n"
+                  "largest_exact_modulus %.17g\n",
+                  kForms[static_cast<int>(c.form)], c.dOursAbs, c.dOursRel, c.dExactAbs, c.dExactRel, c.dLargestExact);
+    out += line;
+    out += "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact\n";
+    for (int n = 0; n < kListed; ++n) {
+        const std::size_t i = static_cast<std::size_t>(c.worst[static_cast<std::size_t>(n)]);
+        std::snprintf(line, sizeof line, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", static_cast<int>(i),
+                      c.otherRe[i], c.otherIm[i], c.oursRe[i], c.oursIm[i], c.exactRe[i], c.exactIm[i], c.diffOurs[i],
+                      c.diffExact[i]);
+        out += line;
+    }
+    return CString(out.c_str());
+}
+
+void CComparePage::Draw(CDC* pDC, CTavrelView& view, int nBin)
+{
+    if (!view.m_bLoaded || !m_bCompared) {
+        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
+        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        return;
+    }
+    if (!m_error.empty()) {
+        pDC->TextOut(50, 50, CString("読み込んだデータとは比べられない:"));
+        std::size_t start = 0;
+        int y = 80;
+        while (start <= m_error.size()) {
+            const std::size_t nl = m_error.find('\n', start);
+            pDC->TextOut(50, y, CString(m_error.substr(start, nl - start).c_str()));
+            y += 25;
+            if (nl == std::string::npos)
+                break;
+            start = nl + 1;
+        }
+        return;
+    }
+    const int bin = std::clamp(nBin, 0, N - 1);
+    for (int line = 0; line < 4; ++line)
+        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(line));
+    pDC->TextOut(100, kPlotMidY - 110,
+                 CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
+                         "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
+    checkplot::DrawLogGraph(pDC, view, kPlotLeft, kPlotMidY, m_relOurs.data(), m_relExact.data(), TRUE);
+    checkplot::DrawMarker(pDC, kPlotLeft, kPlotMidY, bin, kMarker);
+    const std::size_t i = static_cast<std::size_t>(bin);
+    pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(bin));
+    pDC->TextOut(70, 370,
+                 "Tavrel " + Pair(m_cmp.oursRe[i], m_cmp.oursIm[i]) + "、正確なDFT " +
+                     Pair(m_cmp.exactRe[i], m_cmp.exactIm[i]));
+    pDC->TextOut(50, 405, CString("正確なDFTとの差の大きいビン:"));
+    for (int n = 0; n < kListed; ++n)
+        pDC->TextOut(70, 430 + 24 * n, DescribeBin(m_cmp.worst[static_cast<std::size_t>(n)]));
+}

@@ -1,0 +1,106 @@
+#include "view/trigcheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "view/fpenv.h"
+
+namespace fft {
+
+namespace {
+constexpr int N = kSize;
+
+// cos(2*pi*j/1024) for any whole j, from the first quadrant: a quarter turn is 256 steps.
+long double CosOfStep(int j)
+{
+    j = ((j % N) + N) % N;
+    if (j > N / 2)
+        j = N - j; // cos is even
+    const bool negate = j > N / 4;
+    if (negate)
+        j = N / 2 - j; // cos(pi - a) = -cos(a)
+    const long double step = std::numbers::pi_v<long double> / (N / 2);
+    // Up to an eighth of a turn the cosine itself, beyond it the sine of the rest.
+    const long double v = j <= N / 8 ? std::cos(step * j) : std::sin(step * (N / 4 - j));
+    return negate ? -v : v;
+}
+
+double Ulps(double read, long double exact, int nDigits, int nMinExp)
+{
+    return static_cast<double>((static_cast<long double>(read) - exact) / UlpAt(exact, nDigits, nMinExp));
+}
+} // namespace
+
+long double ExactTrigValue(int nRow, bool bNegativeSine)
+{
+    if (nRow < kHalf)
+        return CosOfStep(nRow);
+    const long double s = CosOfStep(N / 4 - (nRow - kHalf)); // sin(a) = cos(pi/2 - a)
+    return bNegativeSine ? -s : s;
+}
+
+long double UlpAt(long double x, int nDigits, int nMinExp)
+{
+    int e = nMinExp;
+    if (x != 0.0L && std::isfinite(x))
+        e = std::max(std::ilogb(x), nMinExp);
+    return std::ldexp(1.0L, e - (nDigits - 1));
+}
+
+TrigCheck CheckTrigTable(const double* pTrig)
+{
+    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    const DefaultFpEnvironment fpDefault;
+    TrigCheck c;
+    // Each row of the right half votes for the sign it lies nearer to; a tie keeps +sin.
+    int votes = 0;
+    for (int j = 1; j < kHalf; ++j) {
+        const long double v = pTrig[kHalf + j];
+        const long double s = ExactTrigValue(kHalf + j, false);
+        if (std::fabs(v + s) < std::fabs(v - s))
+            ++votes;
+        else if (std::fabs(v - s) < std::fabs(v + s))
+            --votes;
+    }
+    c.bNegativeSine = votes > 0;
+
+    for (int n = 0; n < N; ++n) {
+        TrigRow& r = c.rows[static_cast<std::size_t>(n)];
+        r.nRow = n;
+        r.dRead = pTrig[n];
+        r.exact = ExactTrigValue(n, c.bNegativeSine);
+        r.dUlpsSingle = Ulps(r.dRead, r.exact, 24, -126);
+        r.dUlpsDouble = Ulps(r.dRead, r.exact, 53, -1022);
+        if (r.dRead == static_cast<double>(static_cast<float>(r.exact)))
+            ++c.nRoundedSingle;
+        if (r.dRead == static_cast<double>(r.exact))
+            ++c.nRoundedDouble;
+        if (std::fabs(r.dUlpsSingle) <= 0.5)
+            ++c.nWithinHalfSingle;
+    }
+
+    for (int j = 0; j < kHalf; ++j) {
+        const long double cr = pTrig[j];
+        const long double si = pTrig[kHalf + j];
+        const double id = static_cast<double>(cr * cr + si * si - 1.0L);
+        c.identity[static_cast<std::size_t>(j)] = id;
+        // A NaN is the largest of all.
+        if (std::isnan(id) ? !std::isnan(c.dLargestIdentity) : std::fabs(id) > std::fabs(c.dLargestIdentity)) {
+            c.dLargestIdentity = id;
+            c.nLargestIdentity = j;
+        }
+    }
+
+    // The double ulps order the rows as the single ones do, with more resolution.
+    auto size = [&c](int n) {
+        const double u = c.rows[static_cast<std::size_t>(n)].dUlpsDouble;
+        return std::isnan(u) ? HUGE_VAL : std::fabs(u);
+    };
+    for (int n = 0; n < N; ++n)
+        c.worst[static_cast<std::size_t>(n)] = n;
+    std::stable_sort(c.worst.begin(), c.worst.end(), [&size](int a, int b) { return size(a) > size(b); });
+    return c;
+}
+
+} // namespace fft

@@ -1,0 +1,56 @@
+#pragma once
+// How exact the trig table is, row by row. Row j of the table (j = 0 ... 511) stands for
+// cos(2*pi*j/1024) and row 512 + j for sin(2*pi*j/1024), or for -sin(2*pi*j/1024) in a table
+// made for the usual forward transform; which of the two a table holds is decided by its
+// rows, each row voting for the sign it lies nearer to. Each row's value is measured against
+// the exact value of its function (in long double, the angle reduced to the first quadrant, so
+// that 0, 1/2 and 1 come out exactly) in units in the last place (ulps) of single and of
+// double precision: a row that holds the correctly rounded value lies within half an ulp.
+// The ulp is that of the exact value: the distance between the two numbers of the format
+// around it. An exact value of 0 has the format's smallest spacing (that of its subnormal
+// numbers), so any other value there counts as very many ulps off.
+//
+// Plain C++ with no drawing and no framework, so that its tests link it alone.
+
+#include <array>
+
+#include "view/fftreference.h"
+
+namespace fft {
+
+struct TrigRow {
+    int nRow{0};
+    double dRead{0.0};       // the table's value
+    long double exact{0.0L}; // the exact value of the row's function
+    double dUlpsSingle{0.0}; // (read - exact) in ulps of single precision
+    double dUlpsDouble{0.0}; // (read - exact) in ulps of double precision
+};
+
+struct TrigCheck {
+    // TRUE when the right half is checked as -sin (the table of the usual forward
+    // transform), FALSE for +sin, the layout of the data file.
+    bool bNegativeSine{false};
+    std::array<TrigRow, kSize> rows{};
+    // cos^2 + sin^2 - 1 of the pair (j, 512 + j), from the table's values, for j = 0 ... 511.
+    std::array<double, kHalf> identity{};
+    // The rows, the worst first: by the size of the error in ulps (a NaN is the worst), equal
+    // errors by row number.
+    std::array<int, kSize> worst{};
+    int nRoundedSingle{0};        // rows that hold exactly their correctly rounded float
+    int nRoundedDouble{0};        // rows that hold exactly their correctly rounded double
+    int nWithinHalfSingle{0};     // rows within half an ulp of single precision
+    double dLargestIdentity{0.0}; // the largest |cos^2 + sin^2 - 1|
+    int nLargestIdentity{0};      // its pair j
+};
+
+// The exact value that row nRow of a table stands for, with the sine's sign as given.
+long double ExactTrigValue(int nRow, bool bNegativeSine);
+
+// The units in the last place of the format with nDigits binary digits and smallest normal
+// exponent nMinExp (24 and -126 for float, 53 and -1022 for double) at the value x.
+long double UlpAt(long double x, int nDigits, int nMinExp);
+
+// The check of the table pTrig (kSize values).
+TrigCheck CheckTrigTable(const double* pTrig);
+
+} // namespace fft
