@@ -8,7 +8,7 @@
 //                    line 513 + j, for j = 0..511; or a variant of it (--table)
 //
 // The samples, the table and the text come from the signal designer's own code
-// (view/signaldesign.h), so the program's designer and this command write the same bytes
+// (fft/signaldesign.h), so the program's designer and this command write the same bytes
 // for the same settings. Every value is rounded to single precision, the precision in which
 // the program reads it, and written with nine significant digits, so the file reads back to
 // exactly that value. Each file is written in one piece: a failure leaves the old file as
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "framework/core/fileio.h"
-#include "view/signaldesign.h"
+#include "fft/signaldesign.h"
 
 namespace {
 bool WriteValues(const std::string& path, const double* values)

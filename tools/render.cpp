@@ -25,11 +25,11 @@
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/comparepage.h"
-#include "view/fpenv.h"
+#include "fft/fpenv.h"
 #include "view/selection.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
-#include "view/steperrors.h"
+#include "fft/steperrors.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckpage.h"
 

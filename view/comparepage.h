@@ -1,6 +1,6 @@
 #pragma once
 // CComparePage: another transform's spectrum compared with the program's and with the exact
-// DFT (view/compare.h), as the comparison window shows it and the renderer reports and draws
+// DFT (fft/compare.h), as the comparison window shows it and the renderer reports and draws
 // it: the form the file was found in, the largest differences, a plot of every bin's
 // differences on a scale of powers of ten, the bins of the largest differences listed and one
 // chosen bin in detail. It keeps the file's spectrum and compares it again when the input or
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "view/compare.h"
+#include "fft/compare.h"
 
 class CDC;
 class CTavrelView;

@@ -6,7 +6,7 @@
 #include "framework/docview/app.h"
 #include "framework/window/frame.h"
 #include "res/resource.h"
-#include "view/powerdb.h"
+#include "fft/powerdb.h"
 #include "view/powergraph.h"
 #include "view/tavrelview.h"
 

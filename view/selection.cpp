@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "view/fftorder.h"
-#include "view/fpenv.h"
+#include "fft/fftorder.h"
+#include "fft/fpenv.h"
 #include "view/stages.h"
 
 namespace fft {
@@ -65,7 +65,7 @@ Explanation Explain(const CFftStages& stages, int nStep, int nIndex)
     e.ai = im[e.top];
     e.br = re[e.bottom];
     e.bi = im[e.bottom];
-    // As the loops form them, operands in the same order (view/fftorder.h).
+    // As the loops form them, operands in the same order (fft/fftorder.h).
     e.tr = Mul(e.br, e.wr) - Mul(e.bi, e.wi);
     e.ti = Add(Mul(e.br, e.wi), Mul(e.bi, e.wr));
     return e;

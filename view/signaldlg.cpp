@@ -12,7 +12,7 @@
 #include "framework/core/fileio.h"
 #include "framework/window/frame.h"
 #include "framework/window/msgbox.h"
-#include "view/powerdb.h"
+#include "fft/powerdb.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CSignalDesignDlg, CFormDialog)

@@ -7,13 +7,13 @@
 // into the current folder, in the text of the shipped files, and then runs the view's load
 // command, so the main window shows the new input.
 //
-// The numbers and texts of the files come from view/signaldesign.h, as the generator's do;
+// The numbers and texts of the files come from fft/signaldesign.h, as the generator's do;
 // the dialog shows the generator's command line that writes the same files.
 
 #include <vector>
 
 #include "framework/window/formdlg.h"
-#include "view/signaldesign.h"
+#include "fft/signaldesign.h"
 
 class CTavrelView;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/draw/dc.h"
-#include "view/fpenv.h"
+#include "fft/fpenv.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -95,7 +95,7 @@ int CFftStages::Clamp(int nStep) { return std::clamp(nStep, 0, kSteps - 1); }
 BOOL CFftStages::Compute(const double* pInput, const double* pTrig)
 {
     // The steps, their scales and the accuracy figures in the default floating-point
-    // environment, whatever the process has set (view/fpenv.h).
+    // environment, whatever the process has set (fft/fpenv.h).
     const fft::DefaultFpEnvironment fpDefault;
     // Bit for bit, so that a NaN compares equal to itself and -0 differs from +0.
     const std::size_t bytes = sizeof(double) * N;

@@ -3,16 +3,16 @@
 //
 // The two working arrays (real and imaginary parts) are taken after the bit-reversal
 // permutation (step 0) and after each of the ten butterfly stages (steps 1 to 10) from the
-// transform's own loops, through their step hook (view/fftreference.h), so they show exactly
+// transform's own loops, through their step hook (fft/fftreference.h), so they show exactly
 // what the transform does: step 10 is the spectrum that FFT > run gives, bit for bit. Beside
-// them it keeps how exact that spectrum is (view/accuracy.h). It computes once per change of
+// them it keeps how exact that spectrum is (fft/accuracy.h). It computes once per change of
 // the input or the table; drawing only reads what was computed.
 
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "view/accuracy.h"
-#include "view/fftreference.h"
+#include "fft/accuracy.h"
+#include "fft/fftreference.h"
 
 class CDC;
 class CTavrelView;

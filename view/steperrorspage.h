@@ -1,5 +1,5 @@
 #pragma once
-// CStepErrorsPage: the error at every step (view/steperrors.h) as the stages window shows it
+// CStepErrorsPage: the error at every step (fft/steperrors.h) as the stages window shows it
 // under the arrays: the step's error at every position against both references on a scale of
 // powers of ten, and a small curve of the largest relative error at each step with the band
 // that a well-behaved transform's growth stays in. It computes once per change of the input
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "view/steperrors.h"
+#include "fft/steperrors.h"
 
 class CDC;
 class CTavrelView;

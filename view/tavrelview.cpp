@@ -11,8 +11,8 @@
 #include "framework/window/msgbox.h"
 #include "framework/window/frame.h"
 #include "res/resource.h"
-#include "view/fftengine.h"
-#include "view/fpenv.h"
+#include "fft/fftengine.h"
+#include "fft/fpenv.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -240,7 +240,7 @@ CString ReadFailure(const CString& strFileName, int position, errno_t err)
 void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 {
     // The C library's conversion of the numbers follows the rounding mode: read in the
-    // default floating-point environment, whatever the process has set (view/fpenv.h).
+    // default floating-point environment, whatever the process has set (fft/fpenv.h).
     const fft::DefaultFpEnvironment fpDefault;
     int count = 0;
     std::FILE* ifp = nullptr;
@@ -298,8 +298,8 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
 
 // ---------------------------------------------------------------------------------------
 // The FFT, by the transform engine on the widest path the processor has; the same bits as
-// the textbook loops of view/fftreference.h, in the default floating-point environment (the
-// engine holds a DefaultFpEnvironment, view/fpenv.h).
+// the textbook loops of fft/fftreference.h, in the default floating-point environment (the
+// engine holds a DefaultFpEnvironment, fft/fpenv.h).
 
 void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower)
 {

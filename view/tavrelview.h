@@ -68,7 +68,7 @@ public:
     // and imaginary parts, pPower the power |X[k]|^2 (real squared plus imaginary squared, no
     // scaling). The inputs are copied first and never changed, so an output may share storage
     // with an input; outputs over each other, also in part, end as the textbook loops leave
-    // them (view/fftreference.h). The same inputs always give the same outputs, bit for bit: every
+    // them (fft/fftreference.h). The same inputs always give the same outputs, bit for bit: every
     // product and sum is rounded on its own, in a fixed order. No sine or cosine is evaluated.
     void ComputeFft(double* pInput, double* pTrig, double* pReal, double* pImag, double* pPower);
 
@@ -106,7 +106,7 @@ public:
     CSignalDesignDlg* GetSignalDesignDlg();
 
     // View > power in decibels: the spectrum screen's power plot on a decibel axis
-    // (view/powerdb.h) instead of the linear one; kept in the profile's Settings section.
+    // (fft/powerdb.h) instead of the linear one; kept in the profile's Settings section.
     void OnViewPowerDb();
     void OnUpdateViewPowerDb(CCmdUI* pCmdUI);
     // The power plot in decibels: the same box, grid and frequency axis as DrawGraph, with

@@ -1,5 +1,5 @@
 #pragma once
-// CTrigCheckPage: the trig table checked row by row (view/trigcheck.h), as the table window
+// CTrigCheckPage: the trig table checked row by row (fft/trigcheck.h), as the table window
 // shows it and the renderer reports it: each row's error in ulps of single and of double
 // precision as plots over the rows, the identity cos^2 + sin^2 - 1 of each pair, the worst
 // rows listed and one chosen row in detail. It computes once per change of the table;
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "view/trigcheck.h"
+#include "fft/trigcheck.h"
 
 class CDC;
 class CTavrelView;

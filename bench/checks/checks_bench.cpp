@@ -16,10 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "view/accuracy.h"
-#include "view/compare.h"
-#include "view/steperrors.h"
-#include "view/trigcheck.h"
+#include "fft/accuracy.h"
+#include "fft/compare.h"
+#include "fft/steperrors.h"
+#include "fft/trigcheck.h"
 
 namespace {
 constexpr int N = fft::kSize;

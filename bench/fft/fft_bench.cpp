@@ -21,8 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include "framework/window/msgbox.h"
-#include "view/fftengine.h"
-#include "view/fftreference.h"
+#include "fft/fftengine.h"
+#include "fft/fftreference.h"
 #include "view/tavrelview.h"
 
 namespace {

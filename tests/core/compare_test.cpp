@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
-#include "view/accuracy.h"
-#include "view/compare.h"
+#include "fft/accuracy.h"
+#include "fft/compare.h"
 
 namespace {
 

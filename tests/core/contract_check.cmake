@@ -1,4 +1,4 @@
-# Every source of the transform (view/fft*.cpp), the view's own source and the tests that
+# Every source of the transform's engine (fft/fft*.cpp), the view's own source and the tests that
 # compute expected doubles are compiled with contraction of multiplications and additions
 # into fused operations turned off, last on their command lines, so that no flag given to the
 # build can turn it on again. Reads the build's compilation database. No flag of theirs may
@@ -15,7 +15,7 @@ set(found "")
 set(changing "-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|-freciprocal-math|-fno-signed-zeros|-ffinite-math-only|-fno-honor-nans|-fno-honor-infinities|-fapprox-func|-fcx-limited-range|-fcx-fortran-rules|-ffp-model=fast|-ffp-model=aggressive|-mfpmath=387|-mfpmath=sse\\+387|-mfpmath=both|-mdaz-ftz|-mfma|-march=native|-mtune=native")
 foreach(i RANGE ${last})
   string(JSON file GET "${db}" ${i} file)
-  if(file MATCHES "/view/(tavrelview|fft[a-z0-9_]*)\\.cpp$" OR file MATCHES "/tests/core/(fft_test|fftengine_test|stages_test|commands_test)\\.cpp$")
+  if(file MATCHES "/view/tavrelview\\.cpp$" OR file MATCHES "/fft/fft[a-z0-9_]*\\.cpp$" OR file MATCHES "/tests/core/(fft_test|fftengine_test|stages_test|commands_test)\\.cpp$")
     list(APPEND found "${file}")
     string(JSON command GET "${db}" ${i} command)
     string(REGEX MATCHALL "-ffp-contract=[a-z]+" modes "${command}")
@@ -39,8 +39,8 @@ foreach(i RANGE ${last})
     endforeach()
   endif()
 endforeach()
-foreach(required tavrelview fftreference fftengine fftsse2 fftavx2 fftavx512)
-  if(NOT found MATCHES "/view/${required}\\.cpp")
-    message(FATAL_ERROR "view/${required}.cpp is not in ${DB}")
+foreach(required view/tavrelview fft/fftreference fft/fftengine fft/fftsse2 fft/fftavx2 fft/fftavx512)
+  if(NOT found MATCHES "/${required}\\.cpp")
+    message(FATAL_ERROR "${required}.cpp is not in ${DB}")
   endif()
 endforeach()

@@ -2,7 +2,7 @@
 # and each flag that changes the results of IEEE arithmetic fails it.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(sources tavrelview fftreference fftengine fftsse2 fftavx2 fftavx512)
+set(sources view/tavrelview fft/fftreference fft/fftengine fft/fftsse2 fft/fftavx2 fft/fftavx512)
 set(clean "-O2 -g -ffp-contract=off")
 # Each row: the flags of one build line (| for spaces).
 set(rejected
@@ -15,7 +15,7 @@ set(rejected
 function(write_db path flags)
   set(entries "")
   foreach(s IN LISTS sources)
-    list(APPEND entries "{\"directory\": \"/b\", \"file\": \"/src/view/${s}.cpp\", \"command\": \"c++ ${flags} -c /src/view/${s}.cpp\"}")
+    list(APPEND entries "{\"directory\": \"/b\", \"file\": \"/src/${s}.cpp\", \"command\": \"c++ ${flags} -c /src/${s}.cpp\"}")
   endforeach()
   list(JOIN entries ",\n" body)
   file(WRITE ${path} "[\n${body}\n]\n")

@@ -17,11 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
-#include "view/compare.h"
+#include "fft/compare.h"
 #include "view/stages.h"
-#include "view/steperrors.h"
-#include "view/trigcheck.h"
+#include "fft/steperrors.h"
+#include "fft/trigcheck.h"
 #include "view/tavrelview.h"
 
 #if defined(__x86_64__)

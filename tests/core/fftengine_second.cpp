@@ -2,7 +2,7 @@
 // again with inlining off, in a namespace of their own, so that they link beside the
 // program's engine. This file is compiled with that namespace too and hands the engine's
 // tests its transform by path number.
-#include "view/fftengine.h"
+#include "fft/fftengine.h"
 
 void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
                      double* pPower)

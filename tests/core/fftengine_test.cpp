@@ -26,10 +26,11 @@
 #include "tests/core/coretest.h"
 #include "tests/core/pinnedcases.h"
 #include "tests/core/pinnedspectra.h"
+#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
-#include "view/fftengine.h"
-#include "view/fftorder.h"
-#include "view/fftreference.h"
+#include "fft/fftengine.h"
+#include "fft/fftorder.h"
+#include "fft/fftreference.h"
 #include "view/tavrelview.h"
 
 namespace fft {

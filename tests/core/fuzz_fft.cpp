@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "view/fftengine.h"
-#include "view/fftreference.h"
+#include "fft/fftengine.h"
+#include "fft/fftreference.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "view/compare.h"
+#include "fft/compare.h"
 
 namespace {
 constexpr int N = fft::kSize;

@@ -4,7 +4,7 @@
 // bits that no build flag of theirs made:
 //
 //   g++ -std=c++20 -O0 -ffp-contract=off -I. tests/core/pinnedspectra_gen.cpp \
-//       view/fftreference.cpp -o pinnedspectra_gen
+//       fft/fftreference.cpp -o pinnedspectra_gen
 //   ./pinnedspectra_gen data > tests/core/pinnedspectra.h
 //
 // (clang++ -O0 gives the same file.)
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "tests/core/pinnedcases.h"
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 int main(int argc, char** argv)
 {

@@ -20,8 +20,9 @@
 
 #include "app/tavreldoc.h"
 #include "framework/draw/recordingdc.h"
+#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 #include "view/selection.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"

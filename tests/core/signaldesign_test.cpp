@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
-#include "view/signaldesign.h"
+#include "fft/signaldesign.h"
 #include "view/tavrelview.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "app/tavreldoc.h"
 #include "framework/draw/recordingdc.h"
 #include "tests/core/coretest.h"
+#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/transformdata.h"
-#include "view/accuracy.h"
-#include "view/steperrors.h"
+#include "fft/accuracy.h"
+#include "fft/steperrors.h"
 
 namespace {
 
-constexpr int N = FFT_SIZE;
+constexpr int N = fft::kSize;
 using coretest::Buffer;
 
 struct Exact {
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(StepErrors, ExactArithmetic,
 
 TEST(StepErrors, StepTenIsTheAccuracyFigureOfTheShippedData)
 {
-    const Buffer in = coretest::ShippedFile("FloatingIn.txt");
-    const Buffer tab = coretest::ShippedFile("FloatingTri.txt");
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    const Buffer tab = coretest::ShippedData("FloatingTri.txt");
     const fft::StepErrors e = fft::MeasureStepErrors(in.data(), tab.data());
     Buffer re(N), im(N), pw(N);
     fft::ReferenceFft(in.data(), tab.data(), re.data(), im.data(), pw.data());

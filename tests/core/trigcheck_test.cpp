@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/transformdata.h"
-#include "view/trigcheck.h"
+#include "fft/trigcheck.h"
 
 namespace {
 
-constexpr int N = FFT_SIZE;
+constexpr int N = fft::kSize;
 using coretest::Buffer;
 
 // cos and sin of 2*pi*j/1024 for j = 0 ... 511 by their power series about 0, summed until
@@ -43,7 +43,7 @@ long double Exact(int row, double sign) { return row < N / 2 ? SeriesCos(row) : 
 long double FloatUlp(long double x) { return std::ldexp(1.0L, std::ilogb(x) - 23); }
 long double DoubleUlp(long double x) { return std::ldexp(1.0L, std::ilogb(x) - 52); }
 
-Buffer Shipped() { return coretest::ShippedFile("FloatingTri.txt"); }
+Buffer Shipped() { return coretest::ShippedData("FloatingTri.txt"); }
 
 TEST(TrigCheck, ShippedTableRowByRowAgainstSeries)
 {

@@ -23,7 +23,7 @@
 #include "framework/window/formdlg.h"
 #include "framework/window/msgbox.h"
 #include "shelltest.h"
-#include "view/signaldesign.h"
+#include "fft/signaldesign.h"
 #include "view/signaldlg.h"
 
 namespace {

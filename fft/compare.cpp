@@ -1,4 +1,4 @@
-#include "view/compare.h"
+#include "fft/compare.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "view/accuracy.h"
-#include "view/fpenv.h"
+#include "fft/accuracy.h"
+#include "fft/fpenv.h"
 
 namespace fft {
 
@@ -128,7 +128,7 @@ void Form(SpectrumForm form, double re, double im, double& outRe, double& outIm)
 SpectrumText ParseSpectrum(std::string_view text)
 {
     // The numbers are read in the default floating-point environment, whatever the process
-    // has set (view/fpenv.h).
+    // has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     SpectrumText out;
     std::array<bool, N> seen{};
@@ -238,7 +238,7 @@ const char* DescribeForm(SpectrumForm form)
 
 Comparison CompareSpectrum(const double* pInput, const double* pTrig, const SpectrumText& other)
 {
-    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     Comparison c;
     std::vector<double> re(N), im(N), power(N);

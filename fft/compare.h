@@ -1,6 +1,6 @@
 #pragma once
 // Another transform's spectrum of the same input, compared bin by bin with the program's own
-// spectrum and with the exact DFT (view/accuracy.h).
+// spectrum and with the exact DFT (fft/accuracy.h).
 //
 // The other spectrum comes as text, one bin a line: the bin's index, its real part and its
 // imaginary part, separated by commas or by white space, as the renderer's --csv writes its
@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 namespace fft {
 

@@ -23,7 +23,7 @@
 //   paths compute them once per transform and do the other eight operations as written.
 // - Where two NaNs meet in a sum or a product, x86 returns the first operand's. The
 //   reference loops pin every sum and product to the written operand order
-//   (view/fftorder.h), and so does every path here (the vector sums and products are in
+//   (fft/fftorder.h), and so does every path here (the vector sums and products are in
 //   inline assembly, so the compiler cannot swap their operands): even NaN bits agree.
 //
 // How the passes map to the loops. Number the positions of the working arrays after the
@@ -72,7 +72,7 @@
 #include <optional>
 #include <vector>
 
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 namespace fft {
 
@@ -114,7 +114,7 @@ std::optional<Path> ChosenPath();
 // scalar path, which gives the same bits. Same contract as ReferenceFft (without the step
 // hook): the outputs may lie in any way over each other and over the inputs, also in part
 // (the imaginary parts one double after the real ones), and the memory ends as the loops
-// leave it. Runs in the default floating-point environment (view/fpenv.h).
+// leave it. Runs in the default floating-point environment (fft/fpenv.h).
 void EngineFft(Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
 
 // The transform by the chosen path (ChosenPath), the program's transform.

@@ -1,4 +1,4 @@
-#include "view/fftengine.h"
+#include "fft/fftengine.h"
 
 #include <atomic>
 #include <bit>
@@ -9,17 +9,17 @@
 #include <limits>
 #include <mutex>
 
-#include "view/fftorder.h"
-#include "view/fpenv.h"
-#include "view/fftpasses.h"
-#include "view/fftpaths.h"
+#include "fft/fftorder.h"
+#include "fft/fpenv.h"
+#include "fft/fftpasses.h"
+#include "fft/fftpaths.h"
 
 namespace fft {
 namespace detail {
 namespace {
 
 // One double per "vector": the engine's passes in plain C++, the path for every processor,
-// with the sums and products of the reference loops (view/fftorder.h).
+// with the sums and products of the reference loops (fft/fftorder.h).
 struct Scalar {
     using Reg = double;
     static constexpr int kLog = 0;

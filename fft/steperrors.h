@@ -4,7 +4,7 @@
 // b * 2^s + k holds bin k of the DFT of the inputs x[r], x[r + 1024/2^s], x[r + 2 * 1024/2^s],
 // ..., with r the (10 - s)-bit mirror of b. Each position's value is compared with two
 // references of it, both computed in long double by the same butterflies in the same order:
-//   (a) with exact twiddle factors (view/trigcheck.h's exact values): the whole error, from
+//   (a) with exact twiddle factors (fft/trigcheck.h's exact values): the whole error, from
 //       the table's entries and the double arithmetic together;
 //   (b) with the twiddle factors of the table itself: the rounding of double arithmetic alone.
 // A difference is the modulus |value - reference|, alone and divided by the step's largest
@@ -21,7 +21,7 @@
 
 #include <vector>
 
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 namespace fft {
 

@@ -26,7 +26,7 @@ struct Accuracy {
 // upper half as the mirror of the lower, the input being real).
 void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag);
 
-// Reference (b): the reference loops of view/fftreference.h, done in long double with the
+// Reference (b): the reference loops of fft/fftreference.h, done in long double with the
 // twiddle factors of the table pTrig.
 void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag);
 

@@ -1,10 +1,10 @@
-#include "view/trigcheck.h"
+#include "fft/trigcheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "view/fpenv.h"
+#include "fft/fpenv.h"
 
 namespace fft {
 
@@ -50,7 +50,7 @@ long double UlpAt(long double x, int nDigits, int nMinExp)
 
 TrigCheck CheckTrigTable(const double* pTrig)
 {
-    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     TrigCheck c;
     // Each row of the right half votes for the sign it lies nearer to; a tie keeps +sin.

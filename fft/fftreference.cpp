@@ -1,9 +1,9 @@
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 #include <cmath>
 
-#include "view/fftorder.h"
-#include "view/fpenv.h"
+#include "fft/fftorder.h"
+#include "fft/fpenv.h"
 
 namespace fft {
 
@@ -59,7 +59,7 @@ void ReferenceFft(const double* pInput, const double* pTrig, double* pReal, doub
             const double wr = tri[p];
             const double wi = tri[p + half];
             // Add(a, b) is a + b and Mul(a, b) is a * b, with the operands in this order even
-            // where both are NaN (view/fftorder.h).
+            // where both are NaN (fft/fftorder.h).
             for (int k = r; k < N; k += m) {
                 const double tr = Mul(fReal[k + h], wr) - Mul(fImag[k + h], wi);
                 const double ti = Add(Mul(fReal[k + h], wi), Mul(fImag[k + h], wr));

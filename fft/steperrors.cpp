@@ -1,11 +1,11 @@
-#include "view/steperrors.h"
+#include "fft/steperrors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "view/fpenv.h"
-#include "view/trigcheck.h"
+#include "fft/fpenv.h"
+#include "fft/trigcheck.h"
 
 namespace fft {
 
@@ -68,7 +68,7 @@ double StepErrorBand(int nStep) { return kBandFactor * std::ldexp(1.0, -53) * st
 
 StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
 {
-    // In the default floating-point environment, whatever the process has set (view/fpenv.h).
+    // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     const std::size_t total = static_cast<std::size_t>(kSteps) * N;
     std::vector<double> re(total), im(total);

@@ -1,10 +1,10 @@
-#include "view/accuracy.h"
+#include "fft/accuracy.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "view/fftreference.h"
-#include "view/fpenv.h"
+#include "fft/fftreference.h"
+#include "fft/fpenv.h"
 
 namespace fft {
 

@@ -26,7 +26,7 @@
 
 #include <cstdint>
 
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 namespace fft::detail {
 

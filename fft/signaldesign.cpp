@@ -1,4 +1,4 @@
-#include "view/signaldesign.h"
+#include "fft/signaldesign.h"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <numbers>
 #include <system_error>
 
-#include "view/fpenv.h"
+#include "fft/fpenv.h"
 
 namespace sigdesign {
 

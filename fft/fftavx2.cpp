@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "view/fftpaths.h"
-#include "view/fftreference.h"
+#include "fft/fftpaths.h"
+#include "fft/fftreference.h"
 
 TAVREL_FFT_TARGET_BEGIN("avx2")
-#include "view/fftpasses.h"
+#include "fft/fftpasses.h"
 
 namespace fft::detail {
 namespace {

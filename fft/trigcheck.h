@@ -14,7 +14,7 @@
 
 #include <array>
 
-#include "view/fftreference.h"
+#include "fft/fftreference.h"
 
 namespace fft {
 

@@ -13,7 +13,7 @@
 // outputs that are one array, or overlap in part, end holding what that order leaves. Each
 // product and sum is rounded to double on its own (this library is compiled without fused
 // multiply-add), in a fixed order and with its operands in the written order (so that a NaN
-// that meets another comes out the same in every build, view/fftorder.h): the same inputs
+// that meets another comes out the same in every build, fft/fftorder.h): the same inputs
 // give the same bits on every machine.
 
 #include <functional>

@@ -1,6 +1,6 @@
 // The engine's SSE2 path: two lanes, the baseline of every x86-64 processor.
-#include "view/fftpasses.h"
-#include "view/fftpaths.h"
+#include "fft/fftpasses.h"
+#include "fft/fftpaths.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "view/powerdb.h"
+#include "fft/powerdb.h"
 
 #include <cmath>
 #include <limits>
