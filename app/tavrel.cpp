@@ -4,7 +4,7 @@
 #include "frame/mainfrm.h"
 #include "framework/docview/cmdline.h"
 #include "framework/docview/doctempl.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "res/resource.h"
 #include "view/tavrelview.h"
 

@@ -21,7 +21,7 @@
 #include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/headless.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/comparepage.h"

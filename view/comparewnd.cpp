@@ -5,7 +5,7 @@
 
 #include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CCompareWnd, CPictureWnd)

@@ -11,7 +11,7 @@
 
 #include "framework/core/fileio.h"
 #include "framework/window/frame.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "fft/powerdb.h"
 #include "view/tavrelview.h"
 

@@ -7,7 +7,7 @@
 #include "framework/core/fileio.h"
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CStagesWnd, CPictureWnd)

@@ -8,7 +8,7 @@
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/window/frame.h"
 #include "res/resource.h"
 #include "fft/fftengine.h"

@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "fft/fftengine.h"
 #include "fft/fftreference.h"
 #include "view/tavrelview.h"

@@ -29,7 +29,7 @@
 #include "app/tavrel.h"
 #include "frame/mainfrm.h"
 #include "framework/draw/filedc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "res/resource.h"
 #include "view/stages.h"
 #include "view/stageswnd.h"

@@ -3,8 +3,13 @@
 
 #include <QApplication>
 
-#include <cstdlib>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/core/msgbox.h"
+#include "framework/core/resources.h"
 #include "framework/docview/app.h"
 #include "framework/docview/appstate.h"
 #include "framework/docview/doctempl.h"
@@ -29,6 +34,22 @@ CWinApp* g_pApp = nullptr;
 } // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
+
+CString AfxGetAppName()
+{
+    if (const CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pszAppName != nullptr)
+        return CString(pApp->m_pszAppName);
+    if (const char* title = AfxFindString(AFX_IDS_APP_TITLE))
+        return CString(title);
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n > 0) {
+        path[n] = '\0';
+        const char* slash = std::strrchr(path, '/');
+        return CString(slash != nullptr ? slash + 1 : path);
+    }
+    return CString("Tavrel");
+}
 
 CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr; }
 

@@ -1,6 +1,6 @@
 // Print preview: CPreviewView in the frame's client area while the frame shows a view's
 // pages, its commands, the layout of the pages and their drawing through the preview's
-// device context. The frame's side is window/framepreview.cpp, the bar window/previewbar.cpp,
+// device context. The frame's side is window/framepreview.cpp, the bar docview/previewbar.cpp,
 // the native window native/previewpane.cpp.
 
 #include <QApplication>
@@ -21,7 +21,7 @@
 #include "framework/native/native.h"
 #include "framework/native/printnative.h"
 #include "framework/native/shellnative.h"
-#include "framework/window/previewbar.h"
+#include "framework/docview/previewbar.h"
 
 IMPLEMENT_DYNAMIC(CPreviewView, CView)
 

@@ -1,7 +1,7 @@
 #pragma once
 // Print preview inside the main frame. While it shows, the frame's view, menu bar, toolbar
 // and keys give way to the preview's pages on a grey ground and its bar of text buttons
-// (framework/window/previewbar.h); the status bar stays and shows the page ("ページ 1", or
+// (framework/docview/previewbar.h); the status bar stays and shows the page ("ページ 1", or
 // "ページ 1-2" while two pages are shown).
 //
 // Each page is drawn by the view's own OnPrint (its OnDraw) through a preview device

@@ -25,7 +25,7 @@
 
 #include "framework/core/fileio.h"
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/native/native.h"
 #include "framework/docview/printing.h"
 #include "framework/native/printnative.h"

@@ -6,8 +6,13 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "framework/window/frame.h"
+#include <vector>
+
+#include "framework/core/cstring.h"
 #include "framework/native/native.h"
+
+class CCmdUI;
+class CFrameWnd;
 
 class QAction;
 class QFileDialog;

@@ -13,6 +13,7 @@
 #include "framework/core/resources.h"
 #include "framework/native/shellnative.h"
 #include "framework/native/toolbarnative.h"
+#include "framework/window/frame.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)

@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 #include "framework/core/resources.h"
-#include "framework/docview/app.h"
 #include "framework/native/shellnative.h"
+#include "framework/window/wnd.h"
 
 namespace {
 // The file list's columns, as the toolkit's model numbers them.
@@ -172,8 +172,7 @@ void afx::FitFileDialogColumns(QFileDialog& dlg, const QWidget* owner)
 
 QString afx::PromptFileName(bool bOpen, const QString& proposed)
 {
-    CWinApp* pApp = AfxGetApp();
-    QWidget* owner = pApp != nullptr ? afx::WidgetOf(pApp->m_pMainWnd) : nullptr;
+    QWidget* owner = afx::WidgetOf(AfxGetMainWnd());
     QFileDialog dlg(owner, afx::LoadQString(bOpen ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE));
     // The toolkit's own dialog, in Japanese like the rest of the program.
     dlg.setOption(QFileDialog::DontUseNativeDialog);

@@ -13,9 +13,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "framework/docview/app.h"
 #include "framework/core/ids.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/native/native.h"
 #include "framework/native/textfit.h"
 #include "framework/core/resources.h"
@@ -152,18 +151,3 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     return AfxMessageBox(text.GetString(), nType, nIDHelp);
 }
 
-CString AfxGetAppName()
-{
-    if (const CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pszAppName != nullptr)
-        return CString(pApp->m_pszAppName);
-    if (const char* title = AfxFindString(AFX_IDS_APP_TITLE))
-        return CString(title);
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) {
-        path[n] = '\0';
-        const char* slash = std::strrchr(path, '/');
-        return CString(slash != nullptr ? slash + 1 : path);
-    }
-    return CString("Tavrel");
-}

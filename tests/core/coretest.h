@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 namespace coretest {
 

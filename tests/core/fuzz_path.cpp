@@ -21,7 +21,7 @@
 #include "framework/draw/filedc.h"
 #include "framework/draw/headless.h"
 #include "framework/draw/recordingdc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "res/resource.h"
 #include "tests/core/coretest.h"
 #include "view/tavrelview.h"

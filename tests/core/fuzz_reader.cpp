@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "tests/core/coretest.h"
 #include "view/tavrelview.h"
 

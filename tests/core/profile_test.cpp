@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "framework/docview/app.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/headless.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "res/resource.h"
 #include "view/tavrelview.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/native/native.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"

@@ -30,7 +30,7 @@
 
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/docview/printing.h"
 #include "framework/native/printnative.h"
 #include "res/resource.h"

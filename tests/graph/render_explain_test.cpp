@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "view/tavrelview.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/tavreldoc.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"

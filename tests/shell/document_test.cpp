@@ -20,7 +20,7 @@
 #include <unistd.h>
 
 #include "framework/docview/cmdline.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "framework/docview/printing.h"
 #include "res/tavrelres.h"
 #include "shelltest.h"

@@ -21,7 +21,7 @@
 
 #include "framework/draw/recordingdc.h"
 #include "framework/window/formdlg.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "shelltest.h"
 #include "fft/signaldesign.h"
 #include "view/signaldlg.h"

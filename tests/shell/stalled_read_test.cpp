@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "shelltest.h"
 
 namespace {

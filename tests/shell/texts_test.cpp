@@ -11,7 +11,7 @@
 #include <QScrollBar>
 
 #include "framework/native/textfit.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "shelltest.h"
 
 namespace {

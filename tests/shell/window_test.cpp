@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "framework/window/bars.h"
-#include "framework/window/msgbox.h"
+#include "framework/core/msgbox.h"
 #include "shelltest.h"
 
 namespace {

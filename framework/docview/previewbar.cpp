@@ -14,7 +14,7 @@
 #include "framework/core/resources.h"
 #include "framework/docview/preview.h"
 #include "framework/native/shellnative.h"
-#include "framework/window/previewbar.h"
+#include "framework/docview/previewbar.h"
 
 IMPLEMENT_DYNAMIC(CPreviewBar, CControlBar)
 
