@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/aliasing.h"
 #include "tests/core/coretest.h"
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
@@ -229,23 +230,14 @@ TEST(CoreFftContract, OutputsMayShareStorageWithTheInputs)
     const Buffer t = TableOf(Table::Sine);
     const Spectrum want = Transform(x, t);
 
-    enum class Alias { RealOverInput, ImagOverTable, PowerOverInputRealOverTable };
-    for (const Alias alias : {Alias::RealOverInput, Alias::ImagOverTable, Alias::PowerOverInputRealOverTable}) {
-        SCOPED_TRACE(static_cast<int>(alias));
+    for (const coretest::InputAliasing& alias : coretest::kInputAliasings) {
+        SCOPED_TRACE(alias.name);
         Buffer input = x;
         Buffer trig = t;
         Spectrum s;
-        double* re = s.re.data();
-        double* im = s.im.data();
-        double* pw = s.pw.data();
-        switch (alias) {
-        case Alias::RealOverInput: re = input.data(); break;
-        case Alias::ImagOverTable: im = trig.data(); break;
-        case Alias::PowerOverInputRealOverTable:
-            pw = input.data();
-            re = trig.data();
-            break;
-        }
+        double* re = coretest::OutputOf(alias.re, s.re, input, trig);
+        double* im = coretest::OutputOf(alias.im, s.im, input, trig);
+        double* pw = coretest::OutputOf(alias.pw, s.pw, input, trig);
         CTavrelView view;
         view.ComputeFft(input.data(), trig.data(), re, im, pw);
         EXPECT_EQ(std::memcmp(re, want.re.data(), N * sizeof(double)), 0);

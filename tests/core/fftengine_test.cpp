@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/aliasing.h"
 #include "tests/core/coretest.h"
 #include "tests/core/pinnedcases.h"
 #include "tests/core/pinnedspectra.h"
@@ -250,25 +251,14 @@ TEST_P(CoreFftEngineSharing, OutputsMayShareStorageWithTheInputs)
     const Buffer t = SineTable();
     const Spectrum want = Reference(x, t);
 
-    enum class Alias { RealOverTable, ImagOverTable, PowerOverTable, RealOverInputPowerOverTable };
-    for (const Alias alias : {Alias::RealOverTable, Alias::ImagOverTable, Alias::PowerOverTable,
-                              Alias::RealOverInputPowerOverTable}) {
-        SCOPED_TRACE(static_cast<int>(alias));
+    for (const coretest::InputAliasing& alias : coretest::kInputAliasings) {
+        SCOPED_TRACE(alias.name);
         Buffer input = x;
         Buffer trig = t;
         Spectrum s;
-        double* re = s.re.data();
-        double* im = s.im.data();
-        double* pw = s.pw.data();
-        switch (alias) {
-        case Alias::RealOverTable: re = trig.data(); break;
-        case Alias::ImagOverTable: im = trig.data(); break;
-        case Alias::PowerOverTable: pw = trig.data(); break;
-        case Alias::RealOverInputPowerOverTable:
-            re = input.data();
-            pw = trig.data();
-            break;
-        }
+        double* re = coretest::OutputOf(alias.re, s.re, input, trig);
+        double* im = coretest::OutputOf(alias.im, s.im, input, trig);
+        double* pw = coretest::OutputOf(alias.pw, s.pw, input, trig);
         RunEngine(path, input.data(), trig.data(), re, im, pw);
         EXPECT_EQ(FirstDifference(want, re, im, pw), "");
     }

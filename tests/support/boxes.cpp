@@ -7,19 +7,26 @@ namespace testsupport {
 BoxRecorder::BoxRecorder()
     : m_old(AfxSetMessageSink([this](const CString& text, UINT nType) {
           m_boxes.push_back({text.str(), nType});
+          m_texts.push_back(text.str());
           return IDOK;
       }))
 {
 }
 
-BoxRecorder::~BoxRecorder() { AfxSetMessageSink(std::move(m_old)); }
+BoxRecorder::~BoxRecorder() { Stop(); }
 
-std::vector<std::string> BoxRecorder::texts() const
+void BoxRecorder::clear()
 {
-    std::vector<std::string> out;
-    for (const Box& box : m_boxes)
-        out.push_back(box.text);
-    return out;
+    m_boxes.clear();
+    m_texts.clear();
+}
+
+void BoxRecorder::Stop()
+{
+    if (m_bStopped)
+        return;
+    m_bStopped = true;
+    AfxSetMessageSink(std::move(m_old));
 }
 
 } // namespace testsupport

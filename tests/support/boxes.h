@@ -19,8 +19,8 @@ struct Box {
     friend void PrintTo(const Box& box, std::ostream* os) { *os << "{\"" << box.text << "\", " << box.type << "}"; }
 };
 
-// Takes every message box shown while it lives, each answered with OK; the sink that was
-// installed before comes back at the end.
+// Takes every message box shown while it lives (or until Stop), each answered with OK; the
+// sink that was installed before comes back at the end. What it took stays readable.
 class BoxRecorder {
 public:
     BoxRecorder();
@@ -30,12 +30,16 @@ public:
 
     const std::vector<Box>& boxes() const { return m_boxes; }
     // The boxes' texts alone, in the order they were shown.
-    std::vector<std::string> texts() const;
-    void clear() { m_boxes.clear(); }
+    const std::vector<std::string>& texts() const { return m_texts; }
+    void clear();
+    // Gives the boxes back to the sink installed before; the record stays.
+    void Stop();
 
 private:
     std::vector<Box> m_boxes;
+    std::vector<std::string> m_texts;
     AfxMessageSink m_old;
+    bool m_bStopped{false};
 };
 
 } // namespace testsupport

@@ -90,6 +90,27 @@ void XServer::SetUp()
         fs::permissions(m_runtimeDir, fs::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
     }
+    // A window manager when TAVREL_TEST_WM names one (such as openbox): the tests then
+    // run as on a desktop, the program's windows framed and placed by it.
+    if (const char* wm = std::getenv("TAVREL_TEST_WM"); wm != nullptr && *wm != '\0') {
+        m_wm = Spawn({wm}, EnvironmentWith({"DISPLAY=" + m_display}), -1, m_log);
+        bool gone = m_wm <= 0;
+        const bool up = !gone && WaitUntil(
+                                     [&] {
+                                         gone = !Alive(m_wm);
+                                         const std::string check = Capture(
+                                             {"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+                                         return gone || check.find("window id") != std::string::npos;
+                                     },
+                                     std::chrono::seconds(30)) && !gone;
+        if (!up) {
+            Stop(m_wm);
+            Stop(m_pid);
+            m_pid = m_wm = -1;
+            m_why = std::string("the window manager ") + wm + " did not start; the log is " + m_log;
+            return;
+        }
+    }
     // The screenshots come through Qt on this X server.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     static int argc = 1;
@@ -102,6 +123,8 @@ void XServer::TearDown()
 {
     const bool started = ok();
     m_app.reset();
+    Stop(m_wm);
+    m_wm = -1;
     Stop(m_pid);
     m_pid = -1;
     std::error_code ec;
@@ -200,12 +223,28 @@ std::optional<std::pair<int, int>> PointerPosition()
     return std::pair{x, y};
 }
 
-void ClickAt(int x, int y)
+bool PointTo(int x, int y)
 {
     MouseTo(x, y);
+    return WaitUntil([&] { return PointerPosition() == std::pair{x, y}; }, std::chrono::seconds(5));
+}
+
+void ClickAt(int x, int y)
+{
     // The click goes where the pointer is once the server has put it there.
-    WaitUntil([&] { return PointerPosition() == std::pair{x, y}; }, std::chrono::seconds(5));
+    PointTo(x, y);
     RunTool({"xdotool", "click", "1"});
+}
+
+std::string FocusedWindow()
+{
+    const std::vector<std::string> w = Words(Capture({"xdotool", "getwindowfocus"}));
+    return w.empty() ? std::string() : w.front();
+}
+
+bool WaitForFocus(const std::string& wid, std::chrono::seconds timeout)
+{
+    return WaitUntil([&] { return FocusedWindow() == wid; }, timeout);
 }
 
 QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout)

@@ -36,7 +36,8 @@ std::ostream& operator<<(std::ostream& os, const Rect& r);
 // The X server shared by the tests of a program, started before the first test. DISPLAY
 // names it for the programs the tests start (QT_QPA_PLATFORM is xcb), and XDG_RUNTIME_DIR
 // is a folder of its own when none is set. The screen is TAVREL_TEST_SCREEN (such as
-// 1366x768) when set, else 1600x1000.
+// 1366x768) when set, else 1600x1000. A window manager runs on it when TAVREL_TEST_WM names
+// one (such as openbox).
 class XServer : public ::testing::Environment {
 public:
     // The one X server of the test program, registered with GoogleTest on the first call.
@@ -52,6 +53,7 @@ public:
 
 private:
     pid_t m_pid{-1};
+    pid_t m_wm{-1};
     std::string m_display;
     std::string m_why;
     std::string m_log;
@@ -87,8 +89,13 @@ std::vector<std::string> WindowsOf(pid_t pid);
 // Where the pointer is now, as the X server has it.
 std::optional<std::pair<int, int>> PointerPosition();
 void MouseTo(int x, int y);
+// Moves the pointer to (x, y) and waits until the server has it there; whether it has.
+bool PointTo(int x, int y);
 // A left click at (x, y), once the pointer is there.
 void ClickAt(int x, int y);
+// The window that has the keyboard focus ("" when none is known), and waiting until wid has it.
+std::string FocusedWindow();
+bool WaitForFocus(const std::string& wid, std::chrono::seconds timeout = std::chrono::seconds(30));
 
 // Polls until pred holds on a fresh screenshot or the deadline passes; returns the last one.
 QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout = std::chrono::seconds(30));

@@ -14,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/process.h"
+#include "tests/support/xserver.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,11 +37,11 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace testsupport;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -53,294 +54,11 @@ constexpr auto kTimeout = 30s;
 constexpr int kWindowW = 1280;
 constexpr int kWindowH = 720;
 
-struct Rect {
-    int x{}, y{}, w{}, h{};
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r)
-{
-    return os << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
-}
-
-// ---------------------------------------------------------------------------------------
-// Processes
-
-// The current environment with some variables replaced or added ("NAME=value") or taken
-// out ("NAME").
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& o : overrides)
-            replaced = replaced || o.substr(0, o.find('=')) == name;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    for (const std::string& o : overrides)
-        if (o.find('=') != std::string::npos)
-            env.push_back(o);
-    return env;
-}
-
-std::vector<char*> CStrings(std::vector<std::string>& v)
-{
-    std::vector<char*> out;
-    for (std::string& s : v)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Starts a program found on PATH (or by its path). Its standard output goes to `outFd` if
-// given, else with its standard error to `logFile` (or nowhere). Returns -1 on failure.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int outFd = -1,
-            const std::string& logFile = "/dev/null", const std::string& workDir = {}, int closeFd = -1)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (outFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (closeFd >= 0)
-        posix_spawn_file_actions_addclose(&actions, closeFd);
-    // The working folder is changed by a tiny shell step, which posix_spawn cannot do
-    // itself in glibc 2.36 without the non-portable addchdir.
-    if (!workDir.empty()) {
-        std::vector<std::string> wrapped{"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", workDir};
-        wrapped.insert(wrapped.end(), argv.begin(), argv.end());
-        argv = wrapped;
-    }
-    std::vector<char*> cargv = CStrings(argv);
-    std::vector<char*> cenv = CStrings(env);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Runs a program to its end and returns its standard output; `ok` tells whether it exited
-// with status 0.
-std::string Capture(const std::vector<std::string>& argv, bool* ok = nullptr)
-{
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const pid_t pid = Spawn(argv, EnvironmentWith({}), fds[1]);
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid;
-    if (ok)
-        *ok = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return out;
-}
-
-bool RunTool(const std::vector<std::string>& argv)
-{
-    bool ok = false;
-    Capture(argv, &ok);
-    return ok;
-}
-
-bool Alive(pid_t pid)
-{
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + 10s;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
-// ---------------------------------------------------------------------------------------
-// The X server, shared by the tests of this program
-
-class XServer : public ::testing::Environment {
-public:
-    static XServer* instance;
-
-    void SetUp() override
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            m_why = "no pipe for -displayfd";
-            return;
-        }
-        fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        m_log = (fs::temp_directory_path() / ("tavrel-xvfb-" + std::to_string(getpid()) + ".log")).string();
-        // The screen's size: TAVREL_TEST_SCREEN (such as 1366x768) when set.
-        const char* size = std::getenv("TAVREL_TEST_SCREEN");
-        const std::string screen = std::string(size != nullptr && *size != '\0' ? size : "1600x1000") + "x24";
-        m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                       "tcp", "-noreset"},
-                      EnvironmentWith({}), -1, m_log, {}, fds[0]);
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            m_why = "Xvfb cannot be started (is the xvfb package installed?)";
-            return;
-        }
-        // Xvfb writes its display number to the pipe once it accepts connections.
-        std::string number;
-        const auto deadline = Clock::now() + 30s;
-        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                char buf[32];
-                const ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                number.append(buf, static_cast<std::size_t>(n));
-            }
-            if (!Alive(m_pid))
-                break;
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            Stop(m_pid);
-            m_pid = -1;
-            m_why = "Xvfb did not start; its log is " + m_log;
-            return;
-        }
-        m_display = ":" + number.substr(0, number.find('\n'));
-        setenv("DISPLAY", m_display.c_str(), 1);
-        if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
-            m_runtimeDir = fs::temp_directory_path() / ("tavrel-window-runtime-" + std::to_string(getpid()));
-            fs::create_directories(m_runtimeDir);
-            fs::permissions(m_runtimeDir, fs::perms::owner_all);
-            setenv("XDG_RUNTIME_DIR", m_runtimeDir.c_str(), 1);
-        }
-        // A window manager when TAVREL_TEST_WM names one (such as openbox): the tests then
-        // run as on a desktop, the program's windows framed and placed by it.
-        if (const char* wm = std::getenv("TAVREL_TEST_WM"); wm != nullptr && *wm != '\0') {
-            m_wm = Spawn({wm}, EnvironmentWith({"DISPLAY=" + m_display}), -1, m_log);
-            const auto managed = Clock::now() + 30s;
-            bool up = false;
-            while (!up && Clock::now() < managed && m_wm > 0 && Alive(m_wm)) {
-                const std::string check = Capture({"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
-                up = check.find("window id") != std::string::npos;
-                if (!up)
-                    std::this_thread::sleep_for(100ms);
-            }
-            if (!up) {
-                Stop(m_wm);
-                Stop(m_pid);
-                m_pid = m_wm = -1;
-                m_why = std::string("the window manager ") + wm + " did not start; the log is " + m_log;
-                return;
-            }
-        }
-        // The screenshots come through Qt on this X server.
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "tavrel-window-tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-
-    void TearDown() override
-    {
-        const bool started = ok();
-        m_app.reset();
-        Stop(m_wm);
-        m_wm = -1;
-        Stop(m_pid);
-        m_pid = -1;
-        std::error_code ec;
-        if (!m_runtimeDir.empty())
-            fs::remove_all(m_runtimeDir, ec);
-        if (started) // else the log tells why Xvfb did not start
-            fs::remove(m_log, ec);
-    }
-
-    bool ok() const { return m_app != nullptr; }
-    const std::string& why() const { return m_why; }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid{-1};
-    pid_t m_wm{-1};
-    std::string m_display;
-    std::string m_why;
-    std::string m_log;
-    fs::path m_runtimeDir;
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-XServer* XServer::instance = static_cast<XServer*>(::testing::AddGlobalTestEnvironment(new XServer));
-
-QImage Screenshot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // ---------------------------------------------------------------------------------------
 // Looking at the screen
 
-bool IsWhite(QRgb c) { return qRed(c) == 255 && qGreen(c) == 255 && qBlue(c) == 255; }
-// Text and its anti-aliased edges; not the coloured traces.
-bool IsDark(QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; }
-bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
-bool IsGreen(QRgb c) { return qGreen(c) > 200 && qRed(c) < 80 && qBlue(c) < 80; }
-bool IsBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 80 && qGreen(c) < 80; }
-// The print preview's ground.
-bool IsGround(QRgb c) { return qRed(c) == 128 && qGreen(c) == 128 && qBlue(c) == 128; }
-bool IsYellow(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 80; }
-
-int Count(const QImage& img, const Rect& r, bool (*pred)(QRgb))
-{
-    int n = 0;
-    for (int y = std::max(0, r.y); y < std::min(img.height(), r.bottom()); ++y)
-        for (int x = std::max(0, r.x); x < std::min(img.width(), r.right()); ++x)
-            n += pred(img.pixel(x, y)) ? 1 : 0;
-    return n;
-}
-
-// The bounding box of the pixels in r that match pred; w == 0 if there are none.
-Rect Bounds(const QImage& img, const Rect& r, bool (*pred)(QRgb))
-{
-    int x0 = r.right(), y0 = r.bottom(), x1 = r.x - 1, y1 = r.y - 1;
-    for (int y = std::max(0, r.y); y < std::min(img.height(), r.bottom()); ++y) {
-        for (int x = std::max(0, r.x); x < std::min(img.width(), r.right()); ++x) {
-            if (pred(img.pixel(x, y))) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
-    return x1 < x0 ? Rect{} : Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
+// The X server of this test program, started before the first test.
+const XServer* const kXServer = XServer::Register();
 
 // The view inside the window: the white area under the menu bar and the toolbar. Its top
 // is the first of ten rows that are white across the right half of the window (a single
@@ -395,73 +113,6 @@ std::vector<Rect> TextRows(const QImage& img, const Rect& r)
         }
     }
     return rows;
-}
-
-// ---------------------------------------------------------------------------------------
-// xdotool
-
-std::vector<std::string> Words(const std::string& s)
-{
-    std::istringstream in(s);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-// Where a window is on the screen. xwininfo, since xdotool counts a window manager's frame
-// twice in the position of a window inside it.
-std::optional<Rect> WindowGeometry(const std::string& wid)
-{
-    bool ok = false;
-    const std::string out = Capture({"xwininfo", "-id", wid}, &ok);
-    if (!ok)
-        return std::nullopt;
-    Rect r;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        const auto colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, colon);
-        const int v = std::atoi(line.c_str() + colon + 1);
-        if (key == "  Absolute upper-left X")
-            r.x = v;
-        else if (key == "  Absolute upper-left Y")
-            r.y = v;
-        else if (key == "  Width")
-            r.w = v;
-        else if (key == "  Height")
-            r.h = v;
-    }
-    return r;
-}
-
-// The visible top-level windows of a process.
-std::vector<std::string> WindowsOf(pid_t pid)
-{
-    return Words(Capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
-}
-
-void MouseTo(int x, int y) { RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}); }
-
-void ClickAt(int x, int y)
-{
-    MouseTo(x, y);
-    std::this_thread::sleep_for(100ms);
-    RunTool({"xdotool", "click", "1"});
-}
-
-// Polls until pred holds on a fresh screenshot or the deadline passes; returns the last one.
-QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout = kTimeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    QImage img = Screenshot();
-    while (!pred(img) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        img = Screenshot();
-    }
-    return img;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -673,8 +324,6 @@ protected:
     // Moves to the item at height y of the open popup and clicks it; the menu then closes.
     void ClickMenuItem(const Rect& popup, int y)
     {
-        MouseTo(popup.x + popup.w / 2, y);
-        std::this_thread::sleep_for(200ms);
         ClickAt(popup.x + popup.w / 2, y);
         // Until no window of the program stands where the popup stood (a window that the
         // item opens may stay beside the main window).
@@ -809,8 +458,7 @@ TEST_F(RealWindow, ToolbarDraggedToTheLeftEdgeDocksThere)
     // The gripper sits at the toolbar's left end, before the first button.
     const int gx = m_win.x + 4, gy = row.y + row.h / 2;
     const int tx = m_win.x + 12, ty = m_view.y + m_view.h / 2;
-    MouseTo(gx, gy);
-    std::this_thread::sleep_for(200ms);
+    PointTo(gx, gy);
     RunTool({"xdotool", "mousedown", "1"});
     for (int step = 1; step <= 20; ++step) {
         std::this_thread::sleep_for(40ms);
@@ -847,8 +495,7 @@ TEST_F(RealWindow, FloatingToolbarWrapsIntoRowsAndItsPromptGoesWhenTheMouseLeave
     const auto prompted = [&](const QImage& s) { return Count(s, pane, IsDark) > idle + 20; };
     const auto idleAgain = [&](const QImage& s) { return Count(s, pane, IsDark) == idle; };
     const auto drag = [](int fromX, int fromY, int toX, int toY) {
-        MouseTo(fromX, fromY);
-        std::this_thread::sleep_for(200ms);
+        PointTo(fromX, fromY);
         RunTool({"xdotool", "mousedown", "1"});
         for (int step = 1; step <= 20; ++step) {
             std::this_thread::sleep_for(40ms);
@@ -1166,7 +813,7 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
 
     // The pointer over the picture (the keys go where it is), a click there, Page Down.
     ClickAt(g->x + g->w - 40, g->y + 30);
-    std::this_thread::sleep_for(200ms);
+    WaitForFocus(wid);
     RunTool({"xdotool", "key", "Next"});
     img = WaitForScreen([&](const QImage& s) { return s.copy(plot.x, plot.y, plot.w, plot.h) != step0; });
     const QImage step1 = img.copy(plot.x, plot.y, plot.w, plot.h);
@@ -1245,7 +892,7 @@ TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
     ChooseFromFftMenu(4);
     const std::string dialog = WaitForWindowNamed(m_pid, "比較するスペクトル");
     ASSERT_FALSE(dialog.empty()) << "no file dialog; its output:\n" << Log();
-    std::this_thread::sleep_for(300ms);
+    WaitForFocus(dialog);
     RunTool({"xdotool", "type", "--delay", "20", spectrum.string()});
     RunTool({"xdotool", "key", "Return"});
     const std::string wid = WaitForWindowNamed(m_pid, "他のFFTの出力との比較");
@@ -1350,10 +997,11 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     img.save(QStringLiteral("designer.png"));
 
     RunTool({"xdotool", "key", "--window", wid, "Down", "Down"});
-    std::this_thread::sleep_for(300ms);
     RunTool({"xdotool", "key", "--window", wid, "Return"});
-    // The question whether to replace the two files, answered yes.
-    std::this_thread::sleep_for(800ms);
+    // The question whether to replace the two files, answered yes once it has the keys.
+    const std::string question = WaitForWindowNamed(m_pid, "^Tavrel$");
+    ASSERT_FALSE(question.empty()) << "no question whether to replace the files; its output:\n" << Log();
+    WaitForFocus(question);
     RunTool({"xdotool", "key", "Return"});
     for (auto deadline = Clock::now() + kTimeout; !findDesigner().empty() && Clock::now() < deadline;)
         std::this_thread::sleep_for(100ms);
@@ -1405,8 +1053,7 @@ TEST_F(RealWindow, DoubleClickFloatsTheToolbarAndItsCaptionDocksIt)
     ASSERT_GT(row.w, 100) << "no toolbar row above the view";
     const int viewTop = m_view.y;
     const auto doubleClick = [](int x, int y) {
-        MouseTo(x, y);
-        std::this_thread::sleep_for(200ms);
+        PointTo(x, y);
         RunTool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
     };
     doubleClick(m_win.x + 4, row.y + row.h / 2);
@@ -1770,7 +1417,7 @@ protected:
     static void AnswerWithReturn(const std::string& box)
     {
         RunTool({"xdotool", "windowfocus", "--sync", box});
-        std::this_thread::sleep_for(200ms);
+        WaitForFocus(box);
         RunTool({"xdotool", "key", "Return"});
     }
 
