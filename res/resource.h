@@ -1,6 +1,6 @@
 #pragma once
 // The program's own resource and command numbers. The framework's standard numbers
-// (ID_FILE_NEW and the rest) come from framework/ids.h.
+// (ID_FILE_NEW and the rest) come from framework/core/ids.h.
 
 #include "framework/core/ids.h"
 

@@ -190,11 +190,10 @@ constinit const AFX_RESOURCE_MODULE module = {
 };
 
 // Linking this file makes these the program's resources.
-const BOOL registered = AfxRegisterResources(&module);
+[[maybe_unused]] const BOOL registered = AfxRegisterResources(&module);
 } // namespace
 
 const AFX_RESOURCE_MODULE& TavrelResources()
 {
-    (void)registered;
     return module;
 }

@@ -103,7 +103,7 @@ IndicatorWatch* Watch()
 #endif
 } // namespace
 
-BOOL AfxReadX11LockKey(UINT nIndicatorID)
+BOOL AfxReadX11LockKey([[maybe_unused]] UINT nIndicatorID)
 {
 #if QT_CONFIG(xcb)
     if (nIndicatorID < ID_INDICATOR_CAPS || nIndicatorID > ID_INDICATOR_SCRL)
@@ -119,7 +119,6 @@ BOOL AfxReadX11LockKey(UINT nIndicatorID)
         return FALSE;
     return (watch->state & (1u << index)) != 0 ? TRUE : FALSE;
 #else
-    (void)nIndicatorID;
     return FALSE;
 #endif
 }

@@ -8,6 +8,10 @@
 
 #include <QToolBar>
 
+class QHoverEvent;
+class QMouseEvent;
+
+#include <optional>
 #include <vector>
 
 namespace afx {
@@ -36,10 +40,24 @@ public:
     QRect CloseBoxRect() const;
 
 protected:
+    // Hands each kind of event to the handler below; what none takes goes to the toolkit.
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The handlers of event(): true or false when they took the event (the result), none when
+    // the toolkit's own handling is to follow. The prompts (status tips, the mouse leaving),
+    // a double-click (float or dock), a move of the floating bar (its place kept), a press, a
+    // drag and a release (the close box, an edge's resizing, the gripper's moving), the
+    // pointer hovering (the cursor over an edge) and a new layout (the rows placed again).
+    std::optional<bool> PromptEvent(QEvent* event);
+    std::optional<bool> DoubleClicked(QMouseEvent* me);
+    void NoteFloatPosition(bool floating);
+    std::optional<bool> Pressed(QMouseEvent* me, bool floating);
+    std::optional<bool> Dragged(QMouseEvent* me);
+    std::optional<bool> Released(QMouseEvent* me);
+    bool Hovered(QHoverEvent* he, bool floating);
+    bool Relaid(QEvent* event, bool floating);
     struct Place {
         QWidget* widget;
         QRect rect;  // empty: not shown (a separator where the rows break)

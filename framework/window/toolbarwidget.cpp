@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 
 namespace afx {
@@ -443,147 +444,172 @@ void ToolBarWidget::paintEvent(QPaintEvent* event)
 bool ToolBarWidget::event(QEvent* event)
 {
     const bool floating = InRows();
+    std::optional<bool> handled;
     switch (event->type()) {
     case QEvent::StatusTip:
-        // While the bar is dragged by its gripper, the buttons that pass under the mouse
-        // (or that the bar, turned upright over a side, brings under it) show no prompt.
-        if (m_moving)
-            return true;
-        // A floating bar is a window of its own, where a button's prompt would stop; the
-        // frame's message pane shows it, as it does for a docked bar.
-        if (isWindow() && parentWidget() != nullptr) {
-            QCoreApplication::sendEvent(parentWidget(), event);
-            return true;
-        }
-        break;
-    case QEvent::Leave:
-        if (isWindow())
-            ClearPrompt();
-        break;
-    case QEvent::MouseButtonDblClick: {
-        // On the docked bar's gripper or face it floats; on the floating bar's caption it docks.
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || !isMovable())
-            break;
-        const QPoint pos = me->position().toPoint();
-        if (!isWindow()) {
-            Float(FloatPosition());
-            return true;
-        }
-        if (CaptionRect().contains(pos) && !CloseBoxRect().contains(pos)) {
-            Dock();
-            return true;
-        }
-        break;
-    }
-    case QEvent::Move:
-        // Where it floats, to float there again; not while the toolkit drags it about, nor
-        // while it is hidden (a window manager may move a window it no longer shows).
-        if (floating && !m_moving && isVisible()) {
-            m_floatPos = pos();
-            m_bHasFloated = true;
-        }
-        break;
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (floating && me->button() == Qt::LeftButton && CloseBoxRect().contains(me->position().toPoint())) {
-            m_closePressed = true;
-            m_closeSunken = true;
-            update(CloseBoxRect());
-            return true;
-        }
-        const Qt::Edges edges = floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
-        if (edges != Qt::Edges()) {
-            m_dragEdges = edges;
-            m_dragStart = me->globalPosition().toPoint();
-            m_dragGeometry = geometry();
-            return true;
-        }
-        // On the gripper, the press may begin moving the bar.
-        m_moving = me->button() == Qt::LeftButton && isMovable() && OnGripper(me->position().toPoint());
-        break;
-    }
-    case QEvent::MouseMove:
-        if (m_closePressed) {
-            const bool over = CloseBoxRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (over != m_closeSunken) {
-                m_closeSunken = over;
-                update(CloseBoxRect());
-            }
-            return true;
-        }
-        if (m_dragEdges != Qt::Edges()) {
-            const QPoint delta = static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragStart;
-            const Shape one = Rows(0);
-            if ((m_dragEdges & (Qt::LeftEdge | Qt::RightEdge)) != 0) {
-                // Narrower or wider: rows as wide as the bar now leaves them.
-                const int w = m_dragGeometry.width() + ((m_dragEdges & Qt::LeftEdge) != 0 ? -delta.x() : delta.x());
-                SetRowWidth(std::max(w - (one.size.width() - one.widest), 1), m_dragEdges);
-            } else {
-                // Taller or lower: as many rows as the height holds, to the nearest row.
-                const int h = m_dragGeometry.height() + ((m_dragEdges & Qt::TopEdge) != 0 ? -delta.y() : delta.y());
-                const int rowHeight = std::max(one.rowHeight, 1);
-                const int chrome = one.size.height() - rowHeight;
-                const int rows = std::max(1, (h - chrome + rowHeight / 2) / rowHeight);
-                SetRowWidth(RowWidthForRows(rows), m_dragEdges);
-            }
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_closePressed) {
-            // Released over the close box: the bar goes, as View > Toolbar off takes it.
-            const bool over = CloseBoxRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-            m_closePressed = false;
-            m_closeSunken = false;
-            update(CloseBoxRect());
-            if (over)
-                hide();
-            return true;
-        }
-        if (m_dragEdges != Qt::Edges()) {
-            m_dragEdges = Qt::Edges();
-            return true;
-        }
-        if (m_moving) {
-            m_moving = false;
-            const bool done = QToolBar::event(event);
-            if (isWindow()) {
-                m_floatPos = pos();
-                m_bHasFloated = true;
-            }
-            ForgetButtonsLeftBehind();
-            return done;
-        }
-        break;
-    case QEvent::HoverMove: {
-        const bool done = QToolBar::event(event);
-        if (floating && m_dragEdges == Qt::Edges()) {
-            const Qt::Edges edges = EdgesAt(static_cast<QHoverEvent*>(event)->position().toPoint());
-            const bool horizontal = (edges & (Qt::LeftEdge | Qt::RightEdge)) != 0;
-            const bool vertical = (edges & (Qt::TopEdge | Qt::BottomEdge)) != 0;
-            if (horizontal && vertical)
-                setCursor(edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)
-                              ? Qt::SizeFDiagCursor
-                              : Qt::SizeBDiagCursor);
-            else if (horizontal)
-                setCursor(Qt::SizeHorCursor);
-            else if (vertical)
-                setCursor(Qt::SizeVerCursor);
-        }
-        return done;
-    }
+    case QEvent::Leave: handled = PromptEvent(event); break;
+    case QEvent::MouseButtonDblClick: handled = DoubleClicked(static_cast<QMouseEvent*>(event)); break;
+    case QEvent::Move: NoteFloatPosition(floating); break;
+    case QEvent::MouseButtonPress: handled = Pressed(static_cast<QMouseEvent*>(event), floating); break;
+    case QEvent::MouseMove: handled = Dragged(static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseButtonRelease: handled = Released(static_cast<QMouseEvent*>(event)); break;
+    case QEvent::HoverMove: return Hovered(static_cast<QHoverEvent*>(event), floating);
     case QEvent::Resize:
     case QEvent::LayoutRequest:
-    case QEvent::Show: {
-        const bool done = QToolBar::event(event);
-        if (floating)
-            PlaceRows();
+    case QEvent::Show: return Relaid(event, floating);
+    default: break;
+    }
+    return handled ? *handled : QToolBar::event(event);
+}
+
+std::optional<bool> ToolBarWidget::PromptEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave) {
+        if (isWindow())
+            ClearPrompt();
+        return std::nullopt;
+    }
+    // While the bar is dragged by its gripper, the buttons that pass under the mouse
+    // (or that the bar, turned upright over a side, brings under it) show no prompt.
+    if (m_moving)
+        return true;
+    // A floating bar is a window of its own, where a button's prompt would stop; the
+    // frame's message pane shows it, as it does for a docked bar.
+    if (isWindow() && parentWidget() != nullptr) {
+        QCoreApplication::sendEvent(parentWidget(), event);
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> ToolBarWidget::DoubleClicked(QMouseEvent* me)
+{
+    // On the docked bar's gripper or face it floats; on the floating bar's caption it docks.
+    if (me->button() != Qt::LeftButton || !isMovable())
+        return std::nullopt;
+    const QPoint pos = me->position().toPoint();
+    if (!isWindow()) {
+        Float(FloatPosition());
+        return true;
+    }
+    if (CaptionRect().contains(pos) && !CloseBoxRect().contains(pos)) {
+        Dock();
+        return true;
+    }
+    return std::nullopt;
+}
+
+void ToolBarWidget::NoteFloatPosition(bool floating)
+{
+    // Where it floats, to float there again; not while the toolkit drags it about, nor
+    // while it is hidden (a window manager may move a window it no longer shows).
+    if (floating && !m_moving && isVisible()) {
+        m_floatPos = pos();
+        m_bHasFloated = true;
+    }
+}
+
+std::optional<bool> ToolBarWidget::Pressed(QMouseEvent* me, bool floating)
+{
+    if (floating && me->button() == Qt::LeftButton && CloseBoxRect().contains(me->position().toPoint())) {
+        m_closePressed = true;
+        m_closeSunken = true;
+        update(CloseBoxRect());
+        return true;
+    }
+    const Qt::Edges edges = floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
+    if (edges != Qt::Edges()) {
+        m_dragEdges = edges;
+        m_dragStart = me->globalPosition().toPoint();
+        m_dragGeometry = geometry();
+        return true;
+    }
+    // On the gripper, the press may begin moving the bar.
+    m_moving = me->button() == Qt::LeftButton && isMovable() && OnGripper(me->position().toPoint());
+    return std::nullopt;
+}
+
+std::optional<bool> ToolBarWidget::Dragged(QMouseEvent* me)
+{
+    if (m_closePressed) {
+        const bool over = CloseBoxRect().contains(me->position().toPoint());
+        if (over != m_closeSunken) {
+            m_closeSunken = over;
+            update(CloseBoxRect());
+        }
+        return true;
+    }
+    if (m_dragEdges == Qt::Edges())
+        return std::nullopt;
+    const QPoint delta = me->globalPosition().toPoint() - m_dragStart;
+    const Shape one = Rows(0);
+    if ((m_dragEdges & (Qt::LeftEdge | Qt::RightEdge)) != 0) {
+        // Narrower or wider: rows as wide as the bar now leaves them.
+        const int w = m_dragGeometry.width() + ((m_dragEdges & Qt::LeftEdge) != 0 ? -delta.x() : delta.x());
+        SetRowWidth(std::max(w - (one.size.width() - one.widest), 1), m_dragEdges);
+    } else {
+        // Taller or lower: as many rows as the height holds, to the nearest row.
+        const int h = m_dragGeometry.height() + ((m_dragEdges & Qt::TopEdge) != 0 ? -delta.y() : delta.y());
+        const int rowHeight = std::max(one.rowHeight, 1);
+        const int chrome = one.size.height() - rowHeight;
+        const int rows = std::max(1, (h - chrome + rowHeight / 2) / rowHeight);
+        SetRowWidth(RowWidthForRows(rows), m_dragEdges);
+    }
+    return true;
+}
+
+std::optional<bool> ToolBarWidget::Released(QMouseEvent* me)
+{
+    if (m_closePressed) {
+        // Released over the close box: the bar goes, as View > Toolbar off takes it.
+        const bool over = CloseBoxRect().contains(me->position().toPoint());
+        m_closePressed = false;
+        m_closeSunken = false;
+        update(CloseBoxRect());
+        if (over)
+            hide();
+        return true;
+    }
+    if (m_dragEdges != Qt::Edges()) {
+        m_dragEdges = Qt::Edges();
+        return true;
+    }
+    if (!m_moving)
+        return std::nullopt;
+    m_moving = false;
+    const bool done = QToolBar::event(me);
+    if (isWindow()) {
+        m_floatPos = pos();
+        m_bHasFloated = true;
+    }
+    ForgetButtonsLeftBehind();
+    return done;
+}
+
+bool ToolBarWidget::Hovered(QHoverEvent* he, bool floating)
+{
+    const bool done = QToolBar::event(he);
+    if (!floating || m_dragEdges != Qt::Edges())
         return done;
-    }
-    default:
-        break;
-    }
-    return QToolBar::event(event);
+    const Qt::Edges edges = EdgesAt(he->position().toPoint());
+    const bool horizontal = (edges & (Qt::LeftEdge | Qt::RightEdge)) != 0;
+    const bool vertical = (edges & (Qt::TopEdge | Qt::BottomEdge)) != 0;
+    if (horizontal && vertical)
+        setCursor(edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)
+                      ? Qt::SizeFDiagCursor
+                      : Qt::SizeBDiagCursor);
+    else if (horizontal)
+        setCursor(Qt::SizeHorCursor);
+    else if (vertical)
+        setCursor(Qt::SizeVerCursor);
+    return done;
+}
+
+bool ToolBarWidget::Relaid(QEvent* event, bool floating)
+{
+    const bool done = QToolBar::event(event);
+    if (floating)
+        PlaceRows();
+    return done;
 }
 } // namespace afx
