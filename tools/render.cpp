@@ -224,12 +224,107 @@ std::string NamedTwice(const Options& options)
 
 bool WriteFailed(const std::string& path, const char* what, int err);
 
+// The command line's options, as a table. An option takes nothing (matched on the whole word:
+// "--load=1" is no option), the name of an output file ("--csv FILE" or "--csv=FILE", each
+// output once), or a value read by its own function ("--stage N", "--stage=N").
+enum class Takes { nothing, file, value };
+struct OptionRow {
+    const char* name;
+    const char* alias;  // another name of the same option, or null
+    Takes takes;
+    std::string Options::*file;  // Takes::file: where the name goes
+    const char* needs;           // Takes::value: what it needs, for the message when it is missing
+    // Takes::nothing and Takes::value: applies the option; -1 to go on, else the exit status.
+    int (*apply)(Options& options, const std::string& key, const std::string& value);
+};
+
+int AnswerInformation(Options&, const std::string& key, const std::string&)
+{
+    // A text longer than the stream's buffer is written, and may fail, while it is put.
+    errno = 0;
+    const bool put = std::fputs(key == "--version" ? kVersion : kHelp, stdout) >= 0;
+    const int putError = errno;
+    errno = 0;
+    if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        WriteFailed("standard output", "to", errno != 0 ? errno : putError);
+        return kExitWriteFailed;
+    }
+    return kExitOk;
+}
+
+int DataFolder(Options& options, const std::string& key, const std::string& value)
+{
+    if (value.empty())
+        return UsageError("'" + key + "' needs a directory");
+    if (!options.dataFolder.empty())
+        return UsageError("'" + key + "' is given more than once: name one directory");
+    options.dataFolder = value;
+    return -1;
+}
+
+int Stage(Options& options, const std::string&, const std::string& value)
+{
+    if (options.stage >= 0)
+        return UsageError("'--stage' is given more than once: name one step");
+    options.stage = StageNumber(value);
+    if (options.stage < 0)
+        return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
+    return -1;
+}
+
+constexpr const char* kPositionNeeded = "a position from 0 to 1023";
+constexpr const char* kValueNeeded = "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+
+int SelectOrExplain(Options& options, const std::string& key, const std::string& value)
+{
+    const bool select = key == "--select";
+    if ((select ? options.select : options.explainStep) >= 0)
+        return UsageError("'" + key + "' is given more than once");
+    int step = 0;
+    int index = 0;
+    if (!ValueAt(value, !select, step, index))
+        return UsageError("'" + key + "' needs " + (select ? kPositionNeeded : kValueNeeded) + ", not '" + value + "'");
+    if (select) {
+        options.select = index;
+    } else {
+        options.explainStep = step;
+        options.explainIndex = index;
+    }
+    return -1;
+}
+
+// clang-format off
+constexpr OptionRow kOptions[] = {
+    {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
+    {"--version",      nullptr,    Takes::nothing, nullptr,             nullptr,            AnswerInformation},
+    {"-C",             "--directory", Takes::value, nullptr,            "a directory",      DataFolder},
+    {"--load",         nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_LOAD_INPUTS); return -1; }},
+    {"--fft",          nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_EXECUTE); return -1; }},
+    {"--scale",        nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_VIEW_SCALE_X10); return -1; }},
+    {"-o",             "--output", Takes::file,    &Options::picture,    nullptr,            nullptr},
+    {"--csv",          nullptr,    Takes::file,    &Options::csv,        nullptr,            nullptr},
+    {"--calls",        nullptr,    Takes::file,    &Options::calls,      nullptr,            nullptr},
+    {"--stages-csv",   nullptr,    Takes::file,    &Options::stagesCsv,  nullptr,            nullptr},
+    {"--step-errors",  nullptr,    Takes::file,    &Options::stepErrors, nullptr,            nullptr},
+    {"--accuracy",     nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.accuracy = true; return -1; }},
+    {"--table-report", nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.tableReport = true; return -1; }},
+    {"--compare",      nullptr,    Takes::file,    &Options::compare,    nullptr,            nullptr},
+    {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
+    {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
+    {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
+};
+// clang-format on
+
 // Reads the command line into options; returns -1 to go on, else the exit status.
 int ParseArguments(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        std::string* target = nullptr;
         std::string value;
         bool hasValue = false;
         const std::size_t eq = arg.find('=');
@@ -238,102 +333,34 @@ int ParseArguments(int argc, char** argv, Options& options)
             value = arg.substr(eq + 1);
             hasValue = true;
         }
-        if (arg == "-h" || arg == "--help" || arg == "--version") {
-            // A text longer than the stream's buffer is written, and may fail, while it is put.
-            errno = 0;
-            const bool put = std::fputs(arg == "--version" ? kVersion : kHelp, stdout) >= 0;
-            const int putError = errno;
-            errno = 0;
-            if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-                WriteFailed("standard output", "to", errno != 0 ? errno : putError);
-                return kExitWriteFailed;
-            }
-            return kExitOk;
-        } else if (key == "-C" || key == "--directory") {
-            if (!hasValue) {
-                if (i + 1 >= argc)
-                    return UsageError("'" + key + "' needs a directory");
-                value = argv[++i];
-            }
-            if (value.empty())
-                return UsageError("'" + key + "' needs a directory");
-            if (!options.dataFolder.empty())
-                return UsageError("'" + key + "' is given more than once: name one directory");
-            options.dataFolder = value;
-            continue;
-        } else if (arg == "--load") {
-            options.commands.push_back(ID_FFT_LOAD_INPUTS);
-            continue;
-        } else if (arg == "--fft") {
-            options.commands.push_back(ID_FFT_EXECUTE);
-            continue;
-        } else if (arg == "--scale") {
-            options.commands.push_back(ID_VIEW_SCALE_X10);
-            continue;
-        } else if (key == "-o" || key == "--output") {
-            target = &options.picture;
-        } else if (key == "--csv") {
-            target = &options.csv;
-        } else if (key == "--calls") {
-            target = &options.calls;
-        } else if (key == "--stages-csv") {
-            target = &options.stagesCsv;
-        } else if (key == "--step-errors") {
-            target = &options.stepErrors;
-        } else if (arg == "--accuracy") {
-            options.accuracy = true;
-            continue;
-        } else if (arg == "--table-report") {
-            options.tableReport = true;
-            continue;
-        } else if (key == "--compare") {
-            target = &options.compare;
-        } else if (key == "--stage") {
-            if (!hasValue && i + 1 < argc)
-                value = argv[++i];
-            else if (!hasValue)
-                return UsageError("'--stage' needs a step from 0 to 10");
-            if (options.stage >= 0)
-                return UsageError("'--stage' is given more than once: name one step");
-            options.stage = StageNumber(value);
-            if (options.stage < 0)
-                return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
-            continue;
-        } else if (key == "--select" || key == "--explain") {
-            const bool select = key == "--select";
-            const std::string what =
-                select ? "a position from 0 to 1023" : "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
-            if (!hasValue && i + 1 < argc)
-                value = argv[++i];
-            else if (!hasValue)
-                return UsageError("'" + key + "' needs " + what);
-            if ((select ? options.select : options.explainStep) >= 0)
-                return UsageError("'" + key + "' is given more than once");
-            int step = 0;
-            int index = 0;
-            if (!ValueAt(value, !select, step, index))
-                return UsageError("'" + key + "' needs " + what + ", not '" + value + "'");
-            if (select) {
-                options.select = index;
-            } else {
-                options.explainStep = step;
-                options.explainIndex = index;
-            }
-            continue;
-        } else {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : kOptions)
+            if (key == r.name || (r.alias != nullptr && key == r.alias))
+                row = &r;
+        if (row == nullptr || (row->takes == Takes::nothing && hasValue))
             return UsageError("unknown option '" + arg + "'");
+        if (row->takes == Takes::nothing) {
+            if (const int status = row->apply(options, key, value); status >= 0)
+                return status;
+            continue;
         }
         if (!hasValue) {
             if (i + 1 >= argc)
-                return UsageError("'" + key + "' needs a file name");
+                return UsageError("'" + key + "' needs " + (row->takes == Takes::file ? "a file name" : row->needs));
             value = argv[++i];
+        }
+        if (row->takes == Takes::value) {
+            if (const int status = row->apply(options, key, value); status >= 0)
+                return status;
+            continue;
         }
         if (value.empty())
             return UsageError("'" + key + "' needs a file name");
         // Each output is written once: a second file for it would silently win over the first.
-        if (!target->empty())
+        std::string& target = options.*(row->file);
+        if (!target.empty())
             return UsageError("'" + key + "' is given more than once: name one file for it");
-        *target = value;
+        target = value;
     }
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
