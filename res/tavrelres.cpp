@@ -7,6 +7,7 @@
 namespace {
 // The string table: the document string, the application's name, the idle text, the
 // prompts and tooltips of the commands (prompt, line break, tooltip) and the pane texts.
+// clang-format off
 constinit const AFX_STRING_ENTRY strings[] = {
     {IDP_OLE_INIT_FAILED, "OLE の初期化に失敗しました。OLE ライブラリのバージョンが正しいことを確認してください。"},
     {IDR_MAINFRAME, "Tavrel\n\nTavrel\n\n\nTavrel.Document\nTavrel.Document"},
@@ -67,6 +68,7 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_FFT_SIGNAL_DESIGN, "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む\n信号の設計"},
     {ID_VIEW_POWER_DB, "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)\nデシベル表示"},
 };
+// clang-format on
 
 // The menu bar: the FFT menu first, then File, View and Help.
 constexpr AFX_MENU_ENTRY Popup(const char* text) { return {AfxMenuKind::popup, text, 0, MF_ENABLED}; }
@@ -110,6 +112,7 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
 constexpr BYTE CTRL = FVIRTKEY | FCONTROL;
 constexpr BYTE ALT = FVIRTKEY | FALT;
 constexpr BYTE SHIFT = FVIRTKEY | FSHIFT;
+// clang-format off
 constinit const ACCEL accelerators[] = {
     {CTRL, 'N', ID_FILE_NEW},
     {CTRL, 'O', ID_FILE_OPEN},
@@ -132,6 +135,7 @@ constinit const WORD toolbar[] = {
     1, 16, 15, 10,
     ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_FILE_PRINT, ID_APP_ABOUT,
 };
+// clang-format on
 
 // The toolbar bitmap and the icon, embedded by the build.
 constinit const AFX_IMAGE_RESOURCE images[] = {
@@ -140,6 +144,7 @@ constinit const AFX_IMAGE_RESOURCE images[] = {
 };
 
 // The About box, 170 x 62 dialog units.
+// clang-format off
 constinit const AFX_DLGITEM aboutItems[] = {
     {AfxControlKind::staticIcon, IDC_STATIC, nullptr, IDR_MAINFRAME, 14, 14, 21, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
     {AfxControlKind::staticText, IDC_STATIC, "Tavrel, Version 1.0", 0, 42, 14, 114, 8,
@@ -188,6 +193,7 @@ constinit const AFX_RESOURCE_MODULE module = {
     dialogs, 1,
     &version,
 };
+// clang-format on
 
 // Linking this file makes these the program's resources.
 [[maybe_unused]] const BOOL registered = AfxRegisterResources(&module);

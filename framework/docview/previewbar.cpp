@@ -24,6 +24,7 @@ struct PreviewButton {
     const char* lpszText;  // null: the text comes from the update (the page-count button)
 };
 
+// clang-format off
 constexpr PreviewButton kButtons[CPreviewBar::kButtonCount] = {
     {AFX_ID_PREVIEW_PRINT, "印刷(&P)..."},
     {AFX_ID_PREVIEW_NEXT, "次ページ(&N)"},
@@ -33,6 +34,7 @@ constexpr PreviewButton kButtons[CPreviewBar::kButtonCount] = {
     {AFX_ID_PREVIEW_ZOOMOUT, "縮小(&O)"},
     {AFX_ID_PREVIEW_CLOSE, "閉じる(&C)"},
 };
+// clang-format on
 
 const char* const kCommandProperty = "afxPreviewCommand";
 

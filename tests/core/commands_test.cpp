@@ -123,6 +123,7 @@ void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 using enum Command;
 
+// clang-format off
 const FlagCase kFlagCases[] = {
     {"StartLoad", {}, Load, TRUE, FALSE},
     {"StartRun", {}, Run, FALSE, TRUE},
@@ -137,6 +138,7 @@ const FlagCase kFlagCases[] = {
     {"SpectrumRun", {Load, Run}, Run, TRUE, TRUE},
     {"SpectrumScale", {Load, Run}, Scale, TRUE, TRUE},
 };
+// clang-format on
 
 class CoreCommandsFlags : public CoreCommands, public ::testing::WithParamInterface<FlagCase> {};
 

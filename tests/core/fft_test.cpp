@@ -100,6 +100,7 @@ void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<KnownCase> KnownCases()
 {
+    // clang-format off
     return {
         {"Zeros", Table::Sine, [] { return Buffer(N); }, [](int) { return Expected{0, 0}; }, 0, 0, 0},
         {"Constant", Table::Sine, [] { return Buffer(N, 1.0); },
@@ -117,6 +118,7 @@ std::vector<KnownCase> KnownCases()
         {"Shipped6000HzSineShippedTable", Table::Shipped, [] { return ShippedFile("FloatingIn.txt"); }, nullptr, 63,
          2.4e5, 2.6e5},
     };
+    // clang-format on
 }
 
 class CoreFftKnown : public ::testing::TestWithParam<KnownCase> {};

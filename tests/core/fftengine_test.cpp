@@ -81,6 +81,7 @@ void PrintTo(const HardCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<HardCase>& HardCases()
 {
+    // clang-format off
     static const std::vector<HardCase> cases = {
         {"Impulse", [] { Buffer x(N); x[0] = 1.0; return x; }, SineTable},
         {"Constant", [] { return Buffer(N, 1.0); }, SineTable},
@@ -165,6 +166,7 @@ const std::vector<HardCase>& HardCases()
          }},
         {"ShippedData", [] { return ShippedFile("FloatingIn.txt"); }, [] { return ShippedFile("FloatingTri.txt"); }},
     };
+    // clang-format on
     return cases;
 }
 

@@ -6,6 +6,7 @@
 
 namespace pinned {
 
+// clang-format off
 struct PinnedSpectrum {
     const char* name;
     std::uint64_t fingerprint[3];   // real, imaginary, power (Fingerprint)
@@ -39,5 +40,6 @@ inline constexpr PinnedSpectrum kPinned[] = {
       {0x7ff8000000000005ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0x7ff8000000000005ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL},
       {0x7ff8000000000005ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0x7ff8000000000005ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL, 0xfff8000000000000ULL}}},
 };
+// clang-format on
 
 } // namespace pinned

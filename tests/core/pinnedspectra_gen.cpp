@@ -34,6 +34,7 @@ int main(int argc, char** argv)
                 "// of pinnedcases.h, compiled without optimisation. Do not edit.\n\n"
                 "#include <cstdint>\n\n"
                 "namespace pinned {\n\n"
+                "// clang-format off\n"
                 "struct PinnedSpectrum {\n"
                 "    const char* name;\n"
                 "    std::uint64_t fingerprint[3];   // real, imaginary, power (Fingerprint)\n"
@@ -60,6 +61,6 @@ int main(int argc, char** argv)
         }
         std::printf("}},\n");
     }
-    std::printf("};\n\n} // namespace pinned\n");
+    std::printf("};\n// clang-format on\n\n} // namespace pinned\n");
     return 0;
 }

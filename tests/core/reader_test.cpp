@@ -78,6 +78,7 @@ std::string NotANumber(int position) { return "@ の " + std::to_string(position
 std::vector<ReaderCase> Cases()
 {
     const std::string notFound = "@が見つかりません。";
+    // clang-format off
     return {
         {"Exactly1024OnePerLine", Kind::Text, "data.txt", Numbers(1024, "\n"), Samples(1024), {}},
         {"Of1500OnlyFirst1024", Kind::Text, "data.txt", Numbers(1500, "\n"), Samples(1024), {}},
@@ -130,6 +131,7 @@ std::vector<ReaderCase> Cases()
          {"@ の 1 番目の値を読み込む途中でエラーが発生しました。ファイルのそれより後は読み込んでいません。\n"
           "入出力エラーが発生しました。"}},
     };
+    // clang-format on
 }
 
 class CoreReader : public ::testing::TestWithParam<ReaderCase> {};

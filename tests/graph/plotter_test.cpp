@@ -82,6 +82,7 @@ struct LabelCase {
 
 TEST_F(Plotter, LabelsOfBothAxesAtBothScalesComeFirstAtTheirPositions)
 {
+    // clang-format off
     const std::vector<LabelCase> cases = {
         {"time, normal", FALSE, FALSE, 1, 80, 140, "      1", "    -1",
          {"0.00000", "0.00131", "0.00262", "0.00393", "0.00524", "0.00655", "0.00786", "0.00917", "0.01048"}, "[s]"},
@@ -92,6 +93,7 @@ TEST_F(Plotter, LabelsOfBothAxesAtBothScalesComeFirstAtTheirPositions)
         {"frequency, tenfold", TRUE, TRUE, 500000, 80, 370, " 500000", "-500000",
          {"      0", "   1221", "   2443", "   3664", "   4885", "   6106", "   7328", "   8549", "   9770"}, "[Hz]"},
     };
+    // clang-format on
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool complex : {false, true}) {
@@ -126,11 +128,13 @@ TEST_F(Plotter, ScaleLabelsKeepTheirWidthsAndNeverOverflow)
         const char* top;
         const char* bottom;
     };
+    // clang-format off
     const Case cases[] = {
         {1, "      1", "    -1"},          {1000, "   1000", " -1000"},        {99999, "  99999", "-99999"},
         {500000, " 500000", "-500000"},   {0, "      0", "     0"},          {-5, "     -5", "     5"},
         {INT_MAX, "2147483647", "-2147483647"}, {INT_MIN, "-2147483648", "2147483648"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nScale);
         CRecordingDC rec;
@@ -235,6 +239,7 @@ TEST(GraphOffset, ValueToPixelRule)
         int nScale;
         int offset;
     };
+    // clang-format off
     const Case cases[] = {
         {0.0, 1, 0},         {-0.0, 1, 0},         {1.0, 1, -80},         {-1.0, 1, 80},
         {2.0, 1, -80},       {-5.0, 1, 80},        {0.01, 1, 0},          {-0.01, 1, 0},
@@ -250,6 +255,7 @@ TEST(GraphOffset, ValueToPixelRule)
         {1.0, 0, 0},         {-1.0, 0, 0},         {inf, 0, 0},           {5.0, -1, 0},
         {-5.0, -1000, 0},    {1.0, INT_MIN, 0},    {nan, -1, 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(GraphOffset(c.v, c.nScale), c.offset) << "v=" << c.v << " nScale=" << c.nScale;
 }

@@ -223,12 +223,14 @@ TEST_F(Texts, LongPathsInABoxBreakAtSlashesAndLoseNoFolder)
         QString path;
         bool wider;  // the box grows past forty characters for the path
     } cases[] = {
+        // clang-format off
         {"not found, deep folders", QStringLiteral("%1\nこのファイルは見つかりません。最近使ったファイルの一覧から削除しました。").arg(deep),
          deep, true},
         {"cannot open, a folder wider than the screen", QStringLiteral("%1\nこのファイルを開けませんでした。").arg(wide), wide,
          true},
         {"Japanese folders", QStringLiteral("%1が見つかりません。").arg(japanese), japanese, true},
         {"a path a little wider than forty characters", QStringLiteral("%1が見つかりません。").arg(medium), medium, true},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const Shown shown = ShowBox(c.text);
