@@ -42,7 +42,7 @@ Difference Compare(const double* pReal, const double* pImag, const long double* 
     if (largestDiff == 0.0L)
         d.dRel = 0.0;
     else
-        d.dRel = static_cast<double>(largestDiff / largestRef);  // infinite against a zero reference
+        d.dRel = static_cast<double>(largestDiff / largestRef); // infinite against a zero reference
     return d;
 }
 } // namespace

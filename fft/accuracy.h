@@ -16,10 +16,10 @@
 namespace fft {
 
 struct Accuracy {
-    double dWholeAbs{0.0};     // (a) largest |X[k] - R[k]|
-    double dWholeRel{0.0};     // (a) that, divided by the largest |R[k]|
-    double dRoundingAbs{0.0};  // (b) largest |X[k] - R[k]|
-    double dRoundingRel{0.0};  // (b) that, divided by the largest |R[k]|
+    double dWholeAbs{0.0};    // (a) largest |X[k] - R[k]|
+    double dWholeRel{0.0};    // (a) that, divided by the largest |R[k]|
+    double dRoundingAbs{0.0}; // (b) largest |X[k] - R[k]|
+    double dRoundingRel{0.0}; // (b) that, divided by the largest |R[k]|
 };
 
 // Reference (a): the direct sum of pInput's 1024 samples with exact twiddle factors (the

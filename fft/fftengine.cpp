@@ -160,7 +160,9 @@ CheckCase MakeCheckCase()
         return z ^ (z >> 31);
     };
     // In [-1, 1), with every bit of the significand in use.
-    const auto unit = [&next] { return static_cast<double>(static_cast<std::int64_t>(next() >> 10) - (1LL << 53)) * 0x1p-53; };
+    const auto unit = [&next] {
+        return static_cast<double>(static_cast<std::int64_t>(next() >> 10) - (1LL << 53)) * 0x1p-53;
+    };
     // Inputs near 2^-520: the butterflies work in the normal range, the powers (squares near
     // 2^-1040) are subnormal and rounded as such.
     for (double& x : c.input)
@@ -209,12 +211,14 @@ int Choose()
         }
         const auto narrower = std::next(it);
         if (narrower != paths.rend())
-            std::fprintf(stderr, "Tavrel: the transform's %s path gives other results than the textbook loops on this "
-                                 "machine; the %s path is checked in its place.\n",
+            std::fprintf(stderr,
+                         "Tavrel: the transform's %s path gives other results than the textbook loops on this "
+                         "machine; the %s path is checked in its place.\n",
                          PathName(*it), PathName(*narrower));
         else
-            std::fprintf(stderr, "Tavrel: the transform's %s path gives other results than the textbook loops on this "
-                                 "machine; the textbook loops compute the transform.\n",
+            std::fprintf(stderr,
+                         "Tavrel: the transform's %s path gives other results than the textbook loops on this "
+                         "machine; the textbook loops compute the transform.\n",
                          PathName(*it));
     }
     g_chosenRunner.store(chosen < 0 ? RunReference : RunnerOf(static_cast<Path>(chosen)), std::memory_order_release);

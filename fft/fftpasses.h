@@ -196,7 +196,9 @@ void VectorPass(const double* pInput, const double* pTable, double* fr, double* 
                     if ((t & (1 << u)) != 0)
                         continue;
                     const int c = t & ((1 << u) - 1);
-                    if constexpr (kFirst && requires { V::FirstButterfly(re[t], im[t], re[t], im[t], wr[0], wi[0], wr[0], wi[0]); }) {
+                    if constexpr (kFirst && requires {
+                                      V::FirstButterfly(re[t], im[t], re[t], im[t], wr[0], wi[0], wr[0], wi[0]);
+                                  }) {
                         if (u == 0) {
                             V::FirstButterfly(re[t], im[t], re[t + 1], im[t + 1], wr[0], wi[0], zeroWi, zeroWr);
                             continue;
@@ -400,8 +402,7 @@ struct Lanes {
                 Stage(pTable, qh, u, g * (2 << (w - 1 - u)), re, im);
     }
     // Real, imaginary and power of vector l of block qh: the output loop of the textbook.
-    TAVREL_FFT_INLINE static void Output(int qh, int l, Reg re, Reg im, double* pReal, double* pImag,
-                                         double* pPower)
+    TAVREL_FFT_INLINE static void Output(int qh, int l, Reg re, Reg im, double* pReal, double* pImag, double* pPower)
     {
         const int n = (qh << w) + LaneBitsPosition<kLanes>(l);
         V::Store(pReal + n, re);
@@ -424,8 +425,7 @@ struct Lanes {
     // The pipelined pass's step: block qh into (nextRe, nextIm) beside the last stage and
     // the outputs of block qh - 1 in (re, im).
     TAVREL_FFT_INLINE static void Step(const double* pTable, const double* fr, const double* fi, int qh, Reg* re,
-                                       Reg* im, Reg* nextRe, Reg* nextIm, double* pReal, double* pImag,
-                                       double* pPower)
+                                       Reg* im, Reg* nextRe, Reg* nextIm, double* pReal, double* pImag, double* pPower)
     {
         constexpr int kHalfPairs = kLanes / 4; // last-stage pairs done beside the real parts
         Load(fr, qh, nextRe);
@@ -437,8 +437,7 @@ struct Lanes {
 };
 
 template <class V>
-void LanePass(const double* pTable, const double* fr, const double* fi, double* pReal, double* pImag,
-              double* pPower)
+void LanePass(const double* pTable, const double* fr, const double* fi, double* pReal, double* pImag, double* pPower)
 {
     using L = Lanes<V>;
     for (int qh = 0; qh < L::kBlocks; ++qh) {

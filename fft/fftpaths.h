@@ -23,7 +23,8 @@ void RunAvx512(const double* pInput, const double* pTrig, double* pReal, double*
 
 #define TAVREL_FFT_PRAGMA(x) _Pragma(#x)
 #if defined(__clang__)
-#define TAVREL_FFT_TARGET_BEGIN(isa) TAVREL_FFT_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define TAVREL_FFT_TARGET_BEGIN(isa)                                                                                   \
+    TAVREL_FFT_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
 #define TAVREL_FFT_TARGET_END() TAVREL_FFT_PRAGMA(clang attribute pop)
 #else
 #define TAVREL_FFT_TARGET_BEGIN(isa) TAVREL_FFT_PRAGMA(GCC push_options) TAVREL_FFT_PRAGMA(GCC target(isa))

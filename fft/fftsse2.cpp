@@ -35,24 +35,24 @@ struct Sse2 {
         Reg t0;
         Reg t1;
         Reg t2;
-        __asm__("movapd %[br], %[t0]\n\t"
-                "mulpd %[wr], %[t0]\n\t"  // t0 = br*wr
-                "movapd %[bi], %[t1]\n\t"
-                "mulpd %[wi], %[t1]\n\t"  // t1 = bi*wi
-                "movapd %[br], %[t2]\n\t"
-                "mulpd %[wi], %[t2]\n\t"  // t2 = br*wi
-                "mulpd %[wr], %[bi]\n\t"  // bi = bi*wr
-                "subpd %[t1], %[t0]\n\t"  // tr = t0 - t1
-                "addpd %[bi], %[t2]\n\t"  // ti = t2 + bi*wr
-                "movapd %[ar], %[br]\n\t"
-                "subpd %[t0], %[br]\n\t"  // br = ar - tr
-                "addpd %[t0], %[ar]\n\t"  // ar = ar + tr
-                "movapd %[ai], %[bi]\n\t"
-                "subpd %[t2], %[bi]\n\t"  // bi = ai - ti
-                "addpd %[t2], %[ai]"        // ai = ai + ti
-                : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t1] "=&x"(t1),
-                  [t2] "=&x"(t2)
-                : [wr] "x"(wr), [wi] "x"(wi));
+        __asm__(
+            "movapd %[br], %[t0]\n\t"
+            "mulpd %[wr], %[t0]\n\t" // t0 = br*wr
+            "movapd %[bi], %[t1]\n\t"
+            "mulpd %[wi], %[t1]\n\t" // t1 = bi*wi
+            "movapd %[br], %[t2]\n\t"
+            "mulpd %[wi], %[t2]\n\t" // t2 = br*wi
+            "mulpd %[wr], %[bi]\n\t" // bi = bi*wr
+            "subpd %[t1], %[t0]\n\t" // tr = t0 - t1
+            "addpd %[bi], %[t2]\n\t" // ti = t2 + bi*wr
+            "movapd %[ar], %[br]\n\t"
+            "subpd %[t0], %[br]\n\t" // br = ar - tr
+            "addpd %[t0], %[ar]\n\t" // ar = ar + tr
+            "movapd %[ai], %[bi]\n\t"
+            "subpd %[t2], %[bi]\n\t" // bi = ai - ti
+            "addpd %[t2], %[ai]"     // ai = ai + ti
+            : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t1] "=&x"(t1), [t2] "=&x"(t2)
+            : [wr] "x"(wr), [wi] "x"(wi));
     }
     // The butterfly of the first stage, where the imaginary parts are still zero: bi*wi and
     // bi*wr are the same products zwi = 0*wi and zwr = 0*wr in every butterfly, computed
@@ -63,17 +63,17 @@ struct Sse2 {
         Reg t0;
         Reg t2;
         __asm__("movapd %[br], %[t0]\n\t"
-                "mulpd %[wr], %[t0]\n\t"  // t0 = br*wr
+                "mulpd %[wr], %[t0]\n\t" // t0 = br*wr
                 "movapd %[br], %[t2]\n\t"
                 "mulpd %[wi], %[t2]\n\t"  // t2 = br*wi
                 "subpd %[zwi], %[t0]\n\t" // tr = t0 - 0*wi
                 "addpd %[zwr], %[t2]\n\t" // ti = t2 + 0*wr
                 "movapd %[ar], %[br]\n\t"
-                "subpd %[t0], %[br]\n\t"  // br = ar - tr
-                "addpd %[t0], %[ar]\n\t"  // ar = ar + tr
+                "subpd %[t0], %[br]\n\t" // br = ar - tr
+                "addpd %[t0], %[ar]\n\t" // ar = ar + tr
                 "movapd %[ai], %[bi]\n\t"
-                "subpd %[t2], %[bi]\n\t"  // bi = ai - ti
-                "addpd %[t2], %[ai]"         // ai = ai + ti
+                "subpd %[t2], %[bi]\n\t" // bi = ai - ti
+                "addpd %[t2], %[ai]"     // ai = ai + ti
                 : [ar] "+x"(ar), [ai] "+x"(ai), [br] "+x"(br), [bi] "+x"(bi), [t0] "=&x"(t0), [t2] "=&x"(t2)
                 : [wr] "x"(wr), [wi] "x"(wi), [zwi] "x"(zwi), [zwr] "x"(zwr));
     }

@@ -199,7 +199,4 @@ constinit const AFX_RESOURCE_MODULE module = {
 [[maybe_unused]] const BOOL registered = AfxRegisterResources(&module);
 } // namespace
 
-const AFX_RESOURCE_MODULE& TavrelResources()
-{
-    return module;
-}
+const AFX_RESOURCE_MODULE& TavrelResources() { return module; }

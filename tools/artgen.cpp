@@ -242,15 +242,14 @@ bool drawToolbar(std::vector<int>& pixels, int& width, int& height)
         for (int y = 0; y < kButtonH; ++y) {
             const std::string_view row = kButtons[b][static_cast<std::size_t>(y)];
             if (row.size() != kButtonW) {
-                std::fprintf(stderr, "tavrel-artgen: button %zu row %d is %zu pixels wide\n", b + 1,
-                             y, row.size());
+                std::fprintf(stderr, "tavrel-artgen: button %zu row %d is %zu pixels wide\n", b + 1, y, row.size());
                 return false;
             }
             for (int x = 0; x < kButtonW; ++x) {
                 const int idx = paletteIndex(row[static_cast<std::size_t>(x)]);
                 if (idx < 0) {
-                    std::fprintf(stderr, "tavrel-artgen: button %zu row %d: unknown colour '%c'\n",
-                                 b + 1, y, row[static_cast<std::size_t>(x)]);
+                    std::fprintf(stderr, "tavrel-artgen: button %zu row %d: unknown colour '%c'\n", b + 1, y,
+                                 row[static_cast<std::size_t>(x)]);
                     return false;
                 }
                 pixels[static_cast<std::size_t>(y * width + static_cast<int>(b) * kButtonW + x)] = idx;
@@ -271,15 +270,11 @@ Bytes packRows(int width, int height, int bpp, const auto& pixelAt)
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = pixelAt(x, y);
             switch (bpp) {
-            case 1:
-                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8));
-                break;
+            case 1: row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>((v & 1) << (7 - x % 8)); break;
             case 4:
                 row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>((v & 0xF) << (x % 2 == 0 ? 4 : 0));
                 break;
-            case 8:
-                row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
-                break;
+            case 8: row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v); break;
             default: // 24: blue, green, red
                 row[static_cast<std::size_t>(3 * x)] = static_cast<std::uint8_t>(v & 0xFF);
                 row[static_cast<std::size_t>(3 * x + 1)] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
@@ -395,8 +390,8 @@ void putMatch(BitWriter& w, int length, int distance)
                                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr std::array<int, 30> kDistanceBase{1,    2,    3,    4,    5,    7,     9,     13,    17,   25,
-                                                       33,   49,   65,   97,   129,  193,   257,   385,   513,  769,
+    static constexpr std::array<int, 30> kDistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                       33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                                        1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     int l = 28;
     while (kLengthBase[static_cast<std::size_t>(l)] > length)
@@ -444,8 +439,8 @@ Bytes deflateFixed(const Bytes& data)
             int candidate = head[hash(i)];
             for (int tries = 0; candidate >= 0 && i - candidate <= kWindow && tries < kChain; ++tries) {
                 int length = 0;
-                while (length < limit && data[static_cast<std::size_t>(candidate + length)] ==
-                                             data[static_cast<std::size_t>(i + length)])
+                while (length < limit &&
+                       data[static_cast<std::size_t>(candidate + length)] == data[static_cast<std::size_t>(i + length)])
                     ++length;
                 if (length > bestLength) {
                     bestLength = length;
@@ -599,13 +594,13 @@ struct Shading {
     bool gradient{};
 };
 
-constexpr Shading kFlat16{
-    {0x00, 0x00, 0x00}, {0xC0, 0xC0, 0xC0}, {0xC0, 0xC0, 0xC0}, {0xFF, 0xFF, 0xFF},
-    {0xFF, 0xFF, 0xFF}, {0x80, 0x80, 0x80}, {0x80, 0x80, 0x80}, {0x00, 0x00, 0x80}, false};
+constexpr Shading kFlat16{{0x00, 0x00, 0x00}, {0xC0, 0xC0, 0xC0}, {0xC0, 0xC0, 0xC0},
+                          {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0x80, 0x80, 0x80},
+                          {0x80, 0x80, 0x80}, {0x00, 0x00, 0x80}, false};
 
-constexpr Shading kShaded{
-    {0x30, 0x30, 0x38}, {0xE2, 0xE2, 0xE6}, {0xAE, 0xAE, 0xB4}, {0xFA, 0xFA, 0xFC},
-    {0xDA, 0xDA, 0xDE}, {0x92, 0x92, 0x98}, {0x6A, 0x6A, 0x70}, {0x1E, 0x3C, 0x96}, true};
+constexpr Shading kShaded{{0x30, 0x30, 0x38}, {0xE2, 0xE2, 0xE6}, {0xAE, 0xAE, 0xB4},
+                          {0xFA, 0xFA, 0xFC}, {0xDA, 0xDA, 0xDE}, {0x92, 0x92, 0x98},
+                          {0x6A, 0x6A, 0x70}, {0x1E, 0x3C, 0x96}, true};
 
 struct Rect {
     double x0{}, y0{}, x1{}, y1{}; // half-open: x0 <= x < x1
@@ -666,10 +661,7 @@ std::vector<Rect> letterStrokes(const Block& b)
     return {{x0, y0, x1, y0 + t}, {cx, y0, cx + t, y1}};
 }
 
-double cross(Pt o, Pt a, Pt b)
-{
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+double cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 // Inside the convex quadrilateral q (corners in order, either winding)?
 bool insideQuad(const std::array<Pt, 4>& q, Pt p)
@@ -716,8 +708,8 @@ bool shadeAt(const Layout& lay, const Shading& sh, Pt p, Rgb& out)
         const double diag = b.d <= 2 ? 0 : b.lw * 0.75;
         if (Rect{b.x, b.y, b.x + b.s, b.y + b.s}.contains(p)) {
             hit = true;
-            const bool edge = p.x < b.x + b.lw || p.x >= b.x + b.s - b.lw || p.y < b.y + b.lw
-                              || p.y >= b.y + b.s - b.lw;
+            const bool edge =
+                p.x < b.x + b.lw || p.x >= b.x + b.s - b.lw || p.y < b.y + b.lw || p.y >= b.y + b.s - b.lw;
             bool inLetter = false;
             for (const Rect& r : letterStrokes(b))
                 inLetter = inLetter || r.contains(p);
@@ -725,8 +717,8 @@ bool shadeAt(const Layout& lay, const Shading& sh, Pt p, Rgb& out)
             out = edge ? sh.outline : inLetter ? sh.letter : mix(sh.front, sh.frontDark, t);
         } else if (insideQuad(top, p) && p.y < b.y) {
             hit = true;
-            const bool edge = p.y < b.y - b.d + b.lw || distToSegment(p, a, at) < diag
-                              || distToSegment(p, bb, bt) < diag;
+            const bool edge =
+                p.y < b.y - b.d + b.lw || distToSegment(p, a, at) < diag || distToSegment(p, bb, bt) < diag;
             const double t = sh.gradient ? (p.x - b.x) / (b.s + b.d) : 0;
             out = edge ? sh.outline : mix(sh.top, sh.topDark, t);
         } else if (insideQuad(side, p) && p.x >= b.x + b.s) {
@@ -761,9 +753,7 @@ std::vector<Rgba> renderIcon(int size, const Shading& sh, int n)
             }
             Rgba& px = img[static_cast<std::size_t>(y * size + x)];
             if (covered > 0) {
-                const auto avg = [covered](int v) {
-                    return static_cast<std::uint8_t>((v + covered / 2) / covered);
-                };
+                const auto avg = [covered](int v) { return static_cast<std::uint8_t>((v + covered / 2) / covered); };
                 px.c = {avg(r), avg(g), avg(b)};
                 px.a = static_cast<std::uint8_t>((covered * 255 + n * n / 2) / (n * n));
             }
@@ -907,22 +897,26 @@ std::string svgFile()
     s += "  </defs>\n";
     for (const Block& b : lay.blocks) {
         const double h = b.lw / 2; // strokes inside the faces' outer edges
-        const std::string stroke = "stroke=\"" + hex(sh.outline) + "\" stroke-width=\"" + num(b.lw)
-                                   + "\" stroke-linejoin=\"round\"";
+        const std::string stroke =
+            "stroke=\"" + hex(sh.outline) + "\" stroke-width=\"" + num(b.lw) + "\" stroke-linejoin=\"round\"";
         s += "  <g>\n";
-        s += "    <polygon fill=\"url(#top)\" " + stroke + " points=\""
-             + pts({{b.x + h, b.y}, {b.x + b.s - h, b.y}, {b.x + b.s + b.d - h, b.y - b.d + h},
-                    {b.x + b.d + h, b.y - b.d + h}})
-             + "\"/>\n";
-        s += "    <polygon fill=\"url(#side)\" " + stroke + " points=\""
-             + pts({{b.x + b.s, b.y + h}, {b.x + b.s + b.d - h, b.y - b.d + h},
-                    {b.x + b.s + b.d - h, b.y + b.s - b.d - h}, {b.x + b.s, b.y + b.s - h}})
-             + "\"/>\n";
-        s += "    <rect fill=\"url(#front)\" " + stroke + " x=\"" + num(b.x + h) + "\" y=\"" + num(b.y + h)
-             + "\" width=\"" + num(b.s - b.lw) + "\" height=\"" + num(b.s - b.lw) + "\"/>\n";
+        s += "    <polygon fill=\"url(#top)\" " + stroke + " points=\"" +
+             pts({{b.x + h, b.y},
+                  {b.x + b.s - h, b.y},
+                  {b.x + b.s + b.d - h, b.y - b.d + h},
+                  {b.x + b.d + h, b.y - b.d + h}}) +
+             "\"/>\n";
+        s += "    <polygon fill=\"url(#side)\" " + stroke + " points=\"" +
+             pts({{b.x + b.s, b.y + h},
+                  {b.x + b.s + b.d - h, b.y - b.d + h},
+                  {b.x + b.s + b.d - h, b.y + b.s - b.d - h},
+                  {b.x + b.s, b.y + b.s - h}}) +
+             "\"/>\n";
+        s += "    <rect fill=\"url(#front)\" " + stroke + " x=\"" + num(b.x + h) + "\" y=\"" + num(b.y + h) +
+             "\" width=\"" + num(b.s - b.lw) + "\" height=\"" + num(b.s - b.lw) + "\"/>\n";
         for (const Rect& r : letterStrokes(b))
-            s += "    <rect fill=\"" + hex(sh.letter) + "\" x=\"" + num(r.x0) + "\" y=\"" + num(r.y0)
-                 + "\" width=\"" + num(r.x1 - r.x0) + "\" height=\"" + num(r.y1 - r.y0) + "\"/>\n";
+            s += "    <rect fill=\"" + hex(sh.letter) + "\" x=\"" + num(r.x0) + "\" y=\"" + num(r.y0) + "\" width=\"" +
+                 num(r.x1 - r.x0) + "\" height=\"" + num(r.y1 - r.y0) + "\"/>\n";
         s += "  </g>\n";
     }
     s += "</svg>\n";
@@ -968,9 +962,8 @@ int main(int argc, char** argv)
     ok = writeFile(out / "tavrel.ico", iconFile()) && ok;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-        ok = writeFile(out / "icons/hicolor" / dir / "apps/tavrel.png",
-                       pngFile(size, renderIcon(size, kShaded, 4)))
-             && ok;
+        ok = writeFile(out / "icons/hicolor" / dir / "apps/tavrel.png", pngFile(size, renderIcon(size, kShaded, 4))) &&
+             ok;
     }
     const std::string svg = svgFile();
     ok = writeFile(out / "icons/hicolor/scalable/apps/tavrel.svg", svg.data(), svg.size()) && ok;

@@ -44,74 +44,73 @@ constexpr int kExitWarning = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
 
-const char* const kHelp =
-    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
-    "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
-    "                     [--step-errors FILE] [--table-report] [--compare FILE]\n"
-    "                     [--select INDEX] [--explain STEP:INDEX]\n"
-    "\n"
-    "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
-    "as the menu does, then draws the screen that results.\n"
-    "\n"
-    "Commands (each may be given any number of times, in any order):\n"
-    "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
-    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
-    "  --fft           FFT > run FFT\n"
-    "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
-    "\n"
-    "Outputs, written after the last command:\n"
-    "  -o, --output FILE  the screen, 1200 by 500 units on white, as PNG, SVG or PDF\n"
-    "                     by the file name's extension (.png, .svg, .pdf)\n"
-    "  --csv FILE         the view's buffers, one row per index, with the header\n"
-    "                     index,input,trig,real,imag,power; every value reads back exactly\n"
-    "  --calls FILE       the paint's drawing calls, one a line\n"
-    "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
-    "                     shows it, 1200 by 370 units, in place of the screen (-o, --calls)\n"
-    "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
-    "                     with the header step,index,real,imag; every value reads back\n"
-    "                     exactly (needs --load)\n"
-    "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
-    "                     exact twiddle factors (the whole error) and from the same\n"
-    "                     butterflies in long double (the rounding alone): four lines\n"
-    "                     'name value' on standard output (needs --load)\n"
-    "  --step-errors FILE the error of every position at every step, one row per step\n"
-    "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
-    "                     the distance from long double butterflies with exact twiddle\n"
-    "                     factors (the whole error) and with the table's (the rounding\n"
-    "                     alone); every value reads back exactly (needs --load)\n"
-    "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
-    "                     'name value' lines, then the worst rows as CSV (row, value\n"
-    "                     read, exact value, error in ulps of single and of double\n"
-    "                     precision) on standard output (needs --load)\n"
-    "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
-    "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
-    "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
-    "                     differences as CSV on standard output; -o then draws the\n"
-    "                     comparison as the comparison window shows it, 1200 by 650 units\n"
-    "                     (needs --load; a file that cannot be read or compared is a usage\n"
-    "                     error)\n"
-    "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
-    "                     the stages window marks a selected value\n"
-    "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
-    "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
-    "                     words, on standard output (needs --load)\n"
-    "Each output is named at most once, and each to a file of its own. A file is\n"
-    "replaced only once its new content is written completely.\n"
-    "\n"
-    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
-    "                       the output files are still written where their names say,\n"
-    "                       relative to the current directory\n"
-    "  -h, --help           this text\n"
-    "  --version            the version\n"
-    "\n"
-    "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
-    "to standard error.\n"
-    "\n"
-    "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
-    "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
-    "\n"
-    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
-    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+const char* const kHelp = "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+                          "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
+                          "                     [--step-errors FILE] [--table-report] [--compare FILE]\n"
+                          "                     [--select INDEX] [--explain STEP:INDEX]\n"
+                          "\n"
+                          "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
+                          "as the menu does, then draws the screen that results.\n"
+                          "\n"
+                          "Commands (each may be given any number of times, in any order):\n"
+                          "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
+                          "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
+                          "  --fft           FFT > run FFT\n"
+                          "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
+                          "\n"
+                          "Outputs, written after the last command:\n"
+                          "  -o, --output FILE  the screen, 1200 by 500 units on white, as PNG, SVG or PDF\n"
+                          "                     by the file name's extension (.png, .svg, .pdf)\n"
+                          "  --csv FILE         the view's buffers, one row per index, with the header\n"
+                          "                     index,input,trig,real,imag,power; every value reads back exactly\n"
+                          "  --calls FILE       the paint's drawing calls, one a line\n"
+                          "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
+                          "                     shows it, 1200 by 370 units, in place of the screen (-o, --calls)\n"
+                          "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
+                          "                     with the header step,index,real,imag; every value reads back\n"
+                          "                     exactly (needs --load)\n"
+                          "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
+                          "                     exact twiddle factors (the whole error) and from the same\n"
+                          "                     butterflies in long double (the rounding alone): four lines\n"
+                          "                     'name value' on standard output (needs --load)\n"
+                          "  --step-errors FILE the error of every position at every step, one row per step\n"
+                          "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
+                          "                     the distance from long double butterflies with exact twiddle\n"
+                          "                     factors (the whole error) and with the table's (the rounding\n"
+                          "                     alone); every value reads back exactly (needs --load)\n"
+                          "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
+                          "                     'name value' lines, then the worst rows as CSV (row, value\n"
+                          "                     read, exact value, error in ulps of single and of double\n"
+                          "                     precision) on standard output (needs --load)\n"
+                          "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
+                          "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
+                          "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
+                          "                     differences as CSV on standard output; -o then draws the\n"
+                          "                     comparison as the comparison window shows it, 1200 by 650 units\n"
+                          "                     (needs --load; a file that cannot be read or compared is a usage\n"
+                          "                     error)\n"
+                          "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
+                          "                     the stages window marks a selected value\n"
+                          "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
+                          "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
+                          "                     words, on standard output (needs --load)\n"
+                          "Each output is named at most once, and each to a file of its own. A file is\n"
+                          "replaced only once its new content is written completely.\n"
+                          "\n"
+                          "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
+                          "                       the output files are still written where their names say,\n"
+                          "                       relative to the current directory\n"
+                          "  -h, --help           this text\n"
+                          "  --version            the version\n"
+                          "\n"
+                          "The warnings that Tavrel shows in boxes (a data file that cannot be found or read) go\n"
+                          "to standard error.\n"
+                          "\n"
+                          "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
+                          "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
+                          "\n"
+                          "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+                          "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
 
 const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
                              "Licensed under the MIT License.\n";
@@ -121,14 +120,14 @@ struct Options {
     std::string picture;
     std::string csv;
     std::string calls;
-    int stage{-1};  // the step to draw, or -1 for the view's screen
+    int stage{-1}; // the step to draw, or -1 for the view's screen
     std::string stagesCsv;
     std::string stepErrors;
     bool accuracy{false};
     bool tableReport{false};
-    std::string compare;  // the other transform's spectrum file
-    int select{-1};        // the position to mark on the step drawn, or -1
-    int explainStep{-1};   // the value to explain, or -1
+    std::string compare; // the other transform's spectrum file
+    int select{-1};      // the position to mark on the step drawn, or -1
+    int explainStep{-1}; // the value to explain, or -1
     int explainIndex{-1};
     std::string dataFolder;
 };
@@ -199,7 +198,8 @@ bool SameFile(const std::string& a, const std::string& b)
         return true;
     struct stat sa {};
     struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 // Whether name is a device or a pipe (such as /dev/null or /dev/stdout): its name tells no
@@ -230,10 +230,10 @@ bool WriteFailed(const std::string& path, const char* what, int err);
 enum class Takes { nothing, file, value };
 struct OptionRow {
     const char* name;
-    const char* alias;  // another name of the same option, or null
+    const char* alias; // another name of the same option, or null
     Takes takes;
-    std::string Options::*file;  // Takes::file: where the name goes
-    const char* needs;           // Takes::value: what it needs, for the message when it is missing
+    std::string Options::*file; // Takes::file: where the name goes
+    const char* needs;          // Takes::value: what it needs, for the message when it is missing
     // Takes::nothing and Takes::value: applies the option; -1 to go on, else the exit status.
     int (*apply)(Options& options, const std::string& key, const std::string& value);
 };
@@ -370,8 +370,8 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
                           "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
     // Before a load there are no stages to write or measure (the stages window says so too).
-    const bool loads = std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) !=
-                       options.commands.end();
+    const bool loads =
+        std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
     if (options.explainStep >= 0 && !loads)
         return UsageError("--explain needs --load: there are no stages before the data are loaded");
     if (options.select >= 0 && options.stage < 0)
@@ -541,8 +541,12 @@ bool WritePicture(const Pictured& p, const std::string& path)
 {
     CFileDC dc;
     CTavrelView& view = p.view;
-    const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth : p.stage >= 0 ? CFftStages::kPictureWidth : kWidth;
-    const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight : p.stage >= 0 ? CFftStages::kPictureHeight : kHeight;
+    const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth
+                   : p.stage >= 0        ? CFftStages::kPictureWidth
+                                         : kWidth;
+    const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight
+                   : p.stage >= 0        ? CFftStages::kPictureHeight
+                                         : kHeight;
     const CFileDC::Kind kind = CFileDC::KindOf(path.c_str()) == CFileDC::Kind::unknown && IsDeviceOrPipe(path)
                                    ? CFileDC::Kind::png
                                    : CFileDC::Kind::unknown;
@@ -614,8 +618,7 @@ int main(int argc, char** argv)
             return UsageError("--compare: " + why);
         }
     }
-    const Pictured pictured{view, stages, options.stage, options.select,
-                           options.compare.empty() ? nullptr : &compare};
+    const Pictured pictured{view, stages, options.stage, options.select, options.compare.empty() ? nullptr : &compare};
 
     bool ok = true;
     if (!options.picture.empty())
@@ -631,7 +634,8 @@ int main(int argc, char** argv)
         ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
     if (!options.stepErrors.empty())
         ok = WriteText(options.stepErrors, StepErrorsAsCsv(fft::MeasureStepErrors(view.m_dInput, view.m_dTrig)),
-                       "the step errors") && ok;
+                       "the step errors") &&
+             ok;
     if (options.accuracy) {
         const std::string text = AccuracyAsText(stages);
         errno = 0;

@@ -141,7 +141,7 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
     }
     const int m = 1 << s;
     const int h = m / 2;
-    const int d = N / m;  // the step between the table positions of the stage
+    const int d = N / m; // the step between the table positions of the stage
     if (nLine == 0) {
         const std::string pair = h == 1 ? "隣り合う2点" : Int(h) + "離れた2点";
         const std::string made = s == fft::kStages ? Int(m) + "点のDFT、つまりスペクトルができる"
@@ -149,19 +149,18 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
         return "ステップ" + Int(s) + ": 第" + Int(s) + "段のバタフライ演算(幅m=" + Int(m) + "。" + pair +
                "を組にして512組を計算し、" + made + ")";
     }
-    return "使う回転因子は" + Int(h) + "個: 三角関数の表のp=" + Positions(0, d, h) + "(コサイン)とp+512=" +
-           Positions(fft::kHalf, d, h) + "(サイン)";
+    return "使う回転因子は" + Int(h) + "個: 三角関数の表のp=" + Positions(0, d, h) +
+           "(コサイン)とp+512=" + Positions(fft::kHalf, d, h) + "(サイン)";
 }
 
 CString CFftStages::DescribeAccuracy(int nLine) const
 {
     const fft::Accuracy& a = m_accuracy;
     switch (nLine) {
-    case 0:
-        return "精度: ステップ10のスペクトルと、long double で求めた次の値との差の最大(相対は大きさの最大値との比)";
+    case 0: return "精度: ステップ10のスペクトルと、long double で求めた次の値との差の最大(相対は大きさの最大値との比)";
     case 1:
-        return "(a) 正確な回転因子による直接のDFT: 絶対 " + Figure(a.dWholeAbs) + "、相対 " +
-               Figure(a.dWholeRel) + "(表の単精度と double の丸めを合わせた誤差)";
+        return "(a) 正確な回転因子による直接のDFT: 絶対 " + Figure(a.dWholeAbs) + "、相対 " + Figure(a.dWholeRel) +
+               "(表の単精度と double の丸めを合わせた誤差)";
     default:
         return "(b) 同じ表による同じバタフライ演算: 絶対 " + Figure(a.dRoundingAbs) + "、相対 " +
                Figure(a.dRoundingRel) + "(double の丸めだけによる誤差)";

@@ -19,7 +19,7 @@ class CTavrelView;
 
 class CFftStages {
 public:
-    static constexpr int kSteps = fft::kStages + 1;  // steps 0 to 10
+    static constexpr int kSteps = fft::kStages + 1; // steps 0 to 10
     // The picture of one step in device units, as the stages window and the renderer draw it.
     static constexpr int kPictureWidth = 1200;
     static constexpr int kPictureHeight = 370;
@@ -68,7 +68,7 @@ private:
     BOOL m_bComputed{FALSE};
     std::vector<double> m_input;
     std::vector<double> m_trig;
-    std::vector<double> m_real;  // kSteps arrays one after the other
+    std::vector<double> m_real; // kSteps arrays one after the other
     std::vector<double> m_imag;
     std::vector<int> m_scale;
     fft::Accuracy m_accuracy;

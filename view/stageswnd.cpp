@@ -19,8 +19,8 @@ CStagesWnd::~CStagesWnd() = default;
 void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, kPictureHeight,
-                          "ステップ", 0, CFftStages::kSteps - 1, "画像として保存..."))
+        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, kPictureHeight, "ステップ", 0,
+                          CFftStages::kSteps - 1, "画像として保存..."))
         return;
     if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
         CreateStatusLine();
@@ -68,7 +68,8 @@ void CStagesWnd::OnSavePicture()
         path += ".png";
         std::error_code ec;
         if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES)
             return;
     }
     int err = 0;
@@ -130,14 +131,9 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
             return FALSE;
         m_selection.Move(nChar == VK_LEFT ? -1 : 1);
         break;
-    case VK_HOME:
-        m_selection.Select(step, 0);
-        break;
-    case VK_END:
-        m_selection.Select(step, FFT_SIZE - 1);
-        break;
-    default:
-        return FALSE;
+    case VK_HOME: m_selection.Select(step, 0); break;
+    case VK_END: m_selection.Select(step, FFT_SIZE - 1); break;
+    default: return FALSE;
     }
     InvalidatePicture();
     InvalidatePane();

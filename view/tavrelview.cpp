@@ -44,7 +44,8 @@ const AFX_MSGMAP* CTavrelView::GetMessageMap() const { return &messageMap; }
 
 // The buffers start as zeros (their initialisers), so a run or a plot before the first
 // load works on defined values.
-CTavrelView::CTavrelView() : CView(), m_dSamplingRate(97700.0), m_bLoaded(FALSE), m_bTransformed(FALSE), m_bScaleX10(FALSE)
+CTavrelView::CTavrelView()
+    : CView(), m_dSamplingRate(97700.0), m_bLoaded(FALSE), m_bTransformed(FALSE), m_bScaleX10(FALSE)
 {
     m_bPowerDb = PowerDbSetting();
 }
@@ -166,8 +167,8 @@ CString CTavrelView::ReadoutAt(CPoint point) const
         const int index = m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, FFT_SIZE - 1);
         char text[256];
         if (spectrum) {
-            std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName, index,
-                          index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
+            std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName,
+                          index, index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
             if (m_bPowerDb)
                 return CString(text) + PowerDbReadout(m_dPower, index);
         } else {
@@ -281,10 +282,11 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
         // as read, but every result computed from it is no number, which the plot would show
         // as a flat line. The first such value of the file is pointed out.
         if (nonFinite.IsEmpty() && !std::isfinite(doubleline)) {
-            nonFinite = ValueAt(strFileName, count) +
-                        (std::isnan(doubleline) ? "は非数 (NaN) として読み込まれました。"
-                                                : "は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。") +
-                        "この値を含むデータからは正しいスペクトルが得られません。";
+            nonFinite =
+                ValueAt(strFileName, count) +
+                (std::isnan(doubleline) ? "は非数 (NaN) として読み込まれました。"
+                                        : "は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。") +
+                "この値を含むデータからは正しいスペクトルが得られません。";
         }
         if (count == FFT_SIZE)
             break;

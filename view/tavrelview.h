@@ -131,18 +131,18 @@ public:
     CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
     CCompareWnd* GetCompareWnd() const { return m_pCompareWnd.get(); }
 
-    double m_dSamplingRate;          // sampling rate of the input waveform in Hz; 97700
+    double m_dSamplingRate; // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
     // vectors at a time without straddling two lines.
-    alignas(64) double m_dInput[FFT_SIZE]{};     // input waveform, sample n at index n ("FloatingIn.txt")
-    alignas(64) double m_dTrig[FFT_SIZE]{};      // trig table: cosine in 0..511, sine in 512..1023 ("FloatingTri.txt")
-    alignas(64) double m_dPower[FFT_SIZE]{};     // power spectrum: real part squared plus imaginary part squared
-    alignas(64) double m_dReal[FFT_SIZE]{};      // real parts of the spectrum, bin k at index k
-    alignas(64) double m_dImag[FFT_SIZE]{};      // imaginary parts of the spectrum, bin k at index k
-    BOOL m_bLoaded;                  // the load command has run at least once
-    BOOL m_bTransformed;             // the FFT has run since the last load (or since start)
-    BOOL m_bScaleX10;                // the tenfold horizontal scale is on
-    BOOL m_bPowerDb{FALSE};          // the power plot is drawn in decibels (profile: Settings, PowerDb)
+    alignas(64) double m_dInput[FFT_SIZE]{}; // input waveform, sample n at index n ("FloatingIn.txt")
+    alignas(64) double m_dTrig[FFT_SIZE]{};  // trig table: cosine in 0..511, sine in 512..1023 ("FloatingTri.txt")
+    alignas(64) double m_dPower[FFT_SIZE]{}; // power spectrum: real part squared plus imaginary part squared
+    alignas(64) double m_dReal[FFT_SIZE]{};  // real parts of the spectrum, bin k at index k
+    alignas(64) double m_dImag[FFT_SIZE]{};  // imaginary parts of the spectrum, bin k at index k
+    BOOL m_bLoaded;                          // the load command has run at least once
+    BOOL m_bTransformed;                     // the FFT has run since the last load (or since start)
+    BOOL m_bScaleX10;                        // the tenfold horizontal scale is on
+    BOOL m_bPowerDb{FALSE};                  // the power plot is drawn in decibels (profile: Settings, PowerDb)
 
     DECLARE_MESSAGE_MAP()
 

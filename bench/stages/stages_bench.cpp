@@ -100,7 +100,7 @@ void BM_MoveStep(benchmark::State& state)
 {
     CStagesWnd wnd(g_view);
     wnd.Open(g_view->GetParentFrame());
-    QCoreApplication::processEvents();  // shown and exposed
+    QCoreApplication::processEvents(); // shown and exposed
     QWidget* picture = StagesPicture();
     PaintCounter counter;
     if (picture != nullptr)
@@ -113,8 +113,7 @@ void BM_MoveStep(benchmark::State& state)
     }
     if (picture != nullptr)
         picture->removeEventFilter(&counter);
-    state.counters["paints_per_step"] =
-        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.counters["paints_per_step"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
 
@@ -127,7 +126,7 @@ void BM_ComputeStages(benchmark::State& state)
     std::copy(g_view->m_dInput, g_view->m_dInput + FFT_SIZE, input);
     int i = 0;
     for (auto _ : state) {
-        input[0] = (++i % 2) != 0 ? 0.5 : 0.25;  // new data every time
+        input[0] = (++i % 2) != 0 ? 0.5 : 0.25; // new data every time
         benchmark::DoNotOptimize(stages.Compute(input, g_view->m_dTrig));
     }
 }
@@ -172,8 +171,8 @@ void BM_ReadoutUnderThePointer(benchmark::State& state)
     int x = 0;
     for (auto _ : state) {
         x = (x + 1) % 1024;
-        QMouseEvent move(QEvent::MouseMove, QPointF(80 + x, 100), view->mapToGlobal(QPointF(80 + x, 100)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(80 + x, 100), view->mapToGlobal(QPointF(80 + x, 100)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         QCoreApplication::processEvents();
     }

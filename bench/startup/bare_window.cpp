@@ -38,8 +38,8 @@ protected:
             font.setPixelSize(16);
             painter.setFont(font);
             int y = 50;
-            for (const char* line : {"Tavrel.exe", "FFTを浮動小数点で行う", "メニューのFFT→入力波形と三角関数の読込を選択",
-                                     "作成: Tavrel 開発チーム"}) {
+            for (const char* line : {"Tavrel.exe", "FFTを浮動小数点で行う",
+                                     "メニューのFFT→入力波形と三角関数の読込を選択", "作成: Tavrel 開発チーム"}) {
                 painter.drawText(QRect(50, y, 1000, 16), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(line));
                 y += 30;
             }

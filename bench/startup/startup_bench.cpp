@@ -109,7 +109,9 @@ RunResult RunOnce(const char* program, const char* arg)
     r.ok = true;
     r.seconds = std::chrono::duration<double>(end - start).count();
     r.peakKiB = usage.ru_maxrss;
-    const auto secs = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6; };
+    const auto secs = [](const timeval& tv) {
+        return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+    };
     r.cpuSeconds = secs(usage.ru_utime) + secs(usage.ru_stime);
     return r;
 }
@@ -147,8 +149,8 @@ void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char*
         peakSum += static_cast<double>(r.peakKiB) * 1024.0;
         cpuSum += r.cpuSeconds;
     }
-    state.counters["peak_rss"] = benchmark::Counter(peakSum, benchmark::Counter::kAvgIterations,
-                                                    benchmark::Counter::OneK::kIs1024);
+    state.counters["peak_rss"] =
+        benchmark::Counter(peakSum, benchmark::Counter::kAvgIterations, benchmark::Counter::OneK::kIs1024);
     // The child's own processor time in seconds: what the machine's load does not stretch.
     state.counters["child_cpu_s"] = benchmark::Counter(cpuSum, benchmark::Counter::kAvgIterations);
 }
@@ -194,8 +196,7 @@ int main(int argc, char** argv)
         const double m = Median(it->second.peakMiB), mo = Median(other.peakMiB);
         std::printf("Against the %s (medians of %zu and %zu runs): start to first paint %.1f ms against %.1f ms "
                     "(%.2f times), peak resident memory %.1f MiB against %.1f MiB (%.2f times)\n",
-                    what, it->second.seconds.size(), other.seconds.size(), t * 1000, to * 1000, t / to, m, mo,
-                    m / mo);
+                    what, it->second.seconds.size(), other.seconds.size(), t * 1000, to * 1000, t / to, m, mo, m / mo);
         return t / to <= kLimit && m / mo <= kLimit;
     };
     if (const auto ft = g_runs.find("furnished_window"); ft != g_runs.end() && !ft->second.seconds.empty())

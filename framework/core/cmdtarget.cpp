@@ -72,8 +72,7 @@ BOOL CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP_ENTRY* pEntry, UINT nID, int nC
     case AfxSig::create:
     case AfxSig::mouse:
     case AfxSig::plain:
-    case AfxSig::end:
-        break;
+    case AfxSig::end: break;
     }
     return FALSE;
 }

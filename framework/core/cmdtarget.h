@@ -15,8 +15,8 @@ class CCmdUI;
 // Window messages that message maps can name.
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_COMMAND = 0x0111;
-inline constexpr UINT WM_MOUSEMOVE = 0x0200;   // the mouse moved over the window (or entered it)
-inline constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the mouse left the window
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;  // the mouse moved over the window (or entered it)
+inline constexpr UINT WM_MOUSELEAVE = 0x02A3; // the mouse left the window
 
 // The keys and buttons held during a mouse message (its nFlags).
 inline constexpr UINT MK_LBUTTON = 0x0001;
@@ -29,8 +29,8 @@ inline constexpr UINT MK_MBUTTON = 0x0010;
 struct CPoint;
 
 // Notification codes of a routed command.
-inline constexpr int CN_COMMAND = 0;              // carry the command out
-inline constexpr int CN_UPDATE_COMMAND_UI = -1;   // update its menu item, button or pane
+inline constexpr int CN_COMMAND = 0;            // carry the command out
+inline constexpr int CN_UPDATE_COMMAND_UI = -1; // update its menu item, button or pane
 
 using AFX_PMSG = void (CCmdTarget::*)();
 using AFX_PMSG_UI = void (CCmdTarget::*)(CCmdUI*);
@@ -44,10 +44,10 @@ using AFX_PMSG_MOUSE = void (CCmdTarget::*)(UINT, CPoint);
 enum class AfxSig { end, command, commandRange, update, create, mouse, plain };
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage{0};  // WM_COMMAND, WM_CREATE or a mouse message; 0 ends the table
+    UINT nMessage{0}; // WM_COMMAND, WM_CREATE or a mouse message; 0 ends the table
     int nCode{CN_COMMAND};
-    UINT nID{0};       // first command number of the entry
-    UINT nLastID{0};   // last command number (the same as nID unless a range)
+    UINT nID{0};     // first command number of the entry
+    UINT nLastID{0}; // last command number (the same as nID unless a range)
     AfxSig sig{AfxSig::end};
     AFX_PMSG pfnCommand{nullptr};
     AFX_PMSG_RANGE pfnRange{nullptr};
@@ -57,7 +57,7 @@ struct AFX_MSGMAP_ENTRY {
 };
 
 struct AFX_MSGMAP {
-    const AFX_MSGMAP* pBaseMap;  // null for the root of the chain
+    const AFX_MSGMAP* pBaseMap; // null for the root of the chain
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
@@ -79,19 +79,19 @@ template <class T>
 constexpr AFX_MSGMAP_ENTRY OnCommandRange(UINT nFirst, UINT nLast, void (T::*pfn)(UINT))
 {
     return {WM_COMMAND, CN_COMMAND, nFirst, nLast, AfxSig::commandRange, nullptr, static_cast<AFX_PMSG_RANGE>(pfn),
-            nullptr, nullptr};
+            nullptr,    nullptr};
 }
 template <class T>
 constexpr AFX_MSGMAP_ENTRY OnUpdateCommandUI(UINT nID, void (T::*pfn)(CCmdUI*))
 {
-    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, nID, nID, AfxSig::update, nullptr, nullptr,
-            static_cast<AFX_PMSG_UI>(pfn), nullptr};
+    return {WM_COMMAND, CN_UPDATE_COMMAND_UI,          nID,    nID, AfxSig::update, nullptr,
+            nullptr,    static_cast<AFX_PMSG_UI>(pfn), nullptr};
 }
 template <class T>
 constexpr AFX_MSGMAP_ENTRY OnUpdateCommandUIRange(UINT nFirst, UINT nLast, void (T::*pfn)(CCmdUI*))
 {
-    return {WM_COMMAND, CN_UPDATE_COMMAND_UI, nFirst, nLast, AfxSig::update, nullptr, nullptr,
-            static_cast<AFX_PMSG_UI>(pfn), nullptr};
+    return {WM_COMMAND, CN_UPDATE_COMMAND_UI,          nFirst, nLast, AfxSig::update, nullptr,
+            nullptr,    static_cast<AFX_PMSG_UI>(pfn), nullptr};
 }
 template <class T>
 constexpr AFX_MSGMAP_ENTRY OnWmCreate(int (T::*pfn)(LPCREATESTRUCT))
@@ -102,15 +102,15 @@ constexpr AFX_MSGMAP_ENTRY OnWmCreate(int (T::*pfn)(LPCREATESTRUCT))
 template <class T>
 constexpr AFX_MSGMAP_ENTRY OnWmMouseMove(void (T::*pfn)(UINT, CPoint))
 {
-    return {WM_MOUSEMOVE, CN_COMMAND, 0, 0, AfxSig::mouse, nullptr, nullptr, nullptr, nullptr,
-            static_cast<AFX_PMSG_MOUSE>(pfn)};
+    return {WM_MOUSEMOVE, CN_COMMAND, 0,       0,       AfxSig::mouse,
+            nullptr,      nullptr,    nullptr, nullptr, static_cast<AFX_PMSG_MOUSE>(pfn)};
 }
 // WM_MOUSELEAVE: the mouse has left the window (the framework always reports it).
 template <class T>
 constexpr AFX_MSGMAP_ENTRY OnWmMouseLeave(void (T::*pfn)())
 {
-    return {WM_MOUSELEAVE, CN_COMMAND, 0, 0, AfxSig::plain, static_cast<AFX_PMSG>(pfn), nullptr, nullptr, nullptr,
-            nullptr};
+    return {WM_MOUSELEAVE, CN_COMMAND, 0,       0,      AfxSig::plain, static_cast<AFX_PMSG>(pfn),
+            nullptr,       nullptr,    nullptr, nullptr};
 }
 constexpr AFX_MSGMAP_ENTRY EndOfMessageMap() { return {}; }
 } // namespace afx
@@ -121,12 +121,12 @@ constexpr AFX_MSGMAP_ENTRY EndOfMessageMap() { return {}; }
 //                                                     afx::EndOfMessageMap() };
 //   constinit const AFX_MSGMAP CMine::messageMap{&CBase::messageMap, CMine::messageEntries};
 //   const AFX_MSGMAP* CMine::GetMessageMap() const { return &messageMap; }
-#define DECLARE_MESSAGE_MAP()                                                                      \
-protected:                                                                                         \
-    static const AFX_MSGMAP_ENTRY messageEntries[];                                                \
-                                                                                                   \
-public:                                                                                            \
-    static const AFX_MSGMAP messageMap;                                                            \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP_ENTRY messageEntries[];                                                                    \
+                                                                                                                       \
+public:                                                                                                                \
+    static const AFX_MSGMAP messageMap;                                                                                \
     const AFX_MSGMAP* GetMessageMap() const override;
 
 class CCmdTarget : public CObject {

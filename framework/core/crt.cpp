@@ -67,7 +67,7 @@ std::shared_ptr<Pending> CallWithin(std::function<void(Pending&)> call, Clock::t
             pending->cv.notify_all();
         }).detach();
     } catch (const std::system_error&) {
-        pending->err = EAGAIN;  // no thread to be had: the call is not made
+        pending->err = EAGAIN; // no thread to be had: the call is not made
         return pending;
     }
     std::unique_lock<std::mutex> lock(pending->m);
@@ -197,7 +197,7 @@ int CookieClose(void* cookie)
         const std::lock_guard<std::mutex> lock(g_streamsMutex);
         std::erase_if(Streams(), [s](const auto& entry) { return entry.second == s; });
     }
-    delete s;  // the descriptor closes once no call that was given up on still uses it
+    delete s; // the descriptor closes once no call that was given up on still uses it
     return 0;
 }
 

@@ -29,7 +29,7 @@ CString AfxFullPath(const char* lpszPathName)
     if (lpszPathName[0] != '/') {
         char* cwd = ::getcwd(nullptr, 0);
         if (cwd == nullptr)
-            return CString(lpszPathName);  // no current folder to join to: the name as given
+            return CString(lpszPathName); // no current folder to join to: the name as given
         joined = cwd;
         std::free(cwd);
         joined += '/';
@@ -159,7 +159,8 @@ std::string TemporaryName(const std::string& folder, unsigned attempt)
 {
     static std::atomic<unsigned> counter{0};
     const auto now = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    unsigned long long mix = now ^ (static_cast<unsigned long long>(::getpid()) << 32) ^ (++counter * 2654435761u) ^ attempt;
+    unsigned long long mix =
+        now ^ (static_cast<unsigned long long>(::getpid()) << 32) ^ (++counter * 2654435761u) ^ attempt;
     static const char digits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 8; ++i) {
@@ -173,7 +174,7 @@ std::string TemporaryName(const std::string& folder, unsigned attempt)
 // hang-up removes them before the program ends. A signal handler reads this table, so it is
 // fixed in size and changed only through atomics.
 struct LiveTemp {
-    std::atomic<int> state{0};  // 0 free, 1 being filled, 2 a file to remove
+    std::atomic<int> state{0}; // 0 free, 1 being filled, 2 a file to remove
     char path[PATH_MAX]{};
 };
 LiveTemp g_liveTemps[16];
@@ -191,7 +192,7 @@ extern "C" void RemoveTempsAndEnd(int sig)
             continue;
         const struct sigaction& old = g_oldActions[i];
         if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
-            old.sa_handler(sig);  // a handler the program had before: it decides what follows
+            old.sa_handler(sig); // a handler the program had before: it decides what follows
         } else {
             // The signal's own ending, once this handler has returned.
             ::signal(sig, SIG_DFL);
@@ -321,7 +322,7 @@ BOOL CSaveFile::Open(const char* lpszPathName)
     // of it, whatever ends the program. Created with the usual permissions (the umask decides).
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0 && ::access(ProcName(fd).c_str(), F_OK) != 0) {
-        ::close(fd);  // no /proc to link it by
+        ::close(fd); // no /proc to link it by
         fd = -1;
         errno = EOPNOTSUPP;
     }

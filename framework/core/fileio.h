@@ -70,11 +70,11 @@ private:
 
     int m_fd{-1};
     int m_nError{0};
-    CString m_strTarget;  // the file to replace
-    CString m_strTemp;    // the temporary file beside it, or a name that reaches it
-    bool m_bInPlace{false};  // the target itself is open (a device, a pipe)
-    bool m_bUnnamed{false};  // the temporary file has no name yet
-    int m_nSlot{-1};         // its place in the list of names that a signal removes
+    CString m_strTarget;    // the file to replace
+    CString m_strTemp;      // the temporary file beside it, or a name that reaches it
+    bool m_bInPlace{false}; // the target itself is open (a device, a pipe)
+    bool m_bUnnamed{false}; // the temporary file has no name yet
+    int m_nSlot{-1};        // its place in the list of names that a signal removes
 };
 
 // Writes nCount bytes as the whole content of lpszPathName, through a CSaveFile. FALSE with

@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-CObject* CRuntimeClass::CreateObject() const
-{
-    return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr; }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
@@ -17,8 +14,7 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
     return FALSE;
 }
 
-constinit const CRuntimeClass CObject::classCObject{"CObject", static_cast<int>(sizeof(CObject)), nullptr,
-                                                    nullptr};
+constinit const CRuntimeClass CObject::classCObject{"CObject", static_cast<int>(sizeof(CObject)), nullptr, nullptr};
 
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
@@ -26,10 +22,7 @@ BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeCla
 
 void CObject::AssertValid() const {}
 
-void CObject::Dump(CDumpContext& dc) const
-{
-    dc << "a " << GetRuntimeClass()->m_lpszClassName << " at this address\n";
-}
+void CObject::Dump(CDumpContext& dc) const { dc << "a " << GetRuntimeClass()->m_lpszClassName << " at this address\n"; }
 
 CDumpContext afxDump;
 

@@ -56,22 +56,22 @@ CObject* CreateObjectOf()
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // Declares the run-time class of a class; DYNCREATE also makes it creatable from it.
-#define DECLARE_DYNAMIC(class_name)                                                                \
-public:                                                                                            \
-    static const CRuntimeClass class##class_name;                                                  \
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static const CRuntimeClass class##class_name;                                                                      \
     const CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) DECLARE_DYNAMIC(class_name)
 
-#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, pfnNew)                               \
-    constinit const CRuntimeClass class_name::class##class_name{                                   \
-        #class_name, static_cast<int>(sizeof(class_name)), pfnNew, RUNTIME_CLASS(base_class_name)}; \
+#define IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, pfnNew)                                                   \
+    constinit const CRuntimeClass class_name::class##class_name {                                                      \
+#class_name, static_cast < int>(sizeof(class_name)), pfnNew, RUNTIME_CLASS(base_class_name)                    \
+    };                                                                                                                 \
     const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
-    IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, nullptr)
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
     IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, &afx::CreateObjectOf<class_name>)
 
 // Debug-build diagnostics: ASSERT checks a condition, TRACE writes to standard error. Both

@@ -25,9 +25,9 @@ inline constexpr UINT MF_GRAYED = 0x0001;
 inline constexpr UINT MF_CHECKED = 0x0008;
 struct AFX_MENU_ENTRY {
     AfxMenuKind kind;
-    const char* lpszText;  // "&" marks the mnemonic, "\t" starts the key name shown on the right
-    UINT nID;              // the command number of an item
-    UINT fState;           // MF_GRAYED, MF_CHECKED
+    const char* lpszText; // "&" marks the mnemonic, "\t" starts the key name shown on the right
+    UINT nID;             // the command number of an item
+    UINT fState;          // MF_GRAYED, MF_CHECKED
 };
 struct AFX_MENU_RESOURCE {
     UINT nID;
@@ -50,8 +50,8 @@ inline constexpr WORD VK_HOME = 0x24;
 inline constexpr WORD VK_LEFT = 0x25;
 inline constexpr WORD VK_RIGHT = 0x27;
 struct ACCEL {
-    BYTE fVirt;  // FVIRTKEY and the modifiers
-    WORD key;    // 'A' to 'Z', '0' to '9', or a VK_ key
+    BYTE fVirt; // FVIRTKEY and the modifiers
+    WORD key;   // 'A' to 'Z', '0' to '9', or a VK_ key
     WORD cmd;
 };
 struct AFX_ACCEL_RESOURCE {
@@ -73,7 +73,7 @@ enum class AfxImageKind { bitmap, icon };
 struct AFX_IMAGE_RESOURCE {
     UINT nID;
     AfxImageKind kind;
-    const char* lpszPath;  // the embedded file's name, such as ":/res/toolbar.bmp"
+    const char* lpszPath; // the embedded file's name, such as ":/res/toolbar.bmp"
 };
 
 // Dialog templates, in dialog units (a quarter of the font's average character width
@@ -93,17 +93,17 @@ inline constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 enum class AfxControlKind { staticText, staticIcon, pushButton };
 struct AFX_DLGITEM {
     AfxControlKind kind;
-    int nID;               // IDOK, IDC_STATIC, ...
-    const char* lpszText;  // the text, or null for an icon
-    UINT nIconID;          // the icon of a static icon
+    int nID;              // IDOK, IDC_STATIC, ...
+    const char* lpszText; // the text, or null for an icon
+    UINT nIconID;         // the icon of a static icon
     short x, y, cx, cy;
-    DWORD style;           // WS_VISIBLE, WS_GROUP, SS_..., BS_...
+    DWORD style; // WS_VISIBLE, WS_GROUP, SS_..., BS_...
 };
 struct AFX_DLGTEMPLATE {
     UINT nID;
     short x, y, cx, cy;
     const char* lpszCaption;
-    const char* lpszFace;  // the template's font; the framework's font map resolves it
+    const char* lpszFace; // the template's font; the framework's font map resolves it
     int nPointSize;
     DWORD style;
     const AFX_DLGITEM* pItems;
@@ -118,9 +118,9 @@ struct AFX_VERSION_STRING {
 struct AFX_VERSIONINFO {
     WORD fileVersion[4];
     WORD productVersion[4];
-    DWORD dwFileOS;    // VOS_NT_WINDOWS32 and so on: kept as given
-    DWORD dwFileType;  // VFT_APP
-    const char* lpszBlockName;  // language and code page, such as "041103a4"
+    DWORD dwFileOS;            // VOS_NT_WINDOWS32 and so on: kept as given
+    DWORD dwFileType;          // VFT_APP
+    const char* lpszBlockName; // language and code page, such as "041103a4"
     const AFX_VERSION_STRING* pStrings;
     std::size_t nStrings;
     WORD wLanguage;

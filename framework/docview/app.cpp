@@ -102,10 +102,7 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
         m_templateList.push_back(pTemplate);
 }
 
-CDocTemplate* CWinApp::GetFirstDocTemplate() const
-{
-    return m_templateList.empty() ? nullptr : m_templateList.front();
-}
+CDocTemplate* CWinApp::GetFirstDocTemplate() const { return m_templateList.empty() ? nullptr : m_templateList.front(); }
 
 CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName)
 {

@@ -120,7 +120,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     m_recentFiles = RecentFilesOf(text, m_nMaxMRU);
     m_strProfileRead = text.Text();
     const std::optional<std::string> pages = text.Get(kSettingsSection, kPreviewPages);
-    m_nNumPreviewPages = pages && (*pages == "0" || *pages == "1" || *pages == "2") ? static_cast<UINT>((*pages)[0] - '0') : 0;
+    m_nNumPreviewPages =
+        pages && (*pages == "0" || *pages == "1" || *pages == "2") ? static_cast<UINT>((*pages)[0] - '0') : 0;
     m_nSavedPreviewPages = m_nNumPreviewPages;
 }
 
@@ -134,7 +135,7 @@ void CWinApp::SaveStdProfileSettings()
     const bool pagesChanged = m_nNumPreviewPages != m_nSavedPreviewPages;
     struct stat st {};
     if (m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty() && ::lstat(path, &st) == 0)
-        return;  // nothing changed: the file stays as it is, byte for byte
+        return; // nothing changed: the file stays as it is, byte for byte
     int err = afx::MakeProfileFolders(AfxFolderOf(path).GetString());
     if (err != 0) {
         TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
@@ -223,4 +224,3 @@ BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, in
     m_profileWritten.emplace_back(where, std::to_string(nValue));
     return TRUE;
 }
-

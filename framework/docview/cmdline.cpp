@@ -14,14 +14,16 @@
 
 namespace {
 // The switch names that "/" may introduce.
-constexpr const char* kSwitchNames[] = {"p",         "pt",        "dde",       "register",  "regserver",
+constexpr const char* kSwitchNames[] = {"p",          "pt",          "dde",       "register",  "regserver",
                                         "unregister", "unregserver", "embedding", "automation"};
 
 // Switch names are ASCII and compared in any case by ASCII's rules alone: under the user's
 // locale (Turkish, say) "I" need not be the capital of "i".
 bool IsNamed(const char* name, const char* candidate)
 {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; };
+    const auto lower = [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    };
     for (;; ++name, ++candidate) {
         if (lower(static_cast<unsigned char>(*name)) != lower(static_cast<unsigned char>(*candidate)))
             return false;
@@ -208,8 +210,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
             OnFileNew();
         return m_pMainWnd != nullptr ? TRUE : FALSE;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr ? TRUE : FALSE;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
         // Printed from a hidden window, without the dialog; start-up then ends.
@@ -234,8 +235,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         m_bWriteProfile = FALSE;
         afx::appstate::shellCommandDone = true;
         return FALSE;
-    case CCommandLineInfo::FileNothing:
-        return TRUE;
+    case CCommandLineInfo::FileNothing: return TRUE;
     }
     return FALSE;
 }

@@ -23,14 +23,14 @@ public:
     static BOOL IsSwitch(const char* arg, const char** ppszName);
 
     enum ShellCommand {
-        FileNew,        // a new untitled document
-        FileOpen,       // open m_strFileName
-        FilePrint,      // print m_strFileName on the default printer without a dialog, then end
-        FilePrintTo,    // the same on the printer m_strPrinterName
-        FileDDE,        // carried out by the framework without a window
-        AppRegister,    // nothing to register; start-up ends
-        AppUnregister,  // nothing to unregister; start-up ends
-        FileNothing = -1,  // embedded or automated start: no document, no window
+        FileNew,          // a new untitled document
+        FileOpen,         // open m_strFileName
+        FilePrint,        // print m_strFileName on the default printer without a dialog, then end
+        FilePrintTo,      // the same on the printer m_strPrinterName
+        FileDDE,          // carried out by the framework without a window
+        AppRegister,      // nothing to register; start-up ends
+        AppUnregister,    // nothing to unregister; start-up ends
+        FileNothing = -1, // embedded or automated start: no document, no window
     };
     ShellCommand m_nShellCommand{FileNew};
     BOOL m_bShowSplash{TRUE};

@@ -189,7 +189,7 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
     // What a failure leaves: an earlier file as it was, or, where there was none, no file.
     struct stat st {};
     const UINT nFailed = lpszPathName != nullptr && ::lstat(lpszPathName, &st) == 0 ? AFX_IDP_FAILED_TO_SAVE_DOC
-                                                                                   : AFX_IDP_FAILED_TO_SAVE_NEW_DOC;
+                                                                                    : AFX_IDP_FAILED_TO_SAVE_NEW_DOC;
     CFile file;
     CString reason;
     if (!file.OpenForSave(lpszPathName, &reason)) {
@@ -224,7 +224,8 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
     CString newName = lpszPathName;
     if (newName.IsEmpty()) {
         // Ask for a name: the file dialog in the document's folder, proposing its title.
-        const QString chosen = afx::PromptFileName(false, afx::ToQString(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName));
+        const QString chosen =
+            afx::PromptFileName(false, afx::ToQString(m_strPathName.IsEmpty() ? m_strTitle : m_strPathName));
         if (chosen.isEmpty())
             return FALSE;
         newName = afx::FromQString(chosen);

@@ -56,7 +56,8 @@ BOOL AfxWinInit(int argc, char** argv)
         QCoreApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
         if (const AFX_RESOURCE_MODULE* res = AfxGetResources(); res != nullptr && res->pVersion != nullptr) {
             const WORD* v = res->pVersion->productVersion;
-            QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
+            QCoreApplication::setApplicationVersion(
+                QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
         }
         // The classic controls, and the toolkit's own dialogs in Japanese like the program.
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
@@ -74,7 +75,8 @@ BOOL AfxWinInit(int argc, char** argv)
         // While a data file's file system keeps the window's thread waiting (up to its
         // deadline), the windows still repaint and answer the desktop; they take no input.
         AfxSetFileWaitHook([] {
-            if (QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread())
+            if (QCoreApplication::instance() != nullptr &&
+                QThread::currentThread() == QCoreApplication::instance()->thread())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
@@ -152,7 +154,8 @@ struct StartUpWatch {
 
     [[noreturn]] static void FailNotAvailable()
     {
-        std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
+        std::string what =
+            "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
         if (platform.rfind("wayland", 0) == 0)
             what += " (its plugin is in the Debian package qt6-wayland)";
         Fail(what.c_str());
@@ -173,13 +176,14 @@ struct StartUpWatch {
                  platform.rfind("xcb", 0) != 0))
                 FailNotAvailable();
             if (platformChosen) {
-                const std::string what = "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
+                const std::string what =
+                    "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
                 Fail(what.c_str());
             }
             Fail("the window system could not be started");
         }
         if (text.find("X11 connection broke") != std::string::npos) {
-            afx::appstate::SaveProfileAtLostDisplay();  // this run's recent files are kept all the same
+            afx::appstate::SaveProfileAtLostDisplay(); // this run's recent files are kept all the same
             Fail("the connection to the X display was lost");
         }
         if (starting)

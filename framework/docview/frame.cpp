@@ -66,7 +66,8 @@ QMargins Decoration(const QWidget* w)
             return known;
     }
     const int border = 4;
-    const int title = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), w->fontMetrics().height() + 14);
+    const int title =
+        std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), w->fontMetrics().height() + 14);
     return QMargins(border, title + border, border, border);
 }
 
@@ -163,7 +164,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParen
     const int created = SendCreate(&cs);
     m_pCreateContext = nullptr;
     if (created == -1) {
-        DestroyWindow();  // deletes this frame
+        DestroyWindow(); // deletes this frame
         return FALSE;
     }
     // With the bars and the view in place, the window is made to show the view's whole picture.
@@ -180,7 +181,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 {
     if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
-        return TRUE;  // a frame without a view
+        return TRUE; // a frame without a view
     return CreateView(pContext, AFX_IDW_PANE_FIRST) != nullptr ? TRUE : FALSE;
 }
 
@@ -277,7 +278,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
         CWinApp* pApp = AfxGetApp();
         if (pApp != nullptr && pApp->m_pMainWnd == this) {
             nCmdShow = pApp->m_nCmdShow;
-            pApp->m_nCmdShow = -1;  // only the first showing follows the command line
+            pApp->m_nCmdShow = -1; // only the first showing follows the command line
         }
         ActivateFrame(nCmdShow);
     }
@@ -358,4 +359,3 @@ void CFrameWnd::PostNcDestroy()
     }
     delete this;
 }
-

@@ -45,11 +45,11 @@ const AFX_MSGMAP* CPreviewView::GetMessageMap() const { return &messageMap; }
 
 // The printer's page and the pages as laid out in the window.
 struct CPreviewViewImpl {
-    QRect paper;        // the sheet in the printer's dots, from its top-left corner
-    QRect printable;    // the printable area in the same dots: where the view's (0, 0) is
+    QRect paper;     // the sheet in the printer's dots, from its top-left corner
+    QRect printable; // the printable area in the same dots: where the view's (0, 0) is
     double printerDpi{600};
-    QVector<QRect> pageRects;  // where each page side by side lies among the laid-out pages
-    QSize content;         // the size of the laid-out pages with their margins
+    QVector<QRect> pageRects; // where each page side by side lies among the laid-out pages
+    QSize content;            // the size of the laid-out pages with their margins
 };
 
 namespace {
@@ -138,8 +138,9 @@ BOOL CPreviewView::DoPrintPreview(CView* pPrintView)
     pPreview->m_pToolBar->Create(pFrame);
     // The preview's keys: Esc closes it, PageDown and PageUp turn the pages.
     QPointer<afx::FrameWidget> frameWidget(fw);
-    for (const auto& [key, nID] : {std::pair{Qt::Key_Escape, AFX_ID_PREVIEW_CLOSE}, std::pair{Qt::Key_PageDown, AFX_ID_PREVIEW_NEXT},
-                                   std::pair{Qt::Key_PageUp, AFX_ID_PREVIEW_PREV}}) {
+    for (const auto& [key, nID] :
+         {std::pair{Qt::Key_Escape, AFX_ID_PREVIEW_CLOSE}, std::pair{Qt::Key_PageDown, AFX_ID_PREVIEW_NEXT},
+          std::pair{Qt::Key_PageUp, AFX_ID_PREVIEW_PREV}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), pane);
         shortcut->setAutoRepeat(false);
         const UINT cmd = nID;
@@ -235,8 +236,9 @@ void CPreviewView::Relayout(bool bAnchor, double fx, double fy, int vx, int vy)
 
     // The scale at which n pages side by side fit the window.
     const auto fit = [&](UINT n) {
-        const double w = (shown.width() - 2 * kMargin - static_cast<int>(n) * kShadow - static_cast<int>(n - 1) * kGap) /
-                         static_cast<double>(n);
+        const double w =
+            (shown.width() - 2 * kMargin - static_cast<int>(n) * kShadow - static_cast<int>(n - 1) * kGap) /
+            static_cast<double>(n);
         const double h = shown.height() - 2 * kMargin - kShadow;
         return std::max(std::min(w / paperW, h / paperH), 1e-4);
     };
@@ -286,7 +288,7 @@ void CPreviewView::OnDraw(CDC* pDC)
     for (int i = 0; i < impl.pageRects.size(); ++i) {
         const UINT nPage = m_nCurrentPage + static_cast<UINT>(i);
         if (!PageExists(nPage))
-            continue;  // an empty place beside the last page
+            continue; // an empty place beside the last page
         const QRect r = impl.pageRects[i].translated(-pos);
         p->fillRect(r.translated(kShadow, kShadow), Qt::black);
         p->fillRect(r, Qt::white);
@@ -295,7 +297,8 @@ void CPreviewView::OnDraw(CDC* pDC)
         p->save();
         p->setClipRect(r);
         p->translate(r.topLeft());
-        p->scale(r.width() / static_cast<double>(impl.paper.width()), r.height() / static_cast<double>(impl.paper.height()));
+        p->scale(r.width() / static_cast<double>(impl.paper.width()),
+                 r.height() / static_cast<double>(impl.paper.height()));
         p->translate(impl.printable.topLeft());
         CDC dc;
         CDCSurface surface;

@@ -92,7 +92,7 @@ private:
     CPrintPreviewState m_previewState;
     UINT m_nCurrentPage{1};
     UINT m_nPages{1};
-    UINT m_nZoomOutPages{1};  // the pages side by side when zoomed out again
+    UINT m_nZoomOutPages{1}; // the pages side by side when zoomed out again
     UINT m_nZoomState{ZOOM_OUT};
     CPreviewViewImpl* m_pImpl{nullptr};
 };

@@ -21,7 +21,7 @@ IMPLEMENT_DYNAMIC(CPreviewBar, CControlBar)
 namespace {
 struct PreviewButton {
     UINT nID;
-    const char* lpszText;  // null: the text comes from the update (the page-count button)
+    const char* lpszText; // null: the text comes from the update (the page-count button)
 };
 
 // clang-format off
@@ -103,10 +103,7 @@ private:
 CPreviewBar::CPreviewBar() = default;
 CPreviewBar::~CPreviewBar() = default;
 
-UINT CPreviewBar::GetButtonID(int nIndex)
-{
-    return nIndex >= 0 && nIndex < kButtonCount ? kButtons[nIndex].nID : 0;
-}
+UINT CPreviewBar::GetButtonID(int nIndex) { return nIndex >= 0 && nIndex < kButtonCount ? kButtons[nIndex].nID : 0; }
 
 namespace {
 // A disabled button's text embossed as the toolbar's disabled images are: in the button

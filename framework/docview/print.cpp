@@ -32,7 +32,7 @@
 #include "framework/docview/view.h"
 
 struct CPrintInfoImpl {
-    QPrinter* printer{nullptr};  // the shared printer, once DoPreparePrinting has readied it
+    QPrinter* printer{nullptr}; // the shared printer, once DoPreparePrinting has readied it
 };
 
 CPrintInfo::CPrintInfo() = default;
@@ -122,7 +122,7 @@ bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourR
         pView->OnPrint(&dc, &info);
         ++printed;
         if (page == last)
-            break;  // also when last is the largest page number
+            break; // also when last is the largest page number
     }
     pView->OnEndPrinting(&dc, &info);
     dc.m_pSurface = nullptr;
@@ -161,7 +161,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
     pInfo->m_pImpl->printer = printer;
 
     if (pInfo->m_bPreview)
-        return TRUE;  // the preview draws on its own page; no dialog, no printer needed
+        return TRUE; // the preview draws on its own page; no dialog, no printer needed
     if (pInfo->m_bDirect) {
         // The printer chosen last, else the system's default printer.
         if (!IsRealPrinter(printer)) {
@@ -230,7 +230,7 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     const QByteArray targetName = QFile::encodeName(target);
     CSaveFile file;
     if (!file.Open(targetName.constData()))
-        return false;  // the folder cannot be written: the print cannot start
+        return false; // the folder cannot be written: the print cannot start
     // A job of its own on a printer of the same settings: the toolkit's PDF printer stops
     // writing for good once a write has failed, which would spoil every later print.
     QPrinter job(QPrinter::HighResolution);

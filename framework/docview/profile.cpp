@@ -124,7 +124,7 @@ std::optional<std::string> UnescapeValue(const std::string& raw)
             }
             // clang-format off
             case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
-            // clang-format on
+                // clang-format on
                 unsigned long cp = 0;
                 std::size_t k = i;
                 while (k < s.size() && k < i + 3 && s[k] >= '0' && s[k] <= '7')
@@ -256,7 +256,7 @@ void ProfileText::Set(const std::string& section, const std::string& key, const 
         if (line.kind == Line::section) {
             inSection = line.name == section;
             if (inSection)
-                line.text = "[" + section + "]";  // the name as it is, without escapes
+                line.text = "[" + section + "]"; // the name as it is, without escapes
         }
         if (!inSection)
             continue;
@@ -337,7 +337,7 @@ ProfileLock::ProfileLock(const std::string& profilePath)
 ProfileLock::~ProfileLock()
 {
     if (m_fd >= 0)
-        ::close(m_fd);  // closing the last descriptor lets the lock go
+        ::close(m_fd); // closing the last descriptor lets the lock go
 }
 
 // ---------------------------------------------------------------------------------------

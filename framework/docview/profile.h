@@ -38,14 +38,14 @@ public:
 private:
     struct Line {
         enum Kind { other, section, entry } kind{other};
-        std::string name;  // the section's or the entry's name, escapes undone
-        std::string text;  // the line as written, without its line break
+        std::string name; // the section's or the entry's name, escapes undone
+        std::string text; // the line as written, without its line break
     };
     // Takes out every entry of key in section except the line nKeep.
     void Drop(const std::string& section, const std::string& key, std::size_t nKeep);
     std::vector<Line> m_lines;
     bool m_bFinalBreak{true};
-    bool m_bBom{false};  // the file began with a UTF-8 byte-order mark
+    bool m_bBom{false}; // the file began with a UTF-8 byte-order mark
 };
 
 // A value as the profile writes it: as it is when it needs no quoting, else quoted with

@@ -34,4 +34,3 @@ void AfxPostQuitMessage(int nExitCode)
     if (QCoreApplication::instance() != nullptr)
         afx::PostQuit(nExitCode);
 }
-

@@ -26,18 +26,18 @@ public:
     UINT GetMinPage() const { return m_nMinPage; }
     UINT GetMaxPage() const { return m_nMaxPage; }
 
-    BOOL m_bDirect{FALSE};   // print without the dialog (ID_FILE_PRINT_DIRECT)
-    BOOL m_bPreview{FALSE};  // draw into print preview
+    BOOL m_bDirect{FALSE};  // print without the dialog (ID_FILE_PRINT_DIRECT)
+    BOOL m_bPreview{FALSE}; // draw into print preview
     BOOL m_bContinuePrinting{TRUE};
     UINT m_nCurPage{1};
     UINT m_nMinPage{1};
-    UINT m_nMaxPage{1};       // one page unless the view sets another count
+    UINT m_nMaxPage{1}; // one page unless the view sets another count
     // Pages side by side in print preview (1 or 2; 0: the application's setting). The
     // preview starts from the application's "PreviewPages" and the view may change it in
     // OnPreparePrinting.
     UINT m_nNumPreviewPages{0};
 
-    CPrintInfoImpl* m_pImpl{nullptr};  // the framework's printer state
+    CPrintInfoImpl* m_pImpl{nullptr}; // the framework's printer state
 };
 
 class CView : public CWnd {

@@ -152,8 +152,8 @@ void WarnNoJapaneseFont()
     // A window's paint must not open a box in the middle of painting: with a screen the box
     // waits for the event loop. Without one (tools, tests) it goes out at once.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { AfxMessageBox(text, MB_ICONWARNING); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [text] { AfxMessageBox(text, MB_ICONWARNING); }, Qt::QueuedConnection);
     else
         AfxMessageBox(text, MB_ICONWARNING);
 }

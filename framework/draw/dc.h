@@ -31,7 +31,7 @@ protected:
 
 class CPen : public CGdiObject {
     DECLARE_DYNAMIC(CPen)
-    friend class CDC;  // for the stock pen
+    friend class CDC; // for the stock pen
 
 public:
     CPen() = default;
@@ -93,11 +93,11 @@ public:
     // The size of the surface in device units (0 by 0 without one).
     CPoint GetDeviceSize() const;
 
-    CDCSurface* m_pSurface{nullptr};  // the framework's: what this context draws on
+    CDCSurface* m_pSurface{nullptr}; // the framework's: what this context draws on
     BOOL m_bPrinting{FALSE};
 
 protected:
-    CPen m_stockPen;  // solid, 1 unit, black
+    CPen m_stockPen; // solid, 1 unit, black
     CPen* m_pPen{&m_stockPen};
     CPoint m_ptCurrent{0, 0};
 };

@@ -32,7 +32,7 @@ CHeadlessSession::CHeadlessSession(const char* lpszProgramName) : m_pImpl(std::m
     m_pImpl->name = lpszProgramName != nullptr ? lpszProgramName : "tavrel";
     m_pImpl->argv[0] = m_pImpl->name.data();
     if (QCoreApplication::instance() != nullptr)
-        return;  // a test's application, already running
+        return; // a test's application, already running
     qputenv("QT_QPA_PLATFORM", "offscreen");
     m_pImpl->previousHandler = qInstallMessageHandler(QuietHandler);
     m_pImpl->app = std::make_unique<QGuiApplication>(m_pImpl->argc, m_pImpl->argv);

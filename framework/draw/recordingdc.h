@@ -16,13 +16,13 @@ struct CDCRecord {
     enum class Kind { textOut, moveTo, lineTo, selectPen, createPen, deleteObject };
 
     Kind kind{Kind::textOut};
-    int x{0};  // textOut, moveTo, lineTo: the point
+    int x{0}; // textOut, moveTo, lineTo: the point
     int y{0};
-    CString text;  // textOut: the text
+    CString text; // textOut: the text
     // selectPen: the pen selected (null for a null pen); createPen, deleteObject: the object;
     // lineTo: the pen the line was drawn with.
     const CGdiObject* pObject{nullptr};
-    const CGdiObject* pPrevious{nullptr};  // selectPen: the pen that the selection replaced
+    const CGdiObject* pPrevious{nullptr}; // selectPen: the pen that the selection replaced
     // The pen's style, width and colour at the time of the call (selectPen, createPen, lineTo).
     int nPenStyle{0};
     int nPenWidth{0};

@@ -45,7 +45,7 @@ struct IndicatorWatch final : QAbstractNativeEventFilter {
             state = now;
             known = true;
         }
-        return false;  // the toolkit sees it too
+        return false; // the toolkit sees it too
     }
 
     void Read()

@@ -26,7 +26,7 @@ struct HWND__ {
 struct CDCSurface {
     QPainter* painter{nullptr};
     QSize size;
-    std::optional<QFontMetrics> metrics;  // the painter's font measured on it, kept by TextOut
+    std::optional<QFontMetrics> metrics; // the painter's font measured on it, kept by TextOut
 };
 
 namespace afx {

@@ -60,7 +60,7 @@ private:
     bool Relaid(QEvent* event, bool floating);
     struct Place {
         QWidget* widget;
-        QRect rect;  // empty: not shown (a separator where the rows break)
+        QRect rect; // empty: not shown (a separator where the rows break)
     };
     // The buttons and separators in rows at most rowWidth wide (0: one row): where each
     // stands, how many rows there are, the width of the widest, the height of each (without

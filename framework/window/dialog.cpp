@@ -76,9 +76,9 @@ int CDialog::DoModal()
     if (pOwner == nullptr)
         pOwner = AfxGetMainWnd();
     auto* dlg = new DialogWidget(afx::WidgetOf(pOwner));
-    dlg->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        ((tmpl->style & WS_SYSMENU) != 0 ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                                                         : Qt::WindowFlags()));
+    dlg->setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+        ((tmpl->style & WS_SYSMENU) != 0 ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint : Qt::WindowFlags()));
     dlg->setWindowTitle(QString::fromUtf8(tmpl->lpszCaption != nullptr ? tmpl->lpszCaption : ""));
     dlg->setWindowModality(Qt::ApplicationModal);
     QFont font(FaceFor(tmpl->lpszFace));
@@ -89,7 +89,8 @@ int CDialog::DoModal()
     // Dialog units from the font: a quarter of the average width of the Latin letters, an
     // eighth of the line height.
     const QFontMetrics fm(font);
-    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     const int baseY = fm.height();
     auto px = [baseX](int x) { return x * baseX / 4; };
     auto py = [baseY](int y) { return y * baseY / 8; };

@@ -41,7 +41,10 @@ const QLocale& Japanese()
 // Sizes and dates as a Japanese desktop writes them ("12.06 KiB", "500 バイト",
 // "2026/12/22 8:02"); the toolkit's model would write them in the user's regional settings.
 QString SizeText(qint64 bytes) { return Japanese().formattedDataSize(bytes); }
-QString DateText(const QDateTime& when) { return when.isValid() ? Japanese().toString(when, QLocale::ShortFormat) : QString(); }
+QString DateText(const QDateTime& when)
+{
+    return when.isValid() ? Japanese().toString(when, QLocale::ShortFormat) : QString();
+}
 
 // The dialog's file list, with the sizes, the dates and the type of a folder in Japanese.
 class JapaneseFileList final : public QIdentityProxyModel {
@@ -55,16 +58,13 @@ public:
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
         switch (index.column()) {
-        case kSize:
-            return files->isDir(source) ? QString() : SizeText(files->size(source));
+        case kSize: return files->isDir(source) ? QString() : SizeText(files->size(source));
         case kType:
             if (files->isDir(source))
                 return afx::LoadQString(AFX_IDS_FILE_FOLDER);
             break;
-        case kModified:
-            return DateText(files->lastModified(source));
-        default:
-            break;
+        case kModified: return DateText(files->lastModified(source));
+        default: break;
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -87,12 +87,13 @@ void WidenForTypicalTexts(QTreeView* view)
     QHeaderView* header = view->header();
     const QString samples[kColumns] = {
         QString(),
-        SizeText(qint64{1023} * 1024 * 1024 + 1000 * 1024 * 1024 / 100),  // "1023.99 MiB"
+        SizeText(qint64{1023} * 1024 * 1024 + 1000 * 1024 * 1024 / 100), // "1023.99 MiB"
         afx::LoadQString(AFX_IDS_FILE_FOLDER),
         DateText(QDateTime(QDate(2026, 12, 28), QTime(23, 59))),
     };
     for (int c = kSize; c < kColumns; ++c)
-        header->resizeSection(c, std::max({header->sectionSize(c), header->sectionSizeHint(c), WidthFor(view, samples[c])}));
+        header->resizeSection(
+            c, std::max({header->sectionSize(c), header->sectionSizeHint(c), WidthFor(view, samples[c])}));
 }
 
 // Once a folder's files are listed, every column grows to hold what it shows; none shrinks.
@@ -155,7 +156,8 @@ void afx::FitFileDialogColumns(QFileDialog& dlg, const QWidget* owner)
     dlg.setProxyModel(new JapaneseFileList(&dlg));
     // Wide enough for the columns: first for the texts they usually hold, then for what the
     // folder shown holds, once it is listed.
-    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     QTreeView* view = DetailView(dlg);
     if (view == nullptr)

@@ -86,7 +86,8 @@ FormWindow* WindowOf(const CFormDialog* pDlg) { return dynamic_cast<FormWindow*>
 
 QString FieldName(int nField) { return QStringLiteral("field%1").arg(nField); }
 
-template <class T> T* FieldOf(const CFormDialog* pDlg, int nField)
+template <class T>
+T* FieldOf(const CFormDialog* pDlg, int nField)
 {
     FormWindow* w = WindowOf(pDlg);
     return w != nullptr ? w->findChild<T*>(FieldName(nField)) : nullptr;

@@ -37,7 +37,7 @@ struct CPrintPreviewState {
     // Closes the preview when the frame is asked to close while it shows: the close box then
     // returns to the view, as the preview's own close button does.
     void (*lpfnCloseProc)(CFrameWnd* pFrameWnd){nullptr};
-    CPrintPreviewStateImpl* m_pImpl{nullptr};  // the framework's native side
+    CPrintPreviewStateImpl* m_pImpl{nullptr}; // the framework's native side
 };
 
 class CFrameWnd : public CWnd {
@@ -124,8 +124,8 @@ public:
 protected:
     CString m_strTitle;
     CView* m_pViewActive{nullptr};
-    CCreateContext* m_pCreateContext{nullptr};  // while LoadFrame runs
-    CPrintPreviewState* m_pPreviewState{nullptr};  // while in preview mode
+    CCreateContext* m_pCreateContext{nullptr};    // while LoadFrame runs
+    CPrintPreviewState* m_pPreviewState{nullptr}; // while in preview mode
 
 private:
     // The active view's note for the idle text of the message pane (empty without one).

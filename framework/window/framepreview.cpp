@@ -9,9 +9,9 @@
 #include "framework/window/frame.h"
 
 struct CPrintPreviewStateImpl {
-    QPointer<QWidget> mainPane;      // the view's pane, kept hidden in the frame meanwhile
+    QPointer<QWidget> mainPane; // the view's pane, kept hidden in the frame meanwhile
     bool menuShown{false};
-    std::vector<QPointer<QShortcut>> accelerators;  // the frame's keys, switched off meanwhile
+    std::vector<QPointer<QShortcut>> accelerators; // the frame's keys, switched off meanwhile
     std::vector<UINT> barsWereShown;
 };
 

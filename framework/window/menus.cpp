@@ -49,7 +49,7 @@ public:
 Qt::Key QtKeyOf(WORD key)
 {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        return static_cast<Qt::Key>(key);  // Qt's letter and digit keys have the same numbers
+        return static_cast<Qt::Key>(key); // Qt's letter and digit keys have the same numbers
     switch (key) {
     case VK_BACK: return Qt::Key_Backspace;
     case VK_INSERT: return Qt::Key_Insert;
@@ -94,9 +94,9 @@ QString RecentFileMenuName(const CString& path, const QFontMetrics& fm)
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
     const fs::path folder = file.parent_path();
-    const bool here = !ec && !file.filename().empty() &&
-                      (folder.empty() || folder.lexically_normal() == cwd.lexically_normal() ||
-                       fs::equivalent(folder, cwd, ec));
+    const bool here =
+        !ec && !file.filename().empty() &&
+        (folder.empty() || folder.lexically_normal() == cwd.lexically_normal() || fs::equivalent(folder, cwd, ec));
     if (here)
         return QString::fromUtf8(file.filename().string());
     return afx::ShortenPath(afx::ToQString(path), fm, fm.averageCharWidth() * kRecentFileNameChars);
@@ -266,4 +266,3 @@ void CFrameWnd::UpdateMenus()
         }
     }
 }
-

@@ -55,7 +55,8 @@ void ShowLinesFittingTheScreen(QMessageBox& box)
     shown->setText(QStringLiteral("\u3042"));
     grid->activate();
     const QSize rest = grid->totalMinimumSize() - shown->minimumSizeHint();
-    const QScreen* screen = box.parentWidget() != nullptr ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        box.parentWidget() != nullptr ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // The window frame the system adds around the box: its title bar and borders.
     const int border = box.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &box);
@@ -150,4 +151,3 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     text.LoadString(nIDPrompt);
     return AfxMessageBox(text.GetString(), nType, nIDHelp);
 }
-

@@ -39,16 +39,11 @@ CPictureWnd* OwnerOf(const QWidget* w)
 UINT VirtualKey(const QKeyEvent* key)
 {
     switch (key->key()) {
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_End:
-        return VK_END;
-    default:
-        break;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    default: break;
     }
     if ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9))
         return static_cast<UINT>(key->key());
@@ -299,8 +294,8 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     const int frame = 2 * scroll->frameWidth();
     QSize size(cx + frame + m.left() + m.right(),
                cy + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
-    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen()
-                                                                             : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     w->resize(size);
@@ -392,7 +387,7 @@ void CPictureWnd::SetPos(int nPos)
     nPos = std::clamp(nPos, m_nMin, m_nMax);
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->slider != nullptr)
-        w->slider->setValue(nPos);  // the slider tells PositionMoved
+        w->slider->setValue(nPos); // the slider tells PositionMoved
     else
         PositionMoved(nPos);
 }
@@ -461,7 +456,8 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
 CString CPictureWnd::PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter)
 {
     QWidget* owner = afx::WidgetOf(pOwner);
-    QFileDialog dlg(owner != nullptr ? owner->window() : nullptr, QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    QFileDialog dlg(owner != nullptr ? owner->window() : nullptr,
+                    QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);

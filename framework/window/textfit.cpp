@@ -16,8 +16,8 @@ const QString kEllipsis = QStringLiteral("\u2026");
 // Characters that may not begin a line: closing brackets and quotes, the full stop and the
 // comma, the middle dot, the long-vowel mark, small kana, iteration marks, and the like.
 const char32_t kNoLineStart[] = U"、。，．・：；？！゛゜ヽヾゝゞ々〻ー‐゠–〜～…‥’”）〕］｝〉》」』】〙〗〟｠»"
-                                 U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
-                                 U"％‰℃°′″｡｣､･ｧｨｩｪｫｬｭｮｯｰﾞﾟ!),.:;?]}%";
+                                U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+                                U"％‰℃°′″｡｣､･ｧｨｩｪｫｬｭｮｯｰﾞﾟ!),.:;?]}%";
 // Characters that may not end a line: opening brackets and quotes, and currency signs.
 const char32_t kNoLineEnd[] = U"（〔［｛〈《「『【〘〖〝‘“｟«｢＄￥￡＃([{";
 
@@ -70,7 +70,7 @@ struct Unit {
 // that end it (spaces at the end of a line take no room).
 struct Chunk {
     std::size_t first;
-    std::size_t last;  // one past
+    std::size_t last; // one past
     int ink;
     int full;
 };
@@ -141,7 +141,7 @@ std::vector<Unit> UnitsOf(const QString& paragraph, const QFontMetrics& fm)
 bool MayBreakBetween(const Unit& a, const Unit& b)
 {
     if (b.kind == Kind::space)
-        return false;  // spaces stay at the end of the line they follow
+        return false; // spaces stay at the end of the line they follow
     if (a.kind == Kind::space)
         return true;
     if (In(kNoLineStart, FirstOf(b.text)) || In(kNoLineEnd, LastOf(a.text)))
@@ -326,11 +326,12 @@ QString ShortenPath(const QString& path, const QFontMetrics& fm, int maxWidth)
     const qsizetype last = parts.size() - 1;
     const QString& name = parts[last];
     if (last == 0 || name.isEmpty())
-        return path;  // no folder to leave out
+        return path; // no folder to leave out
     // The first folder (with the root before it) and "…" stand for what is left out, and as
     // many of the last folders as fit stay before the name.
     if (last > first + 1) {
-        const QString head = parts.mid(0, first + 1).join(QLatin1Char('/')) + QLatin1Char('/') + kEllipsis + QLatin1Char('/');
+        const QString head =
+            parts.mid(0, first + 1).join(QLatin1Char('/')) + QLatin1Char('/') + kEllipsis + QLatin1Char('/');
         QString tail = name;
         if (fits(head + tail)) {
             for (qsizetype i = last - 1; i > first; --i) {

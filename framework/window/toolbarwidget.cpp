@@ -107,8 +107,8 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
     std::vector<bool> gap(items.size(), false);
     {
         int x = 0;
-        std::size_t pending = none;  // a separator after the row's last button
-        std::size_t lastInRow = none;  // the last separator that stands between two buttons of the row
+        std::size_t pending = none;   // a separator after the row's last button
+        std::size_t lastInRow = none; // the last separator that stands between two buttons of the row
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].separator) {
                 if (x > 0 && pending == none)
@@ -150,7 +150,7 @@ ToolBarWidget::Shape ToolBarWidget::Rows(int rowWidth) const
     int x = 0;
     int y = 0;
     bool gapBefore = false;
-    QWidget* pending = nullptr;  // a separator that stands in the row only if a button follows it there
+    QWidget* pending = nullptr; // a separator that stands in the row only if a button follows it there
     for (std::size_t i = 0; i < items.size(); ++i) {
         QWidget* w = items[i].widget;
         if (items[i].separator) {
@@ -227,10 +227,7 @@ void ToolBarWidget::SetRowWidth(int rowWidth, Qt::Edges anchorEdges)
     PlaceRows();
 }
 
-bool ToolBarWidget::InRows() const
-{
-    return isWindow() && layout() != nullptr && !layout()->isEnabled();
-}
+bool ToolBarWidget::InRows() const { return isWindow() && layout() != nullptr && !layout()->isEnabled(); }
 
 int ToolBarWidget::ShownRowWidth() const
 {
@@ -267,7 +264,8 @@ void ToolBarWidget::PlaceRows()
             p.widget->show();
     }
     // Every button has its place: the toolkit's button for those that do not fit is not needed.
-    for (QToolButton* b : findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
+    for (QToolButton* b :
+         findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly))
         if (!b->isHidden())
             b->hide();
 }
@@ -363,10 +361,7 @@ QRect ToolBarWidget::CloseBoxRect() const
     return QRect(caption.right() - 1 - side, caption.top() + 2, side, side);
 }
 
-QPoint ToolBarWidget::FloatPosition() const
-{
-    return m_bHasFloated ? m_floatPos : mapToGlobal(QPoint(0, 0));
-}
+QPoint ToolBarWidget::FloatPosition() const { return m_bHasFloated ? m_floatPos : mapToGlobal(QPoint(0, 0)); }
 
 void ToolBarWidget::Float(QPoint pos)
 {
@@ -517,7 +512,8 @@ std::optional<bool> ToolBarWidget::Pressed(QMouseEvent* me, bool floating)
         update(CloseBoxRect());
         return true;
     }
-    const Qt::Edges edges = floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
+    const Qt::Edges edges =
+        floating && me->button() == Qt::LeftButton ? EdgesAt(me->position().toPoint()) : Qt::Edges();
     if (edges != Qt::Edges()) {
         m_dragEdges = edges;
         m_dragStart = me->globalPosition().toPoint();

@@ -117,7 +117,7 @@ BOOL CWnd::DestroyWindow()
     QWidget* w = afx::WidgetOf(this);
     if (w == nullptr)
         return FALSE;
-    delete w;  // the destroyed signal detaches this object
+    delete w; // the destroyed signal detaches this object
     return TRUE;
 }
 

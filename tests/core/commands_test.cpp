@@ -116,7 +116,7 @@ struct FlagCase {
     const char* name;
     std::vector<Command> reach; // the commands that lead from start to the state
     Command command;
-    BOOL loaded, transformed;   // the state afterwards
+    BOOL loaded, transformed; // the state afterwards
 };
 
 void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CoreCommandsMissing,
                          ::testing::Values(MissingCase{"BothThere", true, true, {}},
                                            MissingCase{"InputMissing", false, true, {"FloatingIn.txt"}},
                                            MissingCase{"TrigMissing", true, false, {"FloatingTri.txt"}},
-                                           MissingCase{"BothMissing", false, false,
-                                                       {"FloatingIn.txt", "FloatingTri.txt"}}),
+                                           MissingCase{
+                                               "BothMissing", false, false, {"FloatingIn.txt", "FloatingTri.txt"}}),
                          [](const ::testing::TestParamInfo<MissingCase>& row) { return std::string(row.param.name); });
 
 // ---------------------------------------------------------------------------------------

@@ -367,7 +367,8 @@ TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
         EXPECT_TRUE(SameBits(got.tiny.re, want.tiny.re)) << "subnormal samples transform otherwise";
         EXPECT_TRUE(SameBits(got.tiny.im, want.tiny.im)) << "subnormal samples transform otherwise";
         EXPECT_TRUE(SameBits(got.steps, want.steps)) << "the stages differ";
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dWholeRel), std::bit_cast<std::uint64_t>(want.accuracy.dWholeRel));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dWholeRel),
+                  std::bit_cast<std::uint64_t>(want.accuracy.dWholeRel));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.accuracy.dRoundingRel),
                   std::bit_cast<std::uint64_t>(want.accuracy.dRoundingRel));
         EXPECT_TRUE(SameBits(got.stepWhole, want.stepWhole)) << "the step errors differ";

@@ -4,8 +4,7 @@
 // tests its transform by path number.
 #include "fft/fftengine.h"
 
-void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
-                     double* pPower)
+void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
     fft::EngineFft(static_cast<fft::Path>(path), pInput, pTrig, pReal, pImag, pPower);
 }

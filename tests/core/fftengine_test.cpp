@@ -42,8 +42,7 @@ void PrintTo(Path path, std::ostream* os) { *os << PathName(path); }
 #if defined(TAVREL_SECOND_ENGINE)
 // This program tests the engine's second build, compiled with inlining off (see
 // tests/core/CMakeLists.txt), against the program's own textbook loops.
-void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
-                     double* pPower);
+void SecondEngineFft(int path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower);
 #endif
 
 namespace {
@@ -51,8 +50,7 @@ namespace {
 constexpr int N = fft::kSize;
 
 // The engine under test on the named path.
-void RunEngine(fft::Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag,
-               double* pPower)
+void RunEngine(fft::Path path, const double* pInput, const double* pTrig, double* pReal, double* pImag, double* pPower)
 {
 #if defined(TAVREL_SECOND_ENGINE)
     SecondEngineFft(static_cast<int>(path), pInput, pTrig, pReal, pImag, pPower);
@@ -449,7 +447,8 @@ TEST(CorePinnedSpectra, TheLoopsAndTheRunCommandGiveThePinnedBits)
         Spectrum byEngine;
         CTavrelView view;
         view.ComputeFft(x.data(), t.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
-        for (const auto& [who, s] : {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"ComputeFft", byEngine}}) {
+        for (const auto& [who, s] :
+             {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"ComputeFft", byEngine}}) {
             SCOPED_TRACE(who);
             const Buffer* parts[] = {&s.re, &s.im, &s.pw};
             for (int part = 0; part < 3; ++part) {

@@ -26,9 +26,9 @@ namespace {
 constexpr UINT ID_BASE_ONLY = 40001;
 constexpr UINT ID_SHARED = 40002;
 constexpr UINT ID_DOC_ONLY = 40003;
-constexpr UINT ID_CHECK_ONLY = 40004;     // a command and an update handler that sets the check
-constexpr UINT ID_DISABLED = 40005;       // a command whose update handler disables it
-constexpr UINT ID_UPDATE_NO_CMD = 40006;  // an update handler, but no command handler
+constexpr UINT ID_CHECK_ONLY = 40004;    // a command and an update handler that sets the check
+constexpr UINT ID_DISABLED = 40005;      // a command whose update handler disables it
+constexpr UINT ID_UPDATE_NO_CMD = 40006; // an update handler, but no command handler
 constexpr UINT ID_NOBODY = 40007;
 
 std::vector<std::string> g_calls;
@@ -156,8 +156,7 @@ TEST_F(CoreFramework, AutomaticUpdateEnablesExactlyTheHandledCommands)
         {ID_CHECK_ONLY, TRUE, TRUE, 1},     // setting only the check leaves it enabled
         {ID_DISABLED, TRUE, FALSE, 0},      // the update handler's word beats the automatic one
         {ID_UPDATE_NO_CMD, TRUE, FALSE, 1}, // nothing would carry it out
-        {ID_NOBODY, TRUE, FALSE, 0},
-        {ID_NOBODY, FALSE, TRUE, 0},        // an element that asks not to be disabled
+        {ID_NOBODY, TRUE, FALSE, 0},        {ID_NOBODY, FALSE, TRUE, 0}, // an element that asks not to be disabled
     };
     CDerivedTarget target;
     for (const Row& row : rows) {

@@ -81,15 +81,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         return 0;
     const std::string start = cwd;
     std::free(cwd);
-    const auto absolute = [&start](const std::string& path) { return path.empty() || path[0] == '/' ? path : start + "/" + path; };
+    const auto absolute = [&start](const std::string& path) {
+        return path.empty() || path[0] == '/' ? path : start + "/" + path;
+    };
     bool prefix = false;
     for (int i = 0; i < *argc; ++i) {
         std::string word = (*argv)[i];
         if (i > 0 && !word.empty() && word[0] != '-') {
             word = absolute(word);
         } else {
-            for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=",
-                                     "-features_dir="}) {
+            for (const char* flag :
+                 {"-artifact_prefix=", "-exact_artifact_path=", "-dict=", "-merge_control_file=", "-features_dir="}) {
                 const std::size_t n = std::strlen(flag);
                 if (word.compare(0, n, flag) == 0) {
                     word = flag + absolute(word.substr(n));

@@ -46,8 +46,8 @@ int main(int argc, char** argv)
         pinned::Buffer out[3] = {pinned::Buffer(pinned::kSize), pinned::Buffer(pinned::kSize),
                                  pinned::Buffer(pinned::kSize)};
         fft::ReferenceFft(c.input.data(), c.table.data(), out[0].data(), out[1].data(), out[2].data());
-        std::printf("    {\"%s\",\n     {0x%016" PRIx64 "ULL, 0x%016" PRIx64 "ULL, 0x%016" PRIx64 "ULL},\n     {", c.name,
-                    pinned::Fingerprint(out[0].data()), pinned::Fingerprint(out[1].data()),
+        std::printf("    {\"%s\",\n     {0x%016" PRIx64 "ULL, 0x%016" PRIx64 "ULL, 0x%016" PRIx64 "ULL},\n     {",
+                    c.name, pinned::Fingerprint(out[0].data()), pinned::Fingerprint(out[1].data()),
                     pinned::Fingerprint(out[2].data()));
         for (int part = 0; part < 3; ++part) {
             std::printf(part == 0 ? "{" : ",\n      {");

@@ -112,7 +112,7 @@ TEST_F(ProfileFile, TwoRunsEndingAtTheSameMomentKeepBothTheirFiles)
                 app.LoadStdProfileSettings(4);
                 app.AddToRecentFileList(k == 0 ? "/first" : "/second");
                 char c;
-                (void)!::read(go[0], &c, 1);  // both wait here until the pipe closes
+                (void)!::read(go[0], &c, 1); // both wait here until the pipe closes
                 app.SaveStdProfileSettings();
                 ::_exit(0);
             }

@@ -39,7 +39,6 @@ struct ReaderCase {
 // Names the row in test listings.
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
-
 // What the buffer held before the call, as an earlier load would have left it. None of
 // these values is a single-precision number, so none can come from the reader.
 double Earlier(int i) { return 1000.1 + i; }

@@ -96,7 +96,7 @@ TEST_F(SaveFile, EveryKindOfTargetIsWrittenOrRefusedAndNoneIsReplaced)
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", Path("socket").c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::symlink("made-through-link.csv", Path("dangling").c_str()), 0);
-    const std::string longName = std::string(250, 'n') + ".csv";  // 254 bytes
+    const std::string longName = std::string(250, 'n') + ".csv"; // 254 bytes
 
     struct Case {
         const char* what;

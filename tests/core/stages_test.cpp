@@ -129,7 +129,9 @@ TEST(CoreStages, FirstButterfliesWorkedByHand)
     t[768] = 1.0;
     CFftStages stages;
     stages.Compute(x.data(), t.data());
-    const auto at = [&](int step, int i) { return std::complex<double>(stages.GetReal(step)[i], stages.GetImag(step)[i]); };
+    const auto at = [&](int step, int i) {
+        return std::complex<double>(stages.GetReal(step)[i], stages.GetImag(step)[i]);
+    };
     using C = std::complex<double>;
     const C step0[] = {C(0, 0), C(512, 0), C(256, 0), C(768, 0)};
     const C step1[] = {C(512, 0), C(-512, 0), C(1024, 0), C(-512, 0)};
@@ -189,7 +191,8 @@ TEST(CoreStages, EachStepSaysWhatItDid)
          "使う回転因子は4個: 三角関数の表のp=0, 128, 256, 384(コサイン)とp+512=512, 640, 768, 896(サイン)"},
         {6, "ステップ6: 第6段のバタフライ演算(幅m=64。32離れた2点を組にして512組を計算し、64点のDFTが16個できる)",
          "使う回転因子は32個: 三角関数の表のp=0, 16, 32, …, 496(コサイン)とp+512=512, 528, 544, …, 1008(サイン)"},
-        {10, "ステップ10: 第10段のバタフライ演算(幅m=1024。512離れた2点を組にして512組を計算し、1024点のDFT、つまりスペクトルができる)",
+        {10,
+         "ステップ10: 第10段のバタフライ演算(幅m=1024。512離れた2点を組にして512組を計算し、1024点のDFT、つまりスペクトルができる)",
          "使う回転因子は512個: 三角関数の表のp=0, 1, 2, …, 511(コサイン)とp+512=512, 513, 514, …, 1023(サイン)"},
     };
     for (const Row& row : rows) {
@@ -262,7 +265,8 @@ void DirectSum(const Buffer& x, std::vector<std::complex<long double>>& out)
     for (int k = 0; k < N; ++k)
         for (int n = 0; n < N; ++n) {
             const long double angle = 2.0L * std::numbers::pi_v<long double> * ((n * k) % N) / N;
-            out[static_cast<std::size_t>(k)] += static_cast<long double>(x[static_cast<std::size_t>(n)]) * std::polar(1.0L, angle);
+            out[static_cast<std::size_t>(k)] +=
+                static_cast<long double>(x[static_cast<std::size_t>(n)]) * std::polar(1.0L, angle);
         }
 }
 
@@ -335,11 +339,14 @@ TEST(CoreStagesAccuracy, ShippedDataLieWhereSingleAndDoublePrecisionPutThem)
     EXPECT_NEAR(a.dRoundingRel, rounding.rel, 1e-2L * rounding.rel);
 
     // The words beside the stages carry the figures.
-    EXPECT_NE(stages.DescribeAccuracy(1).str().find("相対 " + [&] {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2e", a.dWholeRel);
-        return std::string(buf);
-    }()), std::string::npos) << stages.DescribeAccuracy(1).str();
+    EXPECT_NE(stages.DescribeAccuracy(1).str().find("相対 " +
+                                                    [&] {
+                                                        char buf[32];
+                                                        std::snprintf(buf, sizeof buf, "%.2e", a.dWholeRel);
+                                                        return std::string(buf);
+                                                    }()),
+              std::string::npos)
+        << stages.DescribeAccuracy(1).str();
 }
 
 // Zeros are exact; a NaN makes every figure not a number, and nothing fails.
@@ -388,7 +395,7 @@ TEST_F(CoreReadout, InputScreenAtBothScalesAndAtTheEdges)
     };
     const Row rows[] = {
         {FALSE, 80, 140, "入力波形 n=0: 時刻 0.00000000 s、値 0"},
-        {FALSE, 80, 60, "入力波形 n=0: 時刻 0.00000000 s、値 0"},       // the top edge
+        {FALSE, 80, 60, "入力波形 n=0: 時刻 0.00000000 s、値 0"},           // the top edge
         {FALSE, 1103, 220, "入力波形 n=1023: 時刻 0.01047083 s、値 511.5"}, // the last point, bottom edge
         {FALSE, 1104, 140, "入力波形 n=1023: 時刻 0.01047083 s、値 511.5"}, // the right edge
         {FALSE, 143, 390, "三角関数 n=63: 時刻 0.00064483 s、値 -15.75"},

@@ -81,8 +81,8 @@ TEST_F(Pixels, TheWindowShowsTheSamePictureAsTheImage)
     for (int y = 0; y < 500; ++y)
         for (int x = 0; x < 1200; ++x) {
             const QRgb c = shown.pixel(x, y);
-            differ += image.GetPixel(x, y) == RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)),
-                                                  static_cast<BYTE>(qBlue(c)))
+            differ += image.GetPixel(x, y) ==
+                              RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)))
                           ? 0
                           : 1;
         }
@@ -128,7 +128,7 @@ TEST(DefaultFont, SixteenUnitsHighOnImagesSvgAndPdfAlike)
         }
     const Extent ref = DarkExtent(reference);
     EXPECT_EQ(ref.top >= 10 && ref.bottom <= 26, true) << ref.top << ".." << ref.bottom;
-    EXPECT_GE(ref.bottom - ref.top + 1, 11);  // the full-width characters nearly fill the em
+    EXPECT_GE(ref.bottom - ref.top + 1, 11); // the full-width characters nearly fill the em
     EXPECT_GE(ref.right, 10 + 72 - 4);
     EXPECT_LE(ref.right, 10 + 72);
 
@@ -154,7 +154,8 @@ TEST(DefaultFont, SixteenUnitsHighOnImagesSvgAndPdfAlike)
         } else {
             // The page is 120 by 40 units at 96 to the inch; read back at 96 dots to the inch.
             const QString ppm = dir.filePath(QStringLiteral("text"));
-            const std::string command = "pdftoppm -r 96 -singlefile '" + path.toStdString() + "' '" + ppm.toStdString() + "'";
+            const std::string command =
+                "pdftoppm -r 96 -singlefile '" + path.toStdString() + "' '" + ppm.toStdString() + "'";
             ASSERT_EQ(std::system(command.c_str()), 0);
             picture.load(ppm + QStringLiteral(".ppm"));
         }

@@ -152,8 +152,10 @@ TEST_F(Plotter, FrameAndGridAreTwelveGreyLinesInOrder)
     auto data = Zeros();
     view.DrawGraph(&dc, 17, 300, 1, data.data(), FALSE, FALSE);
     std::vector<Line> expected = {
-        {17, 300, 1041, 300, kGrey, 1}, {17, 220, 1041, 220, kGrey, 1},
-        {17, 380, 1041, 380, kGrey, 1}, {17, 220, 17, 380, kGrey, 1},
+        {17, 300, 1041, 300, kGrey, 1},
+        {17, 220, 1041, 220, kGrey, 1},
+        {17, 380, 1041, 380, kGrey, 1},
+        {17, 220, 17, 380, kGrey, 1},
     };
     for (int i = 1; i <= 7; ++i)
         expected.push_back({17 + 128 * i, 220, 17 + 128 * i, 380, kGrey, 1});
@@ -304,7 +306,8 @@ std::vector<std::string> PenEvents(const CRecordingDC& rec, const CPen* caller, 
             break;
         case Kind::selectPen:
             if (r.pObject == caller) {
-                events.emplace_back(r.pPrevious == *penSeen ? "select caller" : "select caller (not replacing the plot pen)");
+                events.emplace_back(r.pPrevious == *penSeen ? "select caller"
+                                                            : "select caller (not replacing the plot pen)");
             } else {
                 std::snprintf(text, sizeof text, "select %d %08X%s", r.nPenWidth, r.crPenColor,
                               r.pObject == *penSeen && r.pPrevious == caller ? "" : " (unexpected)");
@@ -332,8 +335,8 @@ TEST_F(Plotter, PensAreCreatedSelectedDeselectedAndDeletedInOrder)
           "select 1 00FF0000", "select caller", "delete"}},
         {true,
          {"create 0 1 00C8C8C8", "select 1 00C8C8C8", "select caller", "delete", "create 0 2 000000FF",
-          "select 2 000000FF", "select caller", "delete", "create 0 1 0000FF00", "select 1 0000FF00",
-          "select caller", "delete"}},
+          "select 2 000000FF", "select caller", "delete", "create 0 1 0000FF00", "select 1 0000FF00", "select caller",
+          "delete"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complex);

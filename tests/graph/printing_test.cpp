@@ -115,7 +115,7 @@ void Click(QDialog* dialog, QDialogButtonBox::StandardButton which)
 void ChoosePdfFile(QPrintDialog* dialog, const QString& path)
 {
     if (auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers")))
-        printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
+        printers->setCurrentIndex(printers->count() - 1); // "Print to File (PDF)" comes last
     auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(file, nullptr);
     file->setText(path);
@@ -272,7 +272,7 @@ TEST_F(Printing, APrintToAFileThatCannotBeWrittenCompletelySaysSoAndKeepsTheEarl
         }
         WhenShown<QPrintDialog>([&pdf, &c](QPrintDialog* d) {
             ChoosePdfFile(d, pdf);
-            if (c.earlier)  // the dialog asks whether to replace the file: yes
+            if (c.earlier) // the dialog asks whether to replace the file: yes
                 WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
             Click(d, QDialogButtonBox::Ok);
         });
@@ -287,17 +287,19 @@ TEST_F(Printing, APrintToAFileThatCannotBeWrittenCompletelySaysSoAndKeepsTheEarl
         std::signal(SIGXFSZ, oldHandler);
 
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(pdf.toStdString() + "\n印刷の出力をこのファイルに最後まで書き込めませんでした。"), std::string::npos)
+        EXPECT_NE(boxes[0].find(pdf.toStdString() + "\n印刷の出力をこのファイルに最後まで書き込めませんでした。"),
+                  std::string::npos)
             << boxes[0];
         EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
-        EXPECT_NE(boxes[0].find("ファイルが大きすぎます。"), std::string::npos) << boxes[0];  // why
+        EXPECT_NE(boxes[0].find("ファイルが大きすぎます。"), std::string::npos) << boxes[0]; // why
         if (c.earlier) {
             QFile kept(pdf);
             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
             EXPECT_EQ(kept.readAll(), QByteArray("%PDF-1.4 an earlier print\n%%EOF\n"));
         }
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        EXPECT_EQ(left, c.earlier ? QStringList{QStringLiteral("page.pdf")} : QStringList{}) << left.join(' ').toStdString();
+        EXPECT_EQ(left, c.earlier ? QStringList{QStringLiteral("page.pdf")} : QStringList{})
+            << left.join(' ').toStdString();
     }
     // With room on the disk the same print replaces the file.
     boxes.clear();
@@ -347,7 +349,7 @@ TEST_F(Printing, PrintingWithoutADialogAndWithoutAPrinterSaysSo)
     });
     view.OnCmdMsg(ID_FILE_PRINT_DIRECT, CN_COMMAND, nullptr, nullptr);
     if (watcher != nullptr)
-        watcher->deleteLater();  // nothing showed
+        watcher->deleteLater(); // nothing showed
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("プリンタがインストールされていません"), std::string::npos);
     EXPECT_EQ(view.calls, std::vector<std::string>{"prepare"});
@@ -363,7 +365,7 @@ TEST_F(Printing, PreviewOfAViewWithoutAFrameDoesNothing)
     });
     view.OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr);
     if (watcher != nullptr)
-        watcher->deleteLater();  // nothing showed
+        watcher->deleteLater(); // nothing showed
     EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(boxes.empty());
 }

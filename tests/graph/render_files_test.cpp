@@ -42,7 +42,8 @@ protected:
     // Runs the renderer in the test's folder with these words, byte for byte (no text
     // conversion on the way). fileSizeLimit > 0 lets the renderer write no file beyond that
     // many bytes, as a disk that fills up would: writes then fail with EFBIG.
-    Result Render(const std::vector<std::string>& args, long fileSizeLimit = 0, const std::function<void()>& inChild = {})
+    Result Render(const std::vector<std::string>& args, long fileSizeLimit = 0,
+                  const std::function<void()>& inChild = {})
     {
         int errPipe[2];
         if (::pipe(errPipe) != 0)
@@ -141,7 +142,7 @@ TEST_F(RendererFiles, AnOutputThatCannotBeWrittenCompletelyLeavesTheEarlierFileA
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
         EXPECT_EQ(Read(Path(c.file)), good);
-        EXPECT_EQ(Outputs().size(), 1u);  // no temporary file left behind
+        EXPECT_EQ(Outputs().size(), 1u); // no temporary file left behind
         ::unlink(Path(c.file).c_str());
     }
 }
@@ -149,7 +150,7 @@ TEST_F(RendererFiles, AnOutputThatCannotBeWrittenCompletelyLeavesTheEarlierFileA
 TEST_F(RendererFiles, FileNamesAreUsedAsGivenEvenWhenTheyAreNoText)
 {
     const std::string picture = "\xff\xfe.png";
-    const std::string csv = "\xe3\x81\x82\xff.csv";  // valid UTF-8, then a stray byte
+    const std::string csv = "\xe3\x81\x82\xff.csv"; // valid UTF-8, then a stray byte
     const Result r = Render({"--load", "--fft", "-o", picture, "--csv", csv});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected{picture, csv};
@@ -186,21 +187,21 @@ TEST_F(RendererFiles, StandardErrorCarriesOnlyTheProgramsOwnWarnings)
 TEST_F(RendererFiles, AnOutputFileNamedTwiceIsAUsageError)
 {
     ASSERT_EQ(::symlink("x.csv", Path("link.csv").c_str()), 0);
-    ASSERT_EQ(::symlink("a.svg", Path("ahead.svg").c_str()), 0);  // to a file not there yet
-    ASSERT_EQ(::symlink(".", Path("here").c_str()), 0);           // a folder, through a link
+    ASSERT_EQ(::symlink("a.svg", Path("ahead.svg").c_str()), 0); // to a file not there yet
+    ASSERT_EQ(::symlink(".", Path("here").c_str()), 0);          // a folder, through a link
     ASSERT_EQ(::close(::open(Path("x.csv").c_str(), O_CREAT | O_WRONLY, 0644)), 0);
     const std::vector<std::string> cases[] = {
         {"--load", "-o", "a.svg", "--csv", "a.svg"},
         {"--load", "--csv", "a.csv", "--calls", "./a.csv"},
         {"--load", "-o", "a.png", "--calls", "sub/../a.png"},
-        {"--load", "--csv", "x.csv", "--calls", "link.csv"},  // the same file through a link
-        {"--load", "-o", "a.png", "-o", "b.png"},              // which picture was meant?
+        {"--load", "--csv", "x.csv", "--calls", "link.csv"}, // the same file through a link
+        {"--load", "-o", "a.png", "-o", "b.png"},            // which picture was meant?
         {"--load", "--csv", "a.csv", "--csv=b.csv"},
         {"--load", "--output=a.svg", "-o", "a.svg"},
         {"--load", "-o", "a.svg", "--csv", "ahead.svg"},
         {"--load", "-o", "a.svg", "--csv", "here/a.svg"},
-        {"--load", "--stage", "3", "--stage", "4", "-o", "s.png"},  // which step was meant?
-        {"--load", "-C", ".", "-C", "..", "-o", "s.png"},             // which folder?
+        {"--load", "--stage", "3", "--stage", "4", "-o", "s.png"}, // which step was meant?
+        {"--load", "-C", ".", "-C", "..", "-o", "s.png"},          // which folder?
         {"--load", "--directory=.", "-C", ".", "-o", "s.png"},
     };
     for (const std::vector<std::string>& args : cases) {
@@ -210,7 +211,7 @@ TEST_F(RendererFiles, AnOutputFileNamedTwiceIsAUsageError)
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
         std::vector<std::string> outputs = Outputs();
         std::sort(outputs.begin(), outputs.end());
-        EXPECT_EQ(outputs, (std::vector<std::string>{"ahead.svg", "here", "link.csv", "x.csv"}));  // nothing written
+        EXPECT_EQ(outputs, (std::vector<std::string>{"ahead.svg", "here", "link.csv", "x.csv"})); // nothing written
         EXPECT_EQ(Read(Path("x.csv")), QByteArray());
     }
 }
@@ -224,7 +225,7 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
     ASSERT_EQ(::mkfifo(Path("unread").c_str(), 0666), 0);
     const int reader = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 1 << 20) > 0, true);  // room for a whole CSV
+    ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 1 << 20) > 0, true); // room for a whole CSV
     const std::string longName = std::string(250, 'n') + ".svg";
     struct Case {
         std::vector<std::string> args;

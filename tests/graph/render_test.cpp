@@ -108,12 +108,12 @@ TEST_F(Renderer, PngShowsTheSpectrumScreenAtBothScales)
         SCOPED_TRACE(tenfold);
         QStringList args = {"--load", "--fft", "-o", "spectrum.png"};
         if (tenfold)
-            args.prepend("--scale");  // the flag survives loading and running
+            args.prepend("--scale"); // the flag survives loading and running
         const Result r = Render(args);
         ASSERT_EQ(r.status, 0) << r.err;
         const QImage png(Path("spectrum.png"));
         ASSERT_EQ(png.size(), QSize(1200, 500));
-        EXPECT_EQ(png.pixel(1199, 0), qRgb(255, 255, 255));  // white background
+        EXPECT_EQ(png.pixel(1199, 0), qRgb(255, 255, 255)); // white background
         graphtest::ExpectSpectrumScreen(
             [&png](int x, int y) {
                 const QRgb c = png.pixel(x, y);
@@ -189,7 +189,7 @@ TEST_F(Renderer, SvgAndPdfPicturesAreTheViewsUnits)
     ASSERT_TRUE(info.waitForFinished(30000));
     const std::string pdf = info.readAllStandardOutput().toStdString();
     EXPECT_NE(pdf.find("Pages:           1\n"), std::string::npos) << pdf;
-    EXPECT_NE(pdf.find("Page size:       900 x 375 pts"), std::string::npos) << pdf;  // 1200 by 500 at 96 dpi
+    EXPECT_NE(pdf.find("Page size:       900 x 375 pts"), std::string::npos) << pdf; // 1200 by 500 at 96 dpi
 }
 
 TEST_F(Renderer, BadCommandLinesAreExplainedAndDoNothing)
@@ -215,7 +215,7 @@ TEST_F(Renderer, BadCommandLinesAreExplainedAndDoNothing)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // only the data files
 
     const Result help = Render({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -243,8 +243,11 @@ TEST_F(Renderer, WithoutAJapaneseFontItSaysSo)
     QFile conf(Path("fonts.conf"));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-               "<dir>" + dir.filePath(QStringLiteral("no-fonts")).toUtf8() + "</dir>\n"
-               "<cachedir>" + dir.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
+               "<dir>" +
+               dir.filePath(QStringLiteral("no-fonts")).toUtf8() +
+               "</dir>\n"
+               "<cachedir>" +
+               dir.filePath(QStringLiteral("cache")).toUtf8() + "</cachedir>\n</fontconfig>\n");
     conf.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FONTCONFIG_FILE"), Path("fonts.conf"));
@@ -361,7 +364,7 @@ TEST_F(Renderer, BadStageOptionsAreExplainedAndDoNothing)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // only the data files
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // only the data files
     const Result r = Render({"--load", "--stages-csv", "no-such-folder/s.csv"});
     EXPECT_EQ(r.status, 3);
     // With the data read from another folder, the steps are still written where asked.
@@ -410,7 +413,8 @@ TEST_F(Renderer, DataFolderOptionReadsThereAndWritesWhereStarted)
         QFile::remove(Path("b.csv"));
         const Result r = Render(args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.find("no-such-folder") != std::string::npos || r.err.find("needs a directory") != std::string::npos)
+        EXPECT_TRUE(r.err.find("no-such-folder") != std::string::npos ||
+                    r.err.find("needs a directory") != std::string::npos)
             << r.err;
         EXPECT_FALSE(QFile::exists(Path("b.csv")));
     }
@@ -434,8 +438,8 @@ TEST_F(Renderer, HelpAndVersionGoToStandardOutput)
 TEST_F(Renderer, TheReadmesPicturesAreWhatItDrawsNow)
 {
     CopyData();
-    for (const auto& [name, args] : {std::pair{"input.png", QStringList{"--load"}},
-                                     std::pair{"spectrum.png", QStringList{"--load", "--fft"}}}) {
+    for (const auto& [name, args] :
+         {std::pair{"input.png", QStringList{"--load"}}, std::pair{"spectrum.png", QStringList{"--load", "--fft"}}}) {
         SCOPED_TRACE(name);
         const Result r = Render(args + QStringList{QStringLiteral("-o"), QLatin1String(name)});
         ASSERT_EQ(r.status, 0) << r.err;

@@ -100,7 +100,7 @@ TEST_F(Screens, StartScreenWhileNothingIsLoadedWhateverTheOtherFlagsSay)
             EXPECT_EQ(r[0].text, kStart1);
             EXPECT_EQ(r[1].text, kStart2);
             EXPECT_EQ(r[2].text, kStart3);
-            EXPECT_FALSE(r[3].text.IsEmpty());  // the credit line
+            EXPECT_FALSE(r[3].text.IsEmpty()); // the credit line
         }
     }
 }

@@ -16,7 +16,7 @@ TEST_F(CommandLine, ParsesEveryRowOfTheTable)
     const Row rows[] = {
         {{}, CCommandLineInfo::FileNew, "", "", false},
         {{"doc.txt"}, CCommandLineInfo::FileOpen, "doc.txt", "", false},
-        {{"/tmp/a b.txt"}, CCommandLineInfo::FileOpen, "/tmp/a b.txt", "", false},  // an absolute path is no switch
+        {{"/tmp/a b.txt"}, CCommandLineInfo::FileOpen, "/tmp/a b.txt", "", false}, // an absolute path is no switch
         {{"/p", "/tmp/x"}, CCommandLineInfo::FilePrint, "/tmp/x", "", false},
         {{"-P", "x"}, CCommandLineInfo::FilePrint, "x", "", false},
         {{"-pt", "x", "Printer", "Driver", "Port"}, CCommandLineInfo::FilePrintTo, "x", "Printer", false},
@@ -66,8 +66,9 @@ TEST_F(CommandLine, SwitchNamesAreComparedAlikeInEveryLocale)
         const char* word;
         CCommandLineInfo::ShellCommand command;
     };
-    for (const Row& row : {Row{"/REGISTER", CCommandLineInfo::AppRegister}, Row{"/UNREGSERVER", CCommandLineInfo::AppUnregister},
-                           Row{"-DDE", CCommandLineInfo::FileDDE}, Row{"/EMBEDDING", CCommandLineInfo::FileNothing}}) {
+    for (const Row& row :
+         {Row{"/REGISTER", CCommandLineInfo::AppRegister}, Row{"/UNREGSERVER", CCommandLineInfo::AppUnregister},
+          Row{"-DDE", CCommandLineInfo::FileDDE}, Row{"/EMBEDDING", CCommandLineInfo::FileNothing}}) {
         std::string program = "tavrel";
         std::string word = row.word;
         char* argv[] = {program.data(), word.data()};
@@ -154,7 +155,8 @@ TEST_F(CommandLine, PrintSwitchesPrintFromAHiddenWindowAndEnd)
         const std::vector<std::string>& said = recorder.texts();
         bool shown = false;
         QObject guard;
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &guard, [&shown](QWindow* w) { shown |= w != nullptr; });
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &guard,
+                         [&shown](QWindow* w) { shown |= w != nullptr; });
         EXPECT_FALSE(Start(row.args)) << row.args[0];
         if (QMainWindow* w = Window())
             shown |= w->isVisible();
@@ -168,4 +170,3 @@ TEST_F(CommandLine, PrintSwitchesPrintFromAHiddenWindowAndEnd)
 
 // ---------------------------------------------------------------------------------------
 // A main window that cannot be made
-

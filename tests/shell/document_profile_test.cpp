@@ -87,7 +87,7 @@ TEST_F(Profile, ASettingsFileThatCannotBeUsedIsSaidOnceAndLeftAlone)
         huge.append("; a line of a settings file far larger than any real one\n");
     struct Case {
         const char* what;
-        QByteArray content;  // empty: a folder in the file's place
+        QByteArray content; // empty: a folder in the file's place
         const char* says;
     };
     const Case cases[] = {
@@ -141,7 +141,8 @@ TEST_F(Profile, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason)
     EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("設定ファイルに書き込めませんでした。"), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find("パスの途中にフォルダーではないものがあります。"), std::string::npos) << boxes[0];  // the reason
+    EXPECT_NE(boxes[0].find("パスの途中にフォルダーではないものがあります。"), std::string::npos)
+        << boxes[0]; // the reason
 }
 
 // Two runs at once: each writes back only what it changed, over what the file holds then.
@@ -169,4 +170,3 @@ TEST_F(Profile, TwoRunsAtOnceKeepEachOthersChanges)
 
 // ---------------------------------------------------------------------------------------
 // The command line
-

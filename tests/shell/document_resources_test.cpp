@@ -15,7 +15,7 @@ TEST_F(BrokenResources, AFrameWithoutItsBarsFailsWithTheFrameworksMessage)
     // The resources as shipped, less one part that the frame's creation needs.
     struct Row {
         const char* what;
-        UINT missingString;  // 0: none
+        UINT missingString; // 0: none
         bool withoutToolBar;
     };
     const Row rows[] = {
@@ -47,7 +47,7 @@ TEST_F(BrokenResources, AFrameWithoutItsBarsFailsWithTheFrameworksMessage)
         });
         EXPECT_FALSE(Start()) << row.what;
         EXPECT_EQ(message, QStringLiteral("空のドキュメントの作成に失敗しました。")) << row.what;
-        EXPECT_EQ(icon, QMessageBox::Warning) << row.what;  // the framework's exclamation mark
+        EXPECT_EQ(icon, QMessageBox::Warning) << row.what; // the framework's exclamation mark
         EXPECT_EQ(theApp.m_pMainWnd, nullptr) << row.what;
         EXPECT_EQ(Window(), nullptr) << row.what;
         Stop();
@@ -79,4 +79,3 @@ TEST_F(BrokenResources, WithoutItsImagesTheProgramStillStartsAndWorks)
     Choose(QStringLiteral("ヘルプ(&H)"), QStringLiteral("バージョン情報 Tavrel(&A)..."));
     EXPECT_TRUE(shown);
 }
-

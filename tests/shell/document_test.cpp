@@ -46,7 +46,7 @@ TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
     EXPECT_EQ(filters, QStringList{QStringLiteral("すべてのファイル (*.*)")});
     EXPECT_TRUE(hidesNothing);
     EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
-    EXPECT_EQ(ReadFile(path), QByteArray("1.0 2.0 3.0\n"));  // opening reads and changes nothing
+    EXPECT_EQ(ReadFile(path), QByteArray("1.0 2.0 3.0\n")); // opening reads and changes nothing
 
     bool asked = false;
     WhenModal([&asked](QWidget* m) {
@@ -55,7 +55,7 @@ TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
     });
     Choose(kFile, kSave);
     Settle();
-    EXPECT_FALSE(asked);  // the document has its name: no dialog, no question
+    EXPECT_FALSE(asked); // the document has its name: no dialog, no question
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
 }
@@ -97,7 +97,7 @@ TEST_F(Document, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("保存できませんでした"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("アクセスが拒否されました。"))) << message.toStdString();
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});  // no leftovers
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")}); // no leftovers
 }
 
 TEST_F(Document, AFailedSaveSaysWhatBecameOfTheFile)
@@ -152,7 +152,7 @@ TEST_F(Document, AFileWhoseNameIsNoTextOpensAndIsRemembered)
     ASSERT_TRUE(Start());
     EXPECT_EQ(RecentFiles(), std::vector<std::string>{name});
     Choose(kFile, QStringLiteral("新規作成\tCtrl+N(&N)"));
-    theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr);  // the first recent file
+    theApp.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr); // the first recent file
     EXPECT_STREQ(Doc()->GetPathName().GetString(), name.c_str());
     EXPECT_TRUE(boxes.empty()) << boxes[0];
     recorder.Stop();
@@ -197,7 +197,7 @@ TEST_F(Document, SaveOntoAPipeOrADeviceLeavesItWhatItWas)
     recorder.Stop();
     ::close(reader);
     for (const QString& name : QDir(m_tmp.path()).entryList(QDir::Hidden | QDir::System | QDir::Files))
-        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();  // no temporary file
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString(); // no temporary file
 }
 
 // A named pipe as the document: it is never read, so opening it waits for nothing, from the
@@ -260,7 +260,7 @@ TEST_F(Document, OpenAndNewChangeOnlyTheCaptionAndTheListNotTheView)
     Settle();
     EXPECT_FALSE(asked);
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
-    EXPECT_EQ(View(), view);  // the same view: its data and flags as they were
+    EXPECT_EQ(View(), view); // the same view: its data and flags as they were
     EXPECT_TRUE(view->m_bLoaded && view->m_bTransformed);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), view->m_dPower));
     EXPECT_TRUE(std::equal(input.begin(), input.end(), view->m_dInput));
@@ -275,7 +275,7 @@ TEST_F(Document, RecentFilesKeepFourNewestFirstAndOpenFromTheMenu)
         WriteFile(paths.back(), "x");
         ASSERT_NE(theApp.OpenDocumentFile(paths.back().toUtf8().constData()), nullptr);
     }
-    theApp.OpenDocumentFile(paths[3].toUtf8().constData());  // again: moves to the top
+    theApp.OpenDocumentFile(paths[3].toUtf8().constData()); // again: moves to the top
     EXPECT_EQ(RecentFiles(), (std::vector<std::string>{paths[3].toStdString(), paths[5].toStdString(),
                                                        paths[4].toStdString(), paths[2].toStdString()}));
     QMenu* menu = Popup(kFile);

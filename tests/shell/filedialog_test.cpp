@@ -27,14 +27,12 @@ const QString kFile = QStringLiteral("ファイル(&F)");
 const QString kOpen = QStringLiteral("開く...\tCtrl+O(&O)");
 const QString kSaveAs = QStringLiteral("名前を付けて保存(&A)...");
 
-constexpr QFileDevice::Permissions kOpenToAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                                QFileDevice::ReadOther | QFileDevice::WriteOther |
-                                                QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                               QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOpenToAll =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
+    QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 // 1024 numbers start, start + step, ... as a data file holds them.
 QByteArray Numbers(double start, double step)
@@ -103,7 +101,7 @@ protected:
 
 TEST_F(FileDialogs, OpenMakesTheChosenFoldersPairTheOneThatFftLoadReads)
 {
-    const QString start = MakeFolder(QStringLiteral("start"));  // holds no data files
+    const QString start = MakeFolder(QStringLiteral("start")); // holds no data files
     const QString other = MakeFolder(QStringLiteral("other folder"));
     WriteFile(other + QStringLiteral("/FloatingIn.txt"), Numbers(0.5, 0.001));
     WriteFile(other + QStringLiteral("/FloatingTri.txt"), Numbers(-0.25, 0.0005));
@@ -111,7 +109,7 @@ TEST_F(FileDialogs, OpenMakesTheChosenFoldersPairTheOneThatFftLoadReads)
     ASSERT_TRUE(Start());
 
     ChooseWithDialog(kOpen, [&](QFileDialog* dlg) {
-        EXPECT_EQ(QDir(dlg->directory()).canonicalPath(), start);  // it opens in the current folder
+        EXPECT_EQ(QDir(dlg->directory()).canonicalPath(), start); // it opens in the current folder
         Pick(dlg, other + QStringLiteral("/FloatingIn.txt"));
     });
     EXPECT_EQ(Caption(), QStringLiteral("FloatingIn.txt - Tavrel"));
@@ -194,7 +192,7 @@ TEST_F(FileDialogs, SaveFromAFolderThatCannotBeWrittenStartsWhereTheUserCanWrite
     struct Case {
         const char* what;
         QString current;
-        QString openFirst;  // a document opened before the save, if any
+        QString openFirst; // a document opened before the save, if any
         bool documentsThere;
         QString expected;
         QString proposed;
@@ -247,10 +245,10 @@ TEST_F(FileDialogs, ListShowsItsColumnsWholeAndInJapanese)
     const QDateTime when(QDate(2026, 12, 22), QTime(8, 2));
     struct Entry {
         QString name;
-        int bytes;  // -1 for a folder
+        int bytes; // -1 for a folder
         QString size;
-        QString type;  // empty: not checked
-        bool picture;  // listed by the stages window's save dialog too
+        QString type; // empty: not checked
+        bool picture; // listed by the stages window's save dialog too
     };
     const Entry entries[] = {
         {QStringLiteral("FloatingIn.txt"), 12345, QStringLiteral("12.06 KiB"), QString(), false},

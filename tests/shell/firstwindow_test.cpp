@@ -27,8 +27,13 @@ TEST_F(FirstWindow, ShowsTheWholePictureWhenTheScreenHoldsItAndNeverOutgrowsTheS
     const QRect avail = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
     SCOPED_TRACE(QStringLiteral("screen %1x%2, window %3x%4, view %5x%6")
-                     .arg(avail.width()).arg(avail.height()).arg(frame.width()).arg(frame.height())
-                     .arg(view->width()).arg(view->height()).toStdString());
+                     .arg(avail.width())
+                     .arg(avail.height())
+                     .arg(frame.width())
+                     .arg(frame.height())
+                     .arg(view->width())
+                     .arg(view->height())
+                     .toStdString());
 
     EXPECT_LE(frame.width(), avail.width());
     EXPECT_LE(frame.height(), avail.height());

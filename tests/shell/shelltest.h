@@ -80,7 +80,10 @@ protected:
     }
 
     CMainFrame* Frame() const { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
-    CTavrelView* View() const { return Frame() != nullptr ? static_cast<CTavrelView*>(Frame()->GetActiveView()) : nullptr; }
+    CTavrelView* View() const
+    {
+        return Frame() != nullptr ? static_cast<CTavrelView*>(Frame()->GetActiveView()) : nullptr;
+    }
     CDocument* Doc() const { return Frame() != nullptr ? Frame()->GetActiveDocument() : nullptr; }
 
     // The main window as Qt sees it.

@@ -122,11 +122,13 @@ TEST_F(BesideTheMainWindow, PointerOverAPlotShowsItsValuesAndTheIdleTextOutside)
     MoveTo(80, 140);
     EXPECT_EQ(MessagePane(), QStringLiteral("入力波形 n=0: 時刻 0.00000000 s、値 0"));
     MoveTo(81, 390);
-    EXPECT_TRUE(MessagePane().startsWith(QStringLiteral("三角関数 n=1: 時刻 0.00001024 s、値 0.99998"))) << MessagePane().toStdString();
+    EXPECT_TRUE(MessagePane().startsWith(QStringLiteral("三角関数 n=1: 時刻 0.00001024 s、値 0.99998")))
+        << MessagePane().toStdString();
 
     Choose(kFft, kRun);
     MoveTo(143, 100);
-    EXPECT_TRUE(MessagePane().startsWith(QStringLiteral("スペクトル k=63: 周波数 6010.84 Hz、実数 "))) << MessagePane().toStdString();
+    EXPECT_TRUE(MessagePane().startsWith(QStringLiteral("スペクトル k=63: 周波数 6010.84 Hz、実数 ")))
+        << MessagePane().toStdString();
     // Between the boxes, then back in and out of the window.
     MoveTo(143, 250);
     EXPECT_EQ(MessagePane(), kReady);
@@ -340,7 +342,9 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
     });
     save->click();
     Settle(50);
-    EXPECT_EQ(message, bad + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nファイルまたはフォルダーが見つかりません。"));
+    EXPECT_EQ(message,
+              bad + QStringLiteral(
+                        "\nこのファイルに画像を保存できませんでした。\nファイルまたはフォルダーが見つかりません。"));
     EXPECT_FALSE(QFile::exists(bad));
     // Cancelling writes nothing.
     WhenModal([](QWidget* m) { static_cast<QDialog*>(m)->reject(); });

@@ -114,7 +114,7 @@ private:
                     Reply(fd, in.unique, 0, &out, sizeof out);
                 } else if (std::strcmp(arg, "FloatingTri.txt") != 0) {
                     Reply(fd, in.unique, -ENOENT, nullptr, 0);
-                }  // the trig table's lookup is never answered
+                } // the trig table's lookup is never answered
                 break;
             case FUSE_GETATTR: {
                 fuse_attr_out out{};
@@ -129,8 +129,8 @@ private:
                 Reply(fd, in.unique, 0, &out, sizeof out);
                 break;
             }
-            case FUSE_READ:        // never answered: the disk has stopped
-            case FUSE_INTERRUPT:   // nor are the requests to give up on it
+            case FUSE_READ:      // never answered: the disk has stopped
+            case FUSE_INTERRUPT: // nor are the requests to give up on it
             case FUSE_FORGET:
             case FUSE_BATCH_FORGET: break;
             case FUSE_FLUSH:
@@ -180,7 +180,9 @@ TEST_F(StalledDisk, TheLoadGivesUpOnFilesThatDoNotAnswerAndTheWindowKeepsRepaint
     EXPECT_LT(seconds, 9.0);
     EXPECT_GT(ticks, 60) << "the window's thread was held while it waited";
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "FloatingIn.txt は 3 秒待っても読み終わらなかったため、読み込みを打ち切りました。1 番目から後の値は読み込んでいません。");
+    EXPECT_EQ(
+        boxes[0],
+        "FloatingIn.txt は 3 秒待っても読み終わらなかったため、読み込みを打ち切りました。1 番目から後の値は読み込んでいません。");
     EXPECT_EQ(boxes[1], "FloatingTri.txtが見つかりません。\nファイル システムが応答しません。");
     EXPECT_NE(View(), nullptr);
 }

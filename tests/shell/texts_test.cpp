@@ -30,8 +30,8 @@ struct Shown {
     QRect box;
     QRect ok;
     QRect screen;
-    int lineWidth{0};  // forty Japanese characters of the box's font: the width prose keeps to
-    int room{0};       // the width the lines have in the box as shown
+    int lineWidth{0}; // forty Japanese characters of the box's font: the width prose keeps to
+    int room{0};      // the width the lines have in the box as shown
     bool scrolls{false};
     QFont font;
 };
@@ -78,7 +78,8 @@ protected:
             shown.lines = lines->text().split(QLatin1Char('\n'));
             shown.text = box->text();
             shown.box = box->frameGeometry();
-            shown.ok = QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint(0, 0)), box->button(QMessageBox::Ok)->size());
+            shown.ok =
+                QRect(box->button(QMessageBox::Ok)->mapToGlobal(QPoint(0, 0)), box->button(QMessageBox::Ok)->size());
             shown.screen = box->screen()->availableGeometry();
             shown.font = lines->font();
             shown.lineWidth = QFontMetrics(lines->font()).horizontalAdvance(QStringLiteral("\u3042")) * 40;
@@ -123,7 +124,8 @@ TEST_F(Texts, RecentFilesAreNumberedAndNamedByTheirFileOrAShortenedPath)
     EXPECT_TRUE(entries[2].startsWith(QStringLiteral("&3 /"))) << entries[2].toStdString();
     EXPECT_TRUE(shortened.contains(kEllipsis)) << shortened.toStdString();
     EXPECT_TRUE(shortened.endsWith(QStringLiteral("/FloatingIn.txt"))) << shortened.toStdString();
-    EXPECT_TRUE(shortened.startsWith(m_tmp.path().section(QLatin1Char('/'), 0, 1) + QLatin1Char('/'))) << shortened.toStdString();
+    EXPECT_TRUE(shortened.startsWith(m_tmp.path().section(QLatin1Char('/'), 0, 1) + QLatin1Char('/')))
+        << shortened.toStdString();
     const QFontMetrics fm(Popup(kFile)->font());
     EXPECT_LE(fm.horizontalAdvance(shortened), fm.averageCharWidth() * 40);
     EXPECT_LT(menuWidth, fm.averageCharWidth() * 40 + 200);
@@ -139,7 +141,8 @@ TEST_F(Texts, RecentFilesAreNumberedAndNamedByTheirFileOrAShortenedPath)
 
     // Seen from another folder, the file that was here is named by its path.
     ASSERT_TRUE(QDir::setCurrent(TempPath(QStringLiteral("sub"))));
-    EXPECT_EQ(RecentEntries()[1], QStringLiteral("&2 ") + QString(here).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    EXPECT_EQ(RecentEntries()[1],
+              QStringLiteral("&2 ") + QString(here).replace(QLatin1Char('&'), QStringLiteral("&&")));
     EXPECT_EQ(RecentEntries()[2], QStringLiteral("&3 s.txt"));
 }
 
@@ -150,7 +153,7 @@ TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
     const struct {
         const char* what;
         QString text;
-        int lines;  // 0: more than one
+        int lines; // 0: more than one
     } cases[] = {
         {"short", QStringLiteral("ファイル FloatingIn.txt が見つかりません。"), 1},
         {"two paragraphs, each short",
@@ -167,7 +170,7 @@ TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
     for (const auto& c : cases) {
         const Shown shown = ShowBox(c.text);
         ASSERT_FALSE(shown.lines.isEmpty()) << c.what;
-        EXPECT_EQ(shown.text, c.text) << c.what;  // the box's text stays as given
+        EXPECT_EQ(shown.text, c.text) << c.what; // the box's text stays as given
         if (c.lines > 0) {
             EXPECT_EQ(shown.lines.size(), c.lines) << c.what;
         } else {
@@ -181,8 +184,9 @@ TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
         joined.remove(QLatin1Char(' '));
         EXPECT_EQ(joined, given) << c.what;
         if (c.text.contains(path)) {
-            EXPECT_TRUE(std::any_of(shown.lines.begin(), shown.lines.end(), [&](const QString& l) { return l.contains(path); }))
-                << c.what;
+            EXPECT_TRUE(std::any_of(shown.lines.begin(), shown.lines.end(), [&](const QString& l) {
+                return l.contains(path);
+            })) << c.what;
         }
         const QFontMetrics fm(shown.font);
         for (const QString& line : shown.lines) {
@@ -203,10 +207,7 @@ TEST_F(Texts, MessageBoxLinesBreakWhereJapaneseMayAndLeaveNoCharactersAlone)
 
 // Every character of the text in the box's lines, in order: the lines run together give the
 // text, but for the spaces and line breaks where lines break.
-QString Squeezed(QString s)
-{
-    return s.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
-}
+QString Squeezed(QString s) { return s.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')); }
 
 TEST_F(Texts, LongPathsInABoxBreakAtSlashesAndLoseNoFolder)
 {
@@ -214,14 +215,16 @@ TEST_F(Texts, LongPathsInABoxBreakAtSlashesAndLoseNoFolder)
     const QString folder = QStringLiteral("/a-folder-with-a-rather-long-name-for-the-measurements");
     const QString deep = QStringLiteral("/home/user") + folder.repeated(6) + QStringLiteral("/FloatingIn.txt");
     const QString wide = QStringLiteral("/home/") + QStringLiteral("n").repeated(400) + QStringLiteral("/入力波形.txt");
-    const QString japanese = QStringLiteral("/home/利用者") + QStringLiteral("/測定データの保存先フォルダー").repeated(8) +
+    const QString japanese = QStringLiteral("/home/利用者") +
+                             QStringLiteral("/測定データの保存先フォルダー").repeated(8) +
                              QStringLiteral("/入力波形.txt");
-    const QString medium = QStringLiteral("/home/user/measurements/twenty-twenty-six/december/the-long-names-here/FloatingTri.txt");
+    const QString medium =
+        QStringLiteral("/home/user/measurements/twenty-twenty-six/december/the-long-names-here/FloatingTri.txt");
     const struct {
         const char* what;
         QString text;
         QString path;
-        bool wider;  // the box grows past forty characters for the path
+        bool wider; // the box grows past forty characters for the path
     } cases[] = {
         // clang-format off
         {"not found, deep folders", QStringLiteral("%1\nこのファイルは見つかりません。最近使ったファイルの一覧から削除しました。").arg(deep),
@@ -248,14 +251,16 @@ TEST_F(Texts, LongPathsInABoxBreakAtSlashesAndLoseNoFolder)
         } else {
             for (int i = 0; i + 1 < shown.lines.size(); ++i) {
                 if (c.path.contains(shown.lines[i]) && c.path.contains(shown.lines[i + 1])) {
-                    EXPECT_TRUE(shown.lines[i].endsWith(QLatin1Char('/'))) << c.what << ": " << shown.lines[i].toStdString();
+                    EXPECT_TRUE(shown.lines[i].endsWith(QLatin1Char('/')))
+                        << c.what << ": " << shown.lines[i].toStdString();
                 }
             }
         }
         if (c.wider) {
             EXPECT_GT(shown.room, shown.lineWidth) << c.what;
         }
-        EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
+        EXPECT_TRUE(shown.screen.contains(shown.box))
+            << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
         EXPECT_TRUE(shown.screen.contains(shown.ok)) << c.what;
     }
 }
@@ -281,7 +286,8 @@ TEST_F(Texts, NoMessageBoxOutgrowsTheScreenAndItsLinesScroll)
     };
     for (const auto& c : cases) {
         const Shown shown = ShowBox(c.text);
-        EXPECT_TRUE(shown.screen.contains(shown.box)) << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
+        EXPECT_TRUE(shown.screen.contains(shown.box))
+            << c.what << ": box " << shown.box.width() << "x" << shown.box.height();
         EXPECT_TRUE(shown.screen.contains(shown.ok)) << c.what;
         EXPECT_TRUE(shown.scrolls) << c.what;
         // Nothing is left out, and no line is wider than the box.
@@ -313,8 +319,10 @@ TEST_F(Texts, ShortenedPathsDropFoldersButNeverCutTheFileName)
          QStringLiteral("data/…/more/FloatingIn.txt")},
         {japanese, QStringLiteral("/home/…/十二月/入力波形.txt"), QStringLiteral("/home/…/十二月/入力波形.txt")},
         // The first folder does not fit with the name: the root stands for all folders.
-        {QStringLiteral("/a-long-first-folder/b/") + longName, QStringLiteral("/…/") + longName, QStringLiteral("/…/") + longName},
-        {QStringLiteral("/only-one-folder/") + longName, QStringLiteral("/…/") + longName, QStringLiteral("/…/") + longName},
+        {QStringLiteral("/a-long-first-folder/b/") + longName, QStringLiteral("/…/") + longName,
+         QStringLiteral("/…/") + longName},
+        {QStringLiteral("/only-one-folder/") + longName, QStringLiteral("/…/") + longName,
+         QStringLiteral("/…/") + longName},
         {QStringLiteral("relative/") + longName, QStringLiteral("…/") + longName, QStringLiteral("…/") + longName},
         // Not even that: the name alone, whole, wider than the room.
         {QStringLiteral("/home/user/") + longName, QStringLiteral("x").repeated(20), longName},

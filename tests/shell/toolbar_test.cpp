@@ -126,7 +126,7 @@ TEST_F(Toolbar, FloatingBarWrapsItsButtonsIntoMoreRowsAsItIsMadeNarrower)
     // one button, then wide again: the rows follow, breaking where the separators stand.
     struct Row {
         const char* what;
-        int rightOf;  // the button whose right side the bar's right side is dragged to
+        int rightOf; // the button whose right side the bar's right side is dragged to
         std::vector<int> rows;
         int separators;
     };
@@ -205,7 +205,8 @@ TEST_F(Toolbar, PromptGoesBackToReadyAfterTheMouseLeavesAFloatingBar)
 {
     // The mouse on Open, then the bar dragged out by its gripper: the prompt does not stay.
     auto enter = [](QWidget* w) {
-        QEnterEvent e(QPointF(2, 2), QPointF(w->mapTo(w->window(), QPoint(2, 2))), QPointF(w->mapToGlobal(QPoint(2, 2))));
+        QEnterEvent e(QPointF(2, 2), QPointF(w->mapTo(w->window(), QPoint(2, 2))),
+                      QPointF(w->mapToGlobal(QPoint(2, 2))));
         QCoreApplication::sendEvent(w, &e);
     };
     auto leave = [](QWidget* w) {
@@ -261,8 +262,8 @@ TEST_F(Toolbar, DoubleClickFloatsAndDocksAndTheFloatingBarHasACaptionAndACloseBo
 
     struct Step {
         const char* what;
-        bool onCaption;  // else on the gripper (docked) or face
-        bool floating;   // afterwards
+        bool onCaption; // else on the gripper (docked) or face
+        bool floating;  // afterwards
     };
     const Step steps[] = {
         {"gripper", false, true}, {"caption", true, false}, {"face", false, true}, {"caption again", true, false}};
@@ -371,7 +372,8 @@ TEST_F(Toolbar, DisabledButtonsShowTheirImagesEmbossed)
             const QRgb c = original.pixel(x, y) & 0x00FFFFFF;
             return c != 0xC0C0C0 && c != 0xFFFFFF;
         };
-        const QImage shown = b->icon().pixmap(QSize(16, 15), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            b->icon().pixmap(QSize(16, 15), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(shown.size(), QSize(16, 15)) << i;
         int shapePixels = 0;
         int lightPixels = 0;
@@ -402,6 +404,7 @@ TEST_F(Toolbar, DisabledButtonsShowTheirImagesEmbossed)
         EXPECT_GE(shadowDrawn, shapePixels) << i;
     }
     // An enabled button shows its image as it is.
-    const QImage open = Button(1)->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage open =
+        Button(1)->icon().pixmap(QSize(16, 15), QIcon::Normal).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(open.pixel(8, 8) & 0x00FFFFFF, strip.pixel(16 + 8, 8) & 0x00FFFFFF);
 }

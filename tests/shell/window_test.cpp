@@ -60,13 +60,14 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
         popups << a->text();
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
-    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示", "三角関数の表の検査",
-                                                  "他のFFTの出力との比較...", "信号の設計..."}));
+    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示",
+                                                   "三角関数の表の検査", "他のFFTの出力との比較...", "信号の設計..."}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
-              (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)", "名前を付けて保存(&A)...",
-                           "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)", "プリンタの設定(&R)...", "---",
-                           "最近使ったファイル", "---", "アプリケーションの終了(&X)"}));
-    EXPECT_EQ(ItemTexts(Popup(kView)), (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示"}));
+              (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)",
+                           "名前を付けて保存(&A)...", "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)",
+                           "プリンタの設定(&R)...", "---", "最近使ったファイル", "---", "アプリケーションの終了(&X)"}));
+    EXPECT_EQ(ItemTexts(Popup(kView)),
+              (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示"}));
     EXPECT_EQ(ItemTexts(Popup(kHelp)), (QStringList{"バージョン情報 Tavrel(&A)..."}));
 
     // Every item is enabled once its menu opens, except the recent-file placeholder while the
@@ -78,7 +79,8 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
                 continue;
             const bool placeholder = a->text() == QStringLiteral("最近使ったファイル");
             EXPECT_EQ(a->isEnabled(), !placeholder) << a->text().toStdString();
-            const bool barItem = a->text().startsWith(QStringLiteral("ツール")) || a->text().startsWith(QStringLiteral("ステータス"));
+            const bool barItem =
+                a->text().startsWith(QStringLiteral("ツール")) || a->text().startsWith(QStringLiteral("ステータス"));
             EXPECT_EQ(a->isChecked(), barItem) << a->text().toStdString();
         }
         CloseMenu(menu);
@@ -88,13 +90,13 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
 TEST_F(MainWindow, ToolbarButtonsShowTooltipsAndCutCopyPasteAreDisabled)
 {
     ASSERT_TRUE(Start());
-    Settle();  // the idle update brings the buttons up to date
+    Settle(); // the idle update brings the buttons up to date
     struct Row {
         const char* tip;
         bool enabled;
     };
-    const Row rows[] = {{"新規ファイル", true}, {"開く", true},     {"保存", true},   {"切り取り", false},
-                        {"保存", false},        {"貼り付け", false}, {"印刷", true},  {"バージョン情報", true}};
+    const Row rows[] = {{"新規ファイル", true}, {"開く", true},      {"保存", true}, {"切り取り", false},
+                        {"保存", false},        {"貼り付け", false}, {"印刷", true}, {"バージョン情報", true}};
     for (int i = 0; i < 8; ++i) {
         QToolButton* b = Button(i);
         ASSERT_NE(b, nullptr) << i;
@@ -136,7 +138,8 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
         {kFft, "FFTの実行", ""},
         {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
         {kView, "スケール10倍", ""},
-        {kFft, "信号の設計...", "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む"},
+        {kFft, "信号の設計...",
+         "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む"},
         {kView, "パワーをデシベルで表示", "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)"},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
@@ -204,11 +207,11 @@ TEST_F(MainWindow, KeysOfDisabledCommandsDoNothingWhileTheOthersWork)
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-    } keys[] = {{Qt::Key_X, Qt::ControlModifier},   {Qt::Key_C, Qt::ControlModifier},
-                {Qt::Key_V, Qt::ControlModifier},   {Qt::Key_Z, Qt::ControlModifier},
-                {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+    } keys[] = {{Qt::Key_X, Qt::ControlModifier},      {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_V, Qt::ControlModifier},      {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_Backspace, Qt::AltModifier},  {Qt::Key_Delete, Qt::ShiftModifier},
                 {Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier},
-                {Qt::Key_F6, Qt::NoModifier},       {Qt::Key_F6, Qt::ShiftModifier}};
+                {Qt::Key_F6, Qt::NoModifier},          {Qt::Key_F6, Qt::ShiftModifier}};
     for (const auto& k : keys) {
         bool modal = false;
         WhenModal([&modal](QWidget* m) {
@@ -244,7 +247,7 @@ TEST_F(MainWindow, LockPanesShowTheirTextOnlyWhileTheKeyIsOn)
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(1), CString("CAP"));
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(2), CString(""));
     on = ID_INDICATOR_SCRL;
-    Settle();  // idle time, through the event loop this time
+    Settle(); // idle time, through the event loop this time
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(1), CString(""));
     EXPECT_EQ(Frame()->m_wndStatusBar.GetPaneText(3), CString("SCRL"));
     AfxSetLockKeyReader(old);
@@ -303,7 +306,8 @@ TEST_F(AboutBox, IsLaidOutInDialogUnitsOfItsNinePointFont)
     QFont font(QStringLiteral("IPAPGothic"));
     font.setPointSize(9);
     const QFontMetrics fm(font);
-    const int baseX = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int baseX =
+        (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
     const int baseY = fm.height();
     QSize size;
     QRect okRect;
@@ -366,7 +370,7 @@ TEST_F(MainWindow, IdleTextSaysWhenTheScreenShowsValuesThatAreNoNumbers)
         return IDOK;
     });
     ASSERT_TRUE(Start());
-    Choose(kFft, QStringLiteral("FFTの実行"));  // a result before any load is never shown
+    Choose(kFft, QStringLiteral("FFTの実行")); // a result before any load is never shown
     Settle();
     EXPECT_EQ(MessagePane(), QStringLiteral("レディ"));
 
@@ -387,7 +391,7 @@ TEST_F(MainWindow, IdleTextSaysWhenTheScreenShowsValuesThatAreNoNumbers)
     Settle();
     EXPECT_EQ(MessagePane(), noted);
 
-    Choose(kFft, QStringLiteral("FFTの実行"));  // the spectrum of it is no number at all
+    Choose(kFft, QStringLiteral("FFTの実行")); // the spectrum of it is no number at all
     Settle();
     EXPECT_EQ(MessagePane(), noted);
     EXPECT_TRUE(std::isnan(view->m_dPower[0]));

@@ -41,7 +41,6 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrid
     return env;
 }
 
-
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int outFd, const std::string& logFile,
             const std::string& workDir, int closeFd)
 {

@@ -51,9 +51,9 @@ void XServer::SetUp()
     // The screen's size: TAVREL_TEST_SCREEN (such as 1366x768) when set.
     const char* size = std::getenv("TAVREL_TEST_SCREEN");
     const std::string screen = std::string(size != nullptr && *size != '\0' ? size : "1600x1000") + "x24";
-    m_pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                   "tcp", "-noreset"},
-                  EnvironmentWith({}), -1, m_log, {}, fds[0]);
+    m_pid =
+        Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              EnvironmentWith({}), -1, m_log, {}, fds[0]);
     close(fds[1]);
     if (m_pid < 0) {
         close(fds[0]);
@@ -95,14 +95,16 @@ void XServer::SetUp()
     if (const char* wm = std::getenv("TAVREL_TEST_WM"); wm != nullptr && *wm != '\0') {
         m_wm = Spawn({wm}, EnvironmentWith({"DISPLAY=" + m_display}), -1, m_log);
         bool gone = m_wm <= 0;
-        const bool up = !gone && WaitUntil(
-                                     [&] {
-                                         gone = !Alive(m_wm);
-                                         const std::string check = Capture(
-                                             {"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
-                                         return gone || check.find("window id") != std::string::npos;
-                                     },
-                                     std::chrono::seconds(30)) && !gone;
+        const bool up = !gone &&
+                        WaitUntil(
+                            [&] {
+                                gone = !Alive(m_wm);
+                                const std::string check =
+                                    Capture({"xprop", "-display", m_display, "-root", "_NET_SUPPORTING_WM_CHECK"});
+                                return gone || check.find("window id") != std::string::npos;
+                            },
+                            std::chrono::seconds(30)) &&
+                        !gone;
         if (!up) {
             Stop(m_wm);
             Stop(m_pid);

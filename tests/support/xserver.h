@@ -98,6 +98,7 @@ std::string FocusedWindow();
 bool WaitForFocus(const std::string& wid, std::chrono::seconds timeout = std::chrono::seconds(30));
 
 // Polls until pred holds on a fresh screenshot or the deadline passes; returns the last one.
-QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout = std::chrono::seconds(30));
+QImage WaitForScreen(const std::function<bool(const QImage&)>& pred,
+                     std::chrono::seconds timeout = std::chrono::seconds(30));
 
 } // namespace testsupport

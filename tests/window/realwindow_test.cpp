@@ -37,7 +37,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -181,8 +180,8 @@ protected:
                 before = g;
                 std::this_thread::sleep_for(200ms);
                 g = WindowGeometry(m_wid);
-            } while (Clock::now() < still && !(g && before && g->x == before->x && g->y == before->y
-                                               && g->w == before->w && g->h == before->h));
+            } while (Clock::now() < still && !(g && before && g->x == before->x && g->y == before->y &&
+                                               g->w == before->w && g->h == before->h));
             ASSERT_TRUE(g.has_value());
             m_win = *g;
             SettleFirstWindow();
@@ -213,15 +212,17 @@ protected:
     void SettleFirstWindow()
     {
         std::optional<Rect> last;
-        QImage img = WaitForScreen([&](const QImage& s) {
-            const std::optional<Rect> v = FindView(s, m_win);
-            const bool settled = v && last && v->x == last->x && v->y == last->y && v->w == last->w
-                                 && v->h == last->h && v->w > 1100
-                                 && Count(s, {v->x + 50, v->y + 50, 120, 16}, IsDark) > 20
-                                 && Count(s, {v->x + 50, v->y + 140, 120, 16}, IsDark) > 20;
-            last = v;
-            return settled;
-        }, kStartTimeout);
+        QImage img = WaitForScreen(
+            [&](const QImage& s) {
+                const std::optional<Rect> v = FindView(s, m_win);
+                const bool settled = v && last && v->x == last->x && v->y == last->y && v->w == last->w &&
+                                     v->h == last->h && v->w > 1100 &&
+                                     Count(s, {v->x + 50, v->y + 50, 120, 16}, IsDark) > 20 &&
+                                     Count(s, {v->x + 50, v->y + 140, 120, 16}, IsDark) > 20;
+                last = v;
+                return settled;
+            },
+            kStartTimeout);
         const std::optional<Rect> view = FindView(img, m_win);
         ASSERT_TRUE(view.has_value()) << "no white view in the window " << m_win;
         m_view = *view;
@@ -231,8 +232,8 @@ protected:
     {
         // What the screen showed when a test failed, for the person who reads the log.
         if (HasFailure() && XServer::instance->ok()) {
-            const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                     + "-failure.png";
+            const std::string name =
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-failure.png";
             if (Screenshot().save(QString::fromStdString(name)))
                 std::fprintf(stderr, "screenshot of the failure: %s\n", (fs::current_path() / name).c_str());
         }
@@ -565,9 +566,9 @@ TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
 // it, and above it the bar's buttons, found by their dark text (a disabled button's text is
 // light): button i of the bar stands at i pitches from the first.
 struct PreviewScreen {
-    Rect ground;              // w == 0: no preview
-    std::vector<Rect> pages;  // the white pages, from the left
-    std::vector<Rect> texts;  // the enabled buttons' texts, from the left
+    Rect ground;             // w == 0: no preview
+    std::vector<Rect> pages; // the white pages, from the left
+    std::vector<Rect> texts; // the enabled buttons' texts, from the left
 };
 
 PreviewScreen LookAtPreview(const QImage& img, const Rect& win)
@@ -826,8 +827,8 @@ std::string WaitForWindowNamed(pid_t pid, const std::string& name)
 {
     const auto deadline = Clock::now() + kTimeout;
     while (Clock::now() < deadline) {
-        const std::vector<std::string> w =
-            Words(Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
+        const std::vector<std::string> w = Words(
+            Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
         if (!w.empty())
             return w.front();
         std::this_thread::sleep_for(100ms);
@@ -962,7 +963,8 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
         EXPECT_NE(img.copy(pane.x, pane.y, pane.w, pane.h), hint) << "the pane did not change";
     }
     // The window after the click, for a person to look at; one file for each size of screen.
-    img.copy(g->x, g->y, g->w, g->h).save(QStringLiteral("stages-selected-%1x%2.png").arg(img.width()).arg(img.height()));
+    img.copy(g->x, g->y, g->w, g->h)
+        .save(QStringLiteral("stages-selected-%1x%2.png").arg(img.width()).arg(img.height()));
 
     RunTool({"xdotool", "key", "Right"});
     img = WaitForScreen([&](const QImage& s) { return blueColumn(s, &n) == x0 + 1; });
@@ -1015,8 +1017,9 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     int peaks = 0;
     for (int x = 0; x <= 1024; ++x) {
         const bool nearPeak = (x >= 62 && x <= 64) || (x >= 960 && x <= 962);
-        const int off = Count(img, InView(80 + x, 40, 1, 78), IsGreen) + Count(img, InView(80 + x, 123, 1, 78), IsGreen) +
-                        Count(img, InView(80 + x, 40, 1, 78), IsRed) + Count(img, InView(80 + x, 123, 1, 78), IsRed);
+        const int off = Count(img, InView(80 + x, 40, 1, 78), IsGreen) +
+                        Count(img, InView(80 + x, 123, 1, 78), IsGreen) + Count(img, InView(80 + x, 40, 1, 78), IsRed) +
+                        Count(img, InView(80 + x, 123, 1, 78), IsRed);
         (nearPeak ? peaks : beside) += off;
     }
     EXPECT_EQ(beside, 0) << "leakage beside the peaks";
@@ -1103,7 +1106,7 @@ struct Traffic {
     std::size_t replies{0};
     std::size_t repaintSyncs{0};
     std::size_t lockQueries{0};
-    std::vector<std::string> replied;  // the requests answered, for the log
+    std::vector<std::string> replied; // the requests answered, for the log
 };
 
 Traffic TrafficIn(const fs::path& log, std::size_t fromLine)
@@ -1232,7 +1235,7 @@ TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFol
     }
     ASSERT_GE(left, 0) << "no spin box at the foot of " << *g;
     ClickAt(left + 2, y);
-    MouseTo(g->x + g->w / 2, g->y + 30);  // the pointer rests over the picture, as a hand does
+    MouseTo(g->x + g->w / 2, g->y + 30); // the pointer rests over the picture, as a hand does
     std::this_thread::sleep_for(1s);
 
     // The processor time the program takes meanwhile, for the log: user and system clock
@@ -1319,8 +1322,8 @@ bool IsGridGrey(QRgb c) { return qRed(c) == 200 && qGreen(c) == 200 && qBlue(c) 
 TEST_F(FirstRealWindow, ShowsBothPlotBoxesAndTheLastFrequencyLabel)
 {
     const QImage shot = Screenshot();
-    SCOPED_TRACE("screen " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + ", window "
-                 + (std::ostringstream() << m_win).str() + ", view " + (std::ostringstream() << m_view).str());
+    SCOPED_TRACE("screen " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + ", window " +
+                 (std::ostringstream() << m_win).str() + ", view " + (std::ostringstream() << m_view).str());
     EXPECT_GE(m_win.x, 0);
     EXPECT_GE(m_win.y, 0);
     EXPECT_LE(m_win.right(), shot.width());
@@ -1374,8 +1377,8 @@ protected:
     void Start(const std::vector<std::string>& argv, const std::string& workDir)
     {
         m_pid = Spawn(argv,
-                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM",
-                                       "WAYLAND_DISPLAY", "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
+                                       "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
                                        "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
                                        "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
                       -1, (m_dir / "tavrel.log").string(), workDir);
