@@ -31,7 +31,6 @@ public:
     void Select(int nStep, int nIndex);
     // Moves the selection by nDelta positions at its step, stopping at the ends.
     void Move(int nDelta);
-    void Clear() { m_bSelected = FALSE; }
 
     // The position under point on a step's picture: the nearest point drawn, as the main
     // window's readout finds it (ten units apart in the tenfold view), or -1 outside the plot

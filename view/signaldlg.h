@@ -35,8 +35,7 @@ public:
     // Whether the live spectrum is in decibels.
     void SetSpectrumDb(BOOL bDb);
 
-    // What the picture shows: the samples, the table they go with, and the transform.
-    const double* GetSamples() const { return m_dSamples; }
+    // What the picture shows: the table the samples go with, and their transform.
     const double* GetTable() const { return m_dTable; }
     const double* GetPower() const { return m_dPower; }
     // The generator's command line for the settings.
@@ -46,10 +45,6 @@ public:
     // before replacing a file, offers another folder when this one cannot be written. TRUE
     // when the files were written and loaded.
     BOOL WriteAndLoad();
-
-    // The ids of the write button and the close button.
-    int GetWriteButton() const { return m_nWrite; }
-    int GetCloseButton() const { return m_nClose; }
 
     void OnInitForm() override;
     void OnFieldChanged(int nField) override;

@@ -103,8 +103,6 @@ private:
 CPreviewBar::CPreviewBar() = default;
 CPreviewBar::~CPreviewBar() = default;
 
-UINT CPreviewBar::GetButtonID(int nIndex) { return nIndex >= 0 && nIndex < kButtonCount ? kButtons[nIndex].nID : 0; }
-
 namespace {
 // A disabled button's text embossed as the toolbar's disabled images are: in the button
 // shadow's colour over a copy in the button highlight's colour one pixel right and down.

@@ -20,9 +20,8 @@ public:
     // since one of its buttons may be handling its own click right now.
     BOOL DestroyWindow() override;
 
-    // The buttons' commands from the left.
+    // How many buttons the bar has.
     static constexpr int kButtonCount = 7;
-    static UINT GetButtonID(int nIndex);
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 };

@@ -20,10 +20,6 @@ public:
     explicit ToolBarWidget(QWidget* parent);
     ~ToolBarWidget() override;
 
-    // The widest the floating bar's rows may be, in pixels of buttons and separators; 0 for
-    // one row. Set by dragging an edge of the floating bar, and kept when the bar docks, so
-    // that it floats again in the same shape.
-    int RowWidth() const { return m_rowWidth; }
     // Gives the floating bar rows at most rowWidth wide and the size that holds them,
     // keeping the corner opposite the given edges where it is.
     void SetRowWidth(int rowWidth, Qt::Edges anchorEdges = Qt::Edges());
@@ -93,6 +89,9 @@ private:
     // The global top-left corner where the bar floats when a double-click floats it.
     QPoint FloatPosition() const;
 
+    // The widest the floating bar's rows may be, in pixels of buttons and separators; 0 for
+    // one row. Set by dragging an edge of the floating bar, and kept when the bar docks, so
+    // that it floats again in the same shape.
     int m_rowWidth{0};
     // Where the bar last floated (global), once it has.
     bool m_bHasFloated{false};

@@ -273,22 +273,6 @@ int CFormDialog::AddCheck(const char* lpszText, BOOL bChecked)
     return nField;
 }
 
-int CFormDialog::AddButton(const char* lpszText)
-{
-    FormWindow* w = WindowOf(this);
-    if (w == nullptr)
-        return -1;
-    const int nField = m_nFields++;
-    auto* button = new QPushButton(Text(lpszText));
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, button, [button, nField] {
-        if (CFormDialog* pDlg = FormOf(button))
-            pDlg->ButtonPressed(nField);
-    });
-    Place(w, button, nullptr, nField);
-    return nField;
-}
-
 int CFormDialog::AddNote(const char* lpszText, BOOL bWide)
 {
     FormWindow* w = WindowOf(this);
@@ -388,8 +372,6 @@ void CFormDialog::InvalidatePicture()
     if (w != nullptr && w->picture != nullptr)
         w->picture->update();
 }
-
-void CFormDialog::PressButton(int nField) { ButtonPressed(nField); }
 
 void CFormDialog::FieldChanged(int nField)
 {

@@ -47,7 +47,6 @@ public:
                   const char* lpszSuffix = nullptr);
     int AddChoice(const std::vector<CString>& items, int nSel, const char* lpszLabel = nullptr);
     int AddCheck(const char* lpszText, BOOL bChecked);
-    int AddButton(const char* lpszText);
     // A line of text that the program may change; bWide lets it take the rest of the row.
     int AddNote(const char* lpszText, BOOL bWide = FALSE);
     // The buttons along the bottom edge: nResult ends the dialog only through OnButton.
@@ -68,8 +67,6 @@ public:
 
     // Marks the picture for repainting; the paint follows from the event loop.
     void InvalidatePicture();
-    // Presses a button as the person would: OnButton follows.
-    void PressButton(int nField);
 
     // Called once the window exists, to add the fields.
     virtual void OnInitForm();

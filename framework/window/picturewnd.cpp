@@ -360,12 +360,6 @@ void CPictureWnd::SetStatusText(const CString& strText)
         w->status->setText(afx::ToQString(strText));
 }
 
-CString CPictureWnd::GetStatusText() const
-{
-    PictureWindow* w = WindowOf(this);
-    return w != nullptr && w->status != nullptr ? afx::FromQString(w->status->text()) : CString();
-}
-
 void CPictureWnd::ShowAndActivate()
 {
     PictureWindow* w = WindowOf(this);

@@ -73,9 +73,8 @@ public:
     // Adds the line of text under the position control, empty. FALSE without a window or
     // with a line already.
     BOOL CreateStatusLine();
-    // The line's text; setting it repaints the line alone.
+    // Sets the line's text, repainting the line alone.
     void SetStatusText(const CString& strText);
-    CString GetStatusText() const;
 
     // Draws the whole picture on pDC.
     virtual void OnDraw(CDC* pDC) = 0;
