@@ -1,6 +1,7 @@
 #include "fft/accuracy.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "fft/fftreference.h"
@@ -79,11 +80,12 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
     }
 }
 
-void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag)
+void ButterfliesLongDouble(const double* pInput, const long double* pTable, long double* pReal, long double* pImag,
+                           const std::function<void(int)>& onStep)
 {
     const DefaultFpEnvironment fpDefault;
-    long double fReal[N];
-    long double fImag[N];
+    long double* fReal = pReal;
+    long double* fImag = pImag;
     for (int n = 0; n < N; ++n) {
         fReal[n] = pInput[n];
         fImag[n] = 0.0L;
@@ -105,13 +107,15 @@ void ButterfliesLongDouble(const double* pInput, const double* pTrig, long doubl
         }
         j += k;
     }
+    if (onStep)
+        onStep(0);
     for (int s = 1; s <= kStages; ++s) {
         const int m = 1 << s;
         const int h = m / 2;
         for (int r = 0; r < h; ++r) {
             const int p = (N / m) * r;
-            const long double wr = pTrig[p];
-            const long double wi = pTrig[p + kHalf];
+            const long double wr = pTable[p];
+            const long double wi = pTable[p + kHalf];
             for (int k = r; k < N; k += m) {
                 const long double tr = fReal[k + h] * wr - fImag[k + h] * wi;
                 const long double ti = fReal[k + h] * wi + fImag[k + h] * wr;
@@ -123,11 +127,18 @@ void ButterfliesLongDouble(const double* pInput, const double* pTrig, long doubl
                 fImag[k] = sumImag;
             }
         }
+        if (onStep)
+            onStep(s);
     }
-    for (int n = 0; n < N; ++n) {
-        pReal[n] = fReal[n];
-        pImag[n] = fImag[n];
-    }
+}
+
+void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag)
+{
+    // A double widens to long double exactly: the same twiddle factors.
+    long double table[N];
+    for (int n = 0; n < N; ++n)
+        table[n] = pTrig[n];
+    ButterfliesLongDouble(pInput, table, pReal, pImag, {});
 }
 
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag)

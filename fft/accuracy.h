@@ -13,6 +13,8 @@
 //
 // Plain C++ with no drawing and no framework, so that its tests link it alone.
 
+#include <functional>
+
 namespace fft {
 
 struct Accuracy {
@@ -29,6 +31,11 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
 // Reference (b): the reference loops of fft/fftreference.h, done in long double with the
 // twiddle factors of the table pTrig.
 void ButterfliesLongDouble(const double* pInput, const double* pTrig, long double* pReal, long double* pImag);
+// The same with the twiddle factors of pTable (the table's layout, in long double), the
+// working arrays being pReal and pImag themselves: onStep, when given, is told the step each
+// time they hold one, 0 after the bit reversal and s after stage s.
+void ButterfliesLongDouble(const double* pInput, const long double* pTable, long double* pReal, long double* pImag,
+                           const std::function<void(int)>& onStep);
 
 // The four figures of the spectrum pReal/pImag (1024 values each), the program's transform of
 // pInput with the table pTrig. About 1024 * 1024 long double products: a few milliseconds.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fft/accuracy.h"
 #include "fft/fpenv.h"
 #include "fft/trigcheck.h"
 
@@ -19,48 +20,10 @@ void StepsLongDouble(const double* pInput, const long double* tab, std::vector<l
 {
     long double fReal[N];
     long double fImag[N];
-    for (int n = 0; n < N; ++n) {
-        fReal[n] = pInput[n];
-        fImag[n] = 0.0L;
-    }
-    int j = 0;
-    for (int i = 0; i < N - 1; ++i) {
-        if (i < j) {
-            std::swap(fReal[i], fReal[j]);
-            std::swap(fImag[i], fImag[j]);
-        }
-        int k = kHalf;
-        while (k <= j) {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
-    }
-    auto keep = [&](int step) {
+    ButterfliesLongDouble(pInput, tab, fReal, fImag, [&](int step) {
         std::copy(fReal, fReal + N, re.begin() + static_cast<std::ptrdiff_t>(step) * N);
         std::copy(fImag, fImag + N, im.begin() + static_cast<std::ptrdiff_t>(step) * N);
-    };
-    keep(0);
-    for (int s = 1; s <= kStages; ++s) {
-        const int m = 1 << s;
-        const int h = m / 2;
-        for (int r = 0; r < h; ++r) {
-            const int p = (N / m) * r;
-            const long double wr = tab[p];
-            const long double wi = tab[p + kHalf];
-            for (int k = r; k < N; k += m) {
-                const long double tr = fReal[k + h] * wr - fImag[k + h] * wi;
-                const long double ti = fReal[k + h] * wi + fImag[k + h] * wr;
-                const long double sumReal = fReal[k] + tr;
-                fReal[k + h] = fReal[k] - tr;
-                fReal[k] = sumReal;
-                const long double sumImag = fImag[k] + ti;
-                fImag[k + h] = fImag[k] - ti;
-                fImag[k] = sumImag;
-            }
-        }
-        keep(s);
-    }
+    });
 }
 } // namespace
 

@@ -1,11 +1,7 @@
 #include "view/comparewnd.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "framework/core/fileio.h"
-#include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "view/picturesave.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CCompareWnd, CPictureWnd)
@@ -62,26 +58,4 @@ void CCompareWnd::OnDraw(CDC* pDC) { m_page.Draw(pDC, *m_pView, GetPos()); }
 
 void CCompareWnd::OnPosChanged(int) { InvalidatePicture(); }
 
-void CCompareWnd::OnSavePicture()
-{
-    CString path = PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", "他のFFTの出力との比較.png");
-    if (path.IsEmpty())
-        return;
-    // A name without one of the three kinds is saved as PNG. The dialog asked about the name
-    // as typed; the name with the extension may be another file that is already there.
-    if (CFileDC::KindOf(path) == CFileDC::Kind::unknown) {
-        path += ".png";
-        std::error_code ec;
-        if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
-            return;
-    }
-    int err = 0;
-    if (!SavePicture(path, &err)) {
-        CString message = path + "\nこのファイルに画像を保存できませんでした。";
-        if (err != 0)
-            message += CString("\n") + AfxFileErrorReason(err);
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    }
-}
+void CCompareWnd::OnSavePicture() { SavePictureAsAsked(*this, "他のFFTの出力との比較.png"); }

@@ -1,13 +1,9 @@
 #include "view/stageswnd.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
-#include "framework/core/fileio.h"
 #include "framework/core/resources.h"
-#include "framework/draw/filedc.h"
-#include "framework/core/msgbox.h"
+#include "view/picturesave.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CStagesWnd, CPictureWnd)
@@ -59,26 +55,7 @@ void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
 void CStagesWnd::OnSavePicture()
 {
     const std::string proposed = "FFTの途中経過_ステップ" + std::to_string(GetPos()) + ".png";
-    CString path = PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", proposed.c_str());
-    if (path.IsEmpty())
-        return;
-    // A name without one of the three kinds is saved as PNG. The dialog asked about the name
-    // as typed; the name with the extension may be another file that is already there.
-    if (CFileDC::KindOf(path) == CFileDC::Kind::unknown) {
-        path += ".png";
-        std::error_code ec;
-        if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
-            return;
-    }
-    int err = 0;
-    if (!SavePicture(path, &err)) {
-        CString message = path + "\nこのファイルに画像を保存できませんでした。";
-        if (err != 0)
-            message += CString("\n") + AfxFileErrorReason(err);
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    }
+    SavePictureAsAsked(*this, proposed.c_str());
 }
 
 void CStagesWnd::OnDrawPane(CDC* pDC)

@@ -1,11 +1,6 @@
 #include "view/trigcheckwnd.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "framework/core/fileio.h"
-#include "framework/draw/filedc.h"
-#include "framework/core/msgbox.h"
+#include "view/picturesave.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CTrigCheckWnd, CPictureWnd)
@@ -43,26 +38,4 @@ void CTrigCheckWnd::OnDraw(CDC* pDC) { m_page.Draw(pDC, *m_pView, GetPos()); }
 
 void CTrigCheckWnd::OnPosChanged(int) { InvalidatePicture(); }
 
-void CTrigCheckWnd::OnSavePicture()
-{
-    CString path = PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", "三角関数の表の検査.png");
-    if (path.IsEmpty())
-        return;
-    // A name without one of the three kinds is saved as PNG. The dialog asked about the name
-    // as typed; the name with the extension may be another file that is already there.
-    if (CFileDC::KindOf(path) == CFileDC::Kind::unknown) {
-        path += ".png";
-        std::error_code ec;
-        if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
-            return;
-    }
-    int err = 0;
-    if (!SavePicture(path, &err)) {
-        CString message = path + "\nこのファイルに画像を保存できませんでした。";
-        if (err != 0)
-            message += CString("\n") + AfxFileErrorReason(err);
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    }
-}
+void CTrigCheckWnd::OnSavePicture() { SavePictureAsAsked(*this, "三角関数の表の検査.png"); }
