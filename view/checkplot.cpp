@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/draw/dc.h"
+#include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace checkplot {
@@ -67,19 +68,7 @@ int ScaleFor(const double* pData, int nCount)
     for (int n = 0; n < nCount; ++n)
         if (std::isfinite(pData[n]))
             largest = std::max(largest, std::fabs(pData[n]));
-    long long decade = 1;
-    long long scale = 1;
-    while (scale < largest && scale < 2000000000LL) {
-        if (scale == decade) {
-            scale = 2 * decade;
-        } else if (scale == 2 * decade) {
-            scale = 5 * decade;
-        } else {
-            decade *= 10;
-            scale = decade;
-        }
-    }
-    return static_cast<int>(scale);
+    return NiceScale(largest);
 }
 
 void DrawPositionGraph(CDC* pDC, CTavrelView& view, int nLeft, int nMidY, int nScale, double* pData, int nLastLabel,

@@ -33,23 +33,6 @@ std::string TickLabel(int n)
     return buf;
 }
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... up to 2000000000 that is not below largest.
-int NiceScale(double largest)
-{
-    long long decade = 1;
-    long long scale = 1;
-    while (scale < largest && scale < 2000000000LL) {
-        if (scale == decade) {
-            scale = 2 * decade;
-        } else if (scale == 2 * decade) {
-            scale = 5 * decade;
-        } else {
-            decade *= 10;
-            scale = decade;
-        }
-    }
-    return static_cast<int>(scale);
-}
 
 // The table positions of a stage's twiddle factors, from first + 0 on in steps of d, h of
 // them: all of them when there are few, else the first ones and the last with the step.
@@ -83,6 +66,23 @@ private:
     int m_nTickY;
 };
 } // namespace
+
+int NiceScale(double largest)
+{
+    long long decade = 1;
+    long long scale = 1;
+    while (scale < largest && scale < 2000000000LL) {
+        if (scale == decade) {
+            scale = 2 * decade;
+        } else if (scale == 2 * decade) {
+            scale = 5 * decade;
+        } else {
+            decade *= 10;
+            scale = decade;
+        }
+    }
+    return static_cast<int>(scale);
+}
 
 CFftStages::CFftStages()
     : m_input(N), m_trig(N), m_real(static_cast<std::size_t>(kSteps) * N), m_imag(static_cast<std::size_t>(kSteps) * N),

@@ -17,6 +17,10 @@
 class CDC;
 class CTavrelView;
 
+// The smallest of 1, 2, 5, 10, 20, 50, ... up to 2000000000 that is not below largest: the
+// scale of a step's plot, and of the plots of the windows that check the table and compare.
+int NiceScale(double largest);
+
 class CFftStages {
 public:
     static constexpr int kSteps = fft::kStages + 1; // steps 0 to 10
