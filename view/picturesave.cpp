@@ -19,7 +19,8 @@ void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
         path += ".png";
         std::error_code ec;
         if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES)
             return;
     }
     int err = 0;

@@ -33,7 +33,6 @@ std::string TickLabel(int n)
     return buf;
 }
 
-
 // The table positions of a stage's twiddle factors, from first + 0 on in steps of d, h of
 // them: all of them when there are few, else the first ones and the last with the step.
 std::string Positions(int first, int d, int h)
