@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTranslator>
@@ -60,8 +61,12 @@ BOOL AfxWinInit(int argc, char** argv)
                 QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
         }
         // The classic controls, and the toolkit's own dialogs in Japanese like the program.
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
             QApplication::setStyle(style);
+            // With the classic controls, their classic colours: on the desktop's lighter face
+            // the white highlight of an embossed (disabled) image would hardly show.
+            QApplication::setPalette(style->standardPalette());
+        }
         if (QtTranslator() == nullptr) {
             auto translator = std::make_unique<QTranslator>();
             if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

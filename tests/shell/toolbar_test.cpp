@@ -360,6 +360,10 @@ TEST_F(Toolbar, DisabledButtonsShowTheirImagesEmbossed)
     const QPalette pal = QApplication::palette(ToolBar());
     const QRgb shadow = pal.color(QPalette::Active, QPalette::Dark).rgba();
     const QRgb light = pal.color(QPalette::Active, QPalette::Light).rgba();
+    // The white highlight shows on the bar's face: the face is the classic grey, well below
+    // white (a desktop's near-white face would hide it).
+    const QColor face = pal.color(QPalette::Active, QPalette::Button);
+    EXPECT_GE(QColor::fromRgba(light).lightness() - face.lightness(), 30) << face.name().toStdString();
 
     // Cut, Copy and Paste are disabled: images 3, 4 and 5 of the bitmap.
     for (int i : {3, 4, 5}) {

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -101,8 +102,10 @@ std::vector<Rect> TextRows(const QImage& img, const Rect& r)
 {
     std::vector<Rect> rows;
     int start = -1;
+    // Inside the classic frame, whose dark edge runs down both sides.
+    const Rect inside{r.x + 4, r.y, std::max(0, r.w - 8), r.h};
     for (int y = r.y; y <= r.bottom(); ++y) {
-        const bool dark = y < r.bottom() && Count(img, {r.x, y, r.w, 1}, IsDark) > 0;
+        const bool dark = y < r.bottom() && Count(img, {inside.x, y, inside.w, 1}, IsDark) > 0;
         if (dark && start < 0)
             start = y;
         if (!dark && start >= 0) {
@@ -602,17 +605,33 @@ PreviewScreen LookAtPreview(const QImage& img, const Rect& win)
                 p.pages.push_back({left, y, x - left, bottom - y});
         }
     }
-    // The texts in the bar: clusters of dark columns with at most 14 columns between (the
-    // space in "2 ページ" is narrower, the room between two buttons' texts wider).
-    const Rect bar{win.x, win.y, win.w, p.ground.y - win.y};
+    // The texts in the bar: clusters of black columns with at most 14 columns between (the
+    // space in "2 ページ" is narrower, the room between two buttons' texts wider). Black, not
+    // merely dark: the classic buttons' edges are dark grey.
+    const auto isInk = [](QRgb c) { return qRed(c) < 50 && qGreen(c) < 50 && qBlue(c) < 50; };
+    // The bar's rows stop short of the ground's sunken edge, which is black across the width.
+    const Rect bar{win.x, win.y, win.w, std::max(0, p.ground.y - win.y - 3)};
+    // Rows that are mostly black are the buttons' edges, not text.
+    std::vector<int> textRows;
+    for (int y = bar.y; y < bar.bottom(); ++y)
+        if (Count(img, {bar.x, y, bar.w, 1}, isInk) < bar.w / 3)
+            textRows.push_back(y);
+    const auto inkIn = [&](int x) {
+        for (int y : textRows)
+            if (isInk(img.pixel(x, y)))
+                return true;
+        return false;
+    };
     int start = -1, last = -1;
     for (int x = bar.x; x <= bar.right(); ++x) {
-        const bool dark = x < bar.right() && Count(img, {x, bar.y, 1, bar.h}, IsDark) > 0;
+        const bool dark = x < bar.right() && inkIn(x);
         if (dark) {
             start = start < 0 ? x : start;
             last = x;
         } else if (start >= 0 && x - last > 14) {
-            p.texts.push_back(Bounds(img, {start, bar.y, last - start + 1, bar.h}, IsDark));
+            // A button's black edge alone is a column or two; a text is wider.
+            if (last - start + 1 > 3)
+                p.texts.push_back(Bounds(img, {start, bar.y, last - start + 1, bar.h}, isInk));
             start = -1;
         }
     }
@@ -750,7 +769,20 @@ double TextMatch(const QImage& img, const Rect& area, const QString& text)
     const QFont font = QGuiApplication::font();
     const QFontMetrics fm(font);
     QImage tpl(fm.horizontalAdvance(text) + 4, fm.height() + 4, QImage::Format_RGB32);
-    tpl.fill(Qt::white);
+    // On the ground the text stands on there (the face of the bars, or a white field), so
+    // that its smoothed edges come out as on the screen.
+    std::map<QRgb, int> colours;
+    for (int y = std::max(0, area.y); y < std::min(area.bottom(), img.height()); ++y)
+        for (int x = std::max(0, area.x); x < std::min(area.right(), img.width()); ++x)
+            ++colours[img.pixel(x, y)];
+    QRgb ground = qRgb(255, 255, 255);
+    int most = 0;
+    for (const auto& [c, n] : colours)
+        if (n > most) {
+            most = n;
+            ground = c;
+        }
+    tpl.fill(QColor::fromRgb(ground));
     {
         QPainter p(&tpl);
         p.setFont(font);
@@ -762,6 +794,15 @@ double TextMatch(const QImage& img, const Rect& area, const QString& text)
         for (int x = 0; x < tpl.width(); ++x)
             if (IsDark(tpl.pixel(x, y)))
                 ink.emplace_back(x, y);
+    // What else is dark is counted over the text's own rows and columns only, not over the
+    // margin, where a pane's sunken edge may run.
+    int inkTop = tpl.height(), inkBottom = 0, inkLeft = tpl.width(), inkRight = 0;
+    for (const QPoint& q : ink) {
+        inkTop = std::min(inkTop, q.y());
+        inkBottom = std::max(inkBottom, q.y() + 1);
+        inkLeft = std::min(inkLeft, q.x());
+        inkRight = std::max(inkRight, q.x() + 1);
+    }
     double best = 0;
     for (int dy = 0; dy + tpl.height() <= area.h; ++dy) {
         for (int dx = 0; dx + tpl.width() <= area.w; ++dx) {
@@ -769,7 +810,8 @@ double TextMatch(const QImage& img, const Rect& area, const QString& text)
             int hits = 0;
             for (const QPoint& q : ink)
                 hits += IsDark(img.pixel(at.x + q.x(), at.y + q.y())) ? 1 : 0;
-            const int there = Count(img, at, IsDark);
+            const int there =
+                Count(img, {at.x + inkLeft, at.y + inkTop, inkRight - inkLeft, inkBottom - inkTop}, IsDark);
             const double score = 2.0 * hits / (static_cast<double>(ink.size()) + there);
             best = std::max(best, score);
         }
