@@ -16,14 +16,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-QString DataFile(const char* name) { return QStringLiteral(TAVREL_DATA_DIR "/") + QLatin1String(name); }
+#include "tests/graph/renderrun.h"
 
-struct Result {
-    int status{-1};
-    std::string out;
-    std::string err;
-};
+namespace {
+using rendertest::DataFile;
+using rendertest::Result;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -34,27 +31,12 @@ std::vector<std::string> Lines(const std::string& text)
     return out;
 }
 
-class RendererChecks : public ::testing::Test {
+class RendererChecks : public rendertest::RendererFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QLatin1String(name))));
-    }
-
-    Result Render(const QStringList& args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(TAVREL_RENDER), args);
-        if (!p.waitForFinished(60000))
-            p.kill();
-        Result r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
+        RendererFolder::SetUp();
+        CopyData();
     }
 
     // Replaces line nLine (from 0) of the table file.
@@ -68,10 +50,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(lines.join('\n'));
     }
-
-    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)

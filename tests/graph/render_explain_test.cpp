@@ -18,40 +18,19 @@
 #include "framework/core/msgbox.h"
 #include "view/tavrelview.h"
 
+#include "tests/graph/renderrun.h"
+
 namespace {
-QString DataFile(const char* name) { return QStringLiteral(TAVREL_DATA_DIR "/") + QLatin1String(name); }
+using rendertest::DataFile;
+using rendertest::Result;
 
-struct Result {
-    int status{-1};
-    std::string out;
-    std::string err;
-};
-
-class RendererSelection : public ::testing::Test {
+class RendererSelection : public rendertest::RendererFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QLatin1String(name))));
+        RendererFolder::SetUp();
+        CopyData();
     }
-
-    Result Render(const QStringList& args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(TAVREL_RENDER), args);
-        if (!p.waitForFinished(60000))
-            p.kill();
-        Result r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
-    }
-    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-
-    QTemporaryDir dir;
 };
 
 std::string Exact(double v)

@@ -17,49 +17,16 @@
 
 #include "app/tavreldoc.h"
 #include "framework/core/msgbox.h"
+#include "tests/graph/renderrun.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
-// The shipped data files, in the source tree's data/ folder.
-QString DataFile(const char* name) { return QStringLiteral(TAVREL_DATA_DIR "/") + QLatin1String(name); }
+using rendertest::DataFile;
+using rendertest::Result;
 
-struct Result {
-    int status{-1};
-    std::string out;
-    std::string err;
-};
-
-class Renderer : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    void CopyData()
-    {
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(DataFile(name), dir.filePath(QLatin1String(name))));
-    }
-
-    Result Render(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TAVREL_RENDER), args);
-        if (!p.waitForFinished(60000))
-            p.kill();
-        Result r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput().toStdString();
-        r.err = p.readAllStandardError().toStdString();
-        return r;
-    }
-
-    QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-
-    QTemporaryDir dir;
-};
+using Renderer = rendertest::RendererFolder;
 
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 

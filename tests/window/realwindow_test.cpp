@@ -819,6 +819,20 @@ double TextMatch(const QImage& img, const Rect& area, const QString& text)
     return best;
 }
 
+// The visible window of the program whose caption holds `name`, once it shows.
+std::string WaitForWindowNamed(pid_t pid, const std::string& name)
+{
+    const auto deadline = Clock::now() + kTimeout;
+    while (Clock::now() < deadline) {
+        const std::vector<std::string> w = Words(
+            Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
+        if (!w.empty())
+            return w.front();
+        std::this_thread::sleep_for(100ms);
+    }
+    return std::string();
+}
+
 // FFT > stages, chosen with the mouse after a load, opens a window of its own with the
 // arrays of step 0; Page Down moves it to step 1, and its plot changes.
 TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
@@ -827,16 +841,7 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
     ChooseFromFftMenu(2);
 
-    std::string wid;
-    const auto deadline = Clock::now() + kTimeout;
-    while (wid.empty() && Clock::now() < deadline) {
-        const std::vector<std::string> w = Words(Capture(
-            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
-        if (!w.empty())
-            wid = w.front();
-        else
-            std::this_thread::sleep_for(100ms);
-    }
+    const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     // Beside the main window, not in place of it: the main window is still there.
     EXPECT_NE(wid, m_wid);
@@ -862,20 +867,6 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
     const QImage step1 = img.copy(plot.x, plot.y, plot.w, plot.h);
     EXPECT_NE(step1, step0) << "Page Down did not change the plot";
     EXPECT_GT(Count(img, plot, IsRed), 500);
-}
-
-// The visible window of the program whose caption holds `name`, once it shows.
-std::string WaitForWindowNamed(pid_t pid, const std::string& name)
-{
-    const auto deadline = Clock::now() + kTimeout;
-    while (Clock::now() < deadline) {
-        const std::vector<std::string> w = Words(
-            Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
-        if (!w.empty())
-            return w.front();
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::string();
 }
 
 bool IsOrange(QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 60; }
@@ -956,16 +947,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
     ChooseFromFftMenu(0);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
     ChooseFromFftMenu(2);
-    std::string wid;
-    const auto deadline = Clock::now() + kTimeout;
-    while (wid.empty() && Clock::now() < deadline) {
-        const std::vector<std::string> w = Words(Capture(
-            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
-        if (!w.empty())
-            wid = w.front();
-        else
-            std::this_thread::sleep_for(100ms);
-    }
+    const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
@@ -1025,12 +1007,7 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
         return w.empty() ? std::string() : w.front();
     };
-    std::string wid;
-    for (auto deadline = Clock::now() + kTimeout; wid.empty() && Clock::now() < deadline;) {
-        wid = findDesigner();
-        if (wid.empty())
-            std::this_thread::sleep_for(100ms);
-    }
+    const std::string wid = WaitForWindowNamed(m_pid, "信号の設計");
     ASSERT_FALSE(wid.empty()) << "no designer; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
@@ -1225,16 +1202,7 @@ TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFol
     ChooseFromFftMenu(0);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
     ChooseFromFftMenu(2);
-    std::string wid;
-    const auto deadline = Clock::now() + kTimeout;
-    while (wid.empty() && Clock::now() < deadline) {
-        const std::vector<std::string> w = Words(Capture(
-            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "途中経過"}));
-        if (!w.empty())
-            wid = w.front();
-        else
-            std::this_thread::sleep_for(100ms);
-    }
+    const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     std::optional<Rect> g;
     QImage img = WaitForScreen([&](const QImage&) {
