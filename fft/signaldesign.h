@@ -3,7 +3,8 @@
 // an offset, white noise, an impulse, then a window over the sum), the trig table in one of
 // its variants, and the text form in which both are written as data files. The designer
 // dialog of the program and the command-line generator (tools/datagen.cpp) both build their
-// files here, so the same settings always give the same bytes.
+// files here, so the same settings always give the same bytes; the generator's command line,
+// which the designer shows for its settings, is tools/datagen_cmdline.h.
 //
 // Plain C++: no GUI library and no framework. Everything here is deterministic: the same
 // settings give the same samples bit for bit (the sources are compiled without contraction,
@@ -91,20 +92,6 @@ std::string FileText(const double* pValues);
 // The window's name on the command line ("rect", "hann", ...), and back.
 const char* WindowName(Window w);
 bool WindowFromName(const std::string& name, Window& w);
-
-// The generator's command line, word by word after the program's name. Parsing fills
-// settings and folder (empty: the current one), or sets help; FALSE with the reason in error.
-struct Arguments {
-    Settings settings;
-    std::string folder;
-    bool help{false};
-};
-bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::string& error);
-// The options that make the generator write the files of these settings, as one line
-// ("--tone 6000 --table shipped"); its numbers read back to the same doubles.
-std::string CommandOptions(const Settings& s);
-// The generator's help text.
-std::string UsageText();
 
 // The designer's presets, in the order of its list.
 struct Preset {

@@ -23,6 +23,7 @@
 
 #include "framework/core/fileio.h"
 #include "fft/signaldesign.h"
+#include "tools/datagen_cmdline.h"
 
 namespace {
 bool WriteValues(const std::string& path, const double* values)
@@ -40,14 +41,14 @@ bool WriteValues(const std::string& path, const double* values)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    sigdesign::Arguments parsed;
+    datagen::Arguments parsed;
     std::string error;
-    if (!sigdesign::ParseArguments(args, parsed, error)) {
-        std::fprintf(stderr, "tavrel-datagen: %s\n%s", error.c_str(), sigdesign::UsageText().c_str());
+    if (!datagen::ParseArguments(args, parsed, error)) {
+        std::fprintf(stderr, "tavrel-datagen: %s\n%s", error.c_str(), datagen::UsageText().c_str());
         return 2;
     }
     if (parsed.help) {
-        std::fputs(sigdesign::UsageText().c_str(), stdout);
+        std::fputs(datagen::UsageText().c_str(), stdout);
         return 0;
     }
     const sigdesign::Settings& s = parsed.settings;

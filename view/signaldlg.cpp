@@ -13,6 +13,7 @@
 #include "framework/window/frame.h"
 #include "framework/core/msgbox.h"
 #include "fft/powerdb.h"
+#include "tools/datagen_cmdline.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CSignalDesignDlg, CFormDialog)
@@ -95,7 +96,7 @@ int CSignalDesignDlg::DoModal()
 
 CString CSignalDesignDlg::GetCommandLine() const
 {
-    return CString(("tavrel-datagen " + sigdesign::CommandOptions(m_settings)).c_str());
+    return CString(("tavrel-datagen " + datagen::CommandOptions(m_settings)).c_str());
 }
 
 // ---------------------------------------------------------------------------------------

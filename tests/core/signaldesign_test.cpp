@@ -19,6 +19,7 @@
 
 #include "tests/core/coretest.h"
 #include "fft/signaldesign.h"
+#include "tools/datagen_cmdline.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -272,28 +273,28 @@ TEST(Arguments, ErrorsAreRefusedWithAReason)
         "--tone 1 --tone 2 --tone 3 --tone 4 --tone 5 --tone 6 --tone 7 --tone 8 --cos-tone 9",
     };
     for (const char* line : bad) {
-        sigdesign::Arguments out;
+        datagen::Arguments out;
         std::string error;
-        EXPECT_FALSE(sigdesign::ParseArguments(Words(line), out, error)) << line;
+        EXPECT_FALSE(datagen::ParseArguments(Words(line), out, error)) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
 }
 
 TEST(Arguments, OptionsAsTheyAreWritten)
 {
-    sigdesign::Arguments out;
+    datagen::Arguments out;
     std::string error;
-    ASSERT_TRUE(sigdesign::ParseArguments({}, out, error)) << error;
+    ASSERT_TRUE(datagen::ParseArguments({}, out, error)) << error;
     EXPECT_EQ(out.settings, sigdesign::ShippedSettings());
     EXPECT_TRUE(out.folder.empty());
 
-    ASSERT_TRUE(sigdesign::ParseArguments(Words("--window hann out"), out, error)) << error;
+    ASSERT_TRUE(datagen::ParseArguments(Words("--window hann out"), out, error)) << error;
     Settings hann = sigdesign::ShippedSettings();
     hann.window = sigdesign::Window::hann;
     EXPECT_EQ(out.settings, hann);
     EXPECT_EQ(out.folder, "out");
 
-    ASSERT_TRUE(sigdesign::ParseArguments(
+    ASSERT_TRUE(datagen::ParseArguments(
         Words("--tone 63bin --cos-tone 1000:0.5:-90 --offset +0.25 --noise 0.01:42 --impulse 3 --table perturb:7:-2"),
         out, error))
         << error;
@@ -309,9 +310,9 @@ TEST(Arguments, OptionsAsTheyAreWritten)
     want.perturbUlps = -2;
     EXPECT_EQ(out.settings, want);
 
-    ASSERT_TRUE(sigdesign::ParseArguments(Words("--offset 0"), out, error));
+    ASSERT_TRUE(datagen::ParseArguments(Words("--offset 0"), out, error));
     EXPECT_TRUE(out.settings.tones.empty());
-    ASSERT_TRUE(sigdesign::ParseArguments(Words("--help --bogus"), out, error));
+    ASSERT_TRUE(datagen::ParseArguments(Words("--help --bogus"), out, error));
     EXPECT_TRUE(out.help);
 }
 
@@ -349,10 +350,10 @@ TEST(Arguments, GeneratorWritesTheDesignersBytes)
     rows.push_back(silent);
 
     for (const Settings& s : rows) {
-        const std::string options = sigdesign::CommandOptions(s);
-        sigdesign::Arguments parsed;
+        const std::string options = datagen::CommandOptions(s);
+        datagen::Arguments parsed;
         std::string error;
-        ASSERT_TRUE(sigdesign::ParseArguments(Words(options), parsed, error)) << options << ": " << error;
+        ASSERT_TRUE(datagen::ParseArguments(Words(options), parsed, error)) << options << ": " << error;
         EXPECT_EQ(parsed.settings, s) << options;
 
         coretest::TempDir dir;

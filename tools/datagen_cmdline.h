@@ -1,0 +1,29 @@
+#pragma once
+// The data generator's command line (tavrel-datagen): the words after the program's name
+// read into the signal designer's settings and the target folder, the options that make the
+// generator write the files of given settings (the line the program's designer shows), and
+// the help text. Plain C++ over the signal designer's numbers (fft/signaldesign.h) alone, so
+// that the generator, the designer, the tests and the fuzzer all read the same line.
+
+#include <string>
+#include <vector>
+
+#include "fft/signaldesign.h"
+
+namespace datagen {
+
+// The command line, word by word after the program's name. Parsing fills settings and folder
+// (empty: the current one), or sets help; FALSE with the reason in error.
+struct Arguments {
+    sigdesign::Settings settings;
+    std::string folder;
+    bool help{false};
+};
+bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::string& error);
+// The options that make the generator write the files of these settings, as one line
+// ("--tone 6000 --table shipped"); its numbers read back to the same doubles.
+std::string CommandOptions(const sigdesign::Settings& s);
+// The generator's help text.
+std::string UsageText();
+
+} // namespace datagen
