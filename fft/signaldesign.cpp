@@ -67,19 +67,30 @@ Settings ShippedSettings()
 std::string Check(const Settings& s)
 {
     if (s.tones.size() > static_cast<std::size_t>(kMaxTones))
-        return "at most 8 tones";
+        return "at most 8 tones (1..8)";
+    // A frequency of any size is reduced to the tone it aliases to; its value in Hz need not
+    // be finite.
     for (const Tone& t : s.tones)
-        if (!std::isfinite(t.frequency) || !std::isfinite(t.amplitude) || !std::isfinite(t.phaseDegrees) ||
-            !std::isfinite(t.Hertz()))
+        if (!std::isfinite(t.frequency) || !std::isfinite(t.amplitude) || !std::isfinite(t.phaseDegrees))
             return "a tone's frequency, amplitude and phase must be finite numbers";
-    if (!std::isfinite(s.offset) || !std::isfinite(s.noiseRms) || !std::isfinite(s.impulseValue))
-        return "the offset, the noise and the impulse must be finite numbers";
-    if (s.noiseRms < 0)
-        return "the noise's RMS must not be negative";
-    if (s.noiseSeed < 0 || s.noiseSeed > kMaxSeed)
-        return "the noise's seed must lie in 0..2147483647";
-    if (s.impulseAt < 0 || s.impulseAt >= kSize)
-        return "the impulse's sample must lie in 0..1023";
+    if (!std::isfinite(s.offset))
+        return "the offset must be a finite number";
+    std::vector<Noise> noises{Noise{s.noiseRms, s.noiseSeed}};
+    noises.insert(noises.end(), s.moreNoise.begin(), s.moreNoise.end());
+    for (const Noise& noise : noises) {
+        if (!std::isfinite(noise.rms) || noise.rms < 0)
+            return "the noise's RMS must be a finite number, 0 or more";
+        if (noise.seed < 0 || noise.seed > kMaxSeed)
+            return "the noise's seed must lie in 0..2147483647";
+    }
+    std::vector<Impulse> impulses{Impulse{s.impulseAt, s.impulseValue}};
+    impulses.insert(impulses.end(), s.moreImpulses.begin(), s.moreImpulses.end());
+    for (const Impulse& impulse : impulses) {
+        if (!std::isfinite(impulse.value))
+            return "the impulse must be a finite number";
+        if (impulse.at < 0 || impulse.at >= kSize)
+            return "the impulse's sample must lie in 0..1023";
+    }
     if (s.perturbRow < 0 || s.perturbRow >= kSize)
         return "the perturbed row must lie in 0..1023";
     if (s.perturbUlps < -kMaxUlps || s.perturbUlps > kMaxUlps)
@@ -87,19 +98,62 @@ std::string Check(const Settings& s)
     return std::string();
 }
 
+namespace {
+// cos(2*pi*k*n/1024), with k*n reduced to one turn in integers, so that a whole number of
+// quarter turns gives exactly 0 or +-1.
+double CosTurns(int k, int n)
+{
+    double c = 0;
+    double s = 0;
+    TurnCosSin((k * n) % kSize, c, s);
+    return c;
+}
+} // namespace
+
 double WindowAt(Window w, int n)
 {
-    const double x = 2.0 * kPi * n / kSize;
     switch (w) {
     case Window::rect: return 1.0;
-    case Window::hann: return 0.5 - 0.5 * std::cos(x);
-    case Window::hamming: return 0.54 - 0.46 * std::cos(x);
-    case Window::blackman: return 0.42 - 0.5 * std::cos(x) + 0.08 * std::cos(2.0 * x);
+    case Window::hann: return 0.5 - 0.5 * CosTurns(1, n);
+    case Window::hamming: return 0.54 - 0.46 * CosTurns(1, n);
+    // In hundredths, whose whole numbers are exact: the window is then exactly 0 at sample 0,
+    // as 0.42 - 0.5 + 0.08 is.
+    case Window::blackman: return (42.0 - 50.0 * CosTurns(1, n) + 8.0 * CosTurns(2, n)) / 100.0;
     case Window::flattop:
-        return 0.21557895 - 0.41663158 * std::cos(x) + 0.277263158 * std::cos(2.0 * x) -
-               0.083578947 * std::cos(3.0 * x) + 0.006947368 * std::cos(4.0 * x);
+        return 0.21557895 - 0.41663158 * CosTurns(1, n) + 0.277263158 * CosTurns(2, n) - 0.083578947 * CosTurns(3, n) +
+               0.006947368 * CosTurns(4, n);
     }
     return 1.0;
+}
+
+double ToneAt(const Tone& t, int n)
+{
+    // The angle in turns, reduced exactly: f*n mod U, with U the frequency's unit (1024 bins or
+    // 97700 Hz make one turn per sample). fmod is exact, and so is f*n as hi + lo (the fused
+    // product gives the rounding error of the plain one), so only a turn that is no sum of
+    // few binary fractions is rounded, and that once.
+    const double unit = t.inBins ? static_cast<double>(kSize) : kSamplingRate;
+    const double f = std::fmod(t.frequency, unit);
+    const double hi = f * n;
+    const double lo = std::fma(f, static_cast<double>(n), -hi);
+    const double toneTurns = (std::fmod(hi, unit) + std::fmod(lo, unit)) / unit;
+    const double phaseTurns = std::fmod(t.phaseDegrees, 360.0) / 360.0;
+    double turns = toneTurns + phaseTurns;
+    turns -= std::floor(turns);
+    if (turns >= 1.0)
+        turns = 0.0;
+    // The quarter turn it lies in, and the angle within that quarter (both exact: 4 * turns is
+    // below 4, so taking its whole part away loses nothing).
+    const double quarters = 4.0 * turns;
+    const double whole = std::floor(quarters);
+    const double a = (quarters - whole) * (kPi / 2.0);
+    const int quadrant = (static_cast<int>(whole) + (t.cosine ? 1 : 0)) % 4;
+    switch (quadrant) {
+    case 0: return std::sin(a);
+    case 1: return std::cos(a);
+    case 2: return -std::sin(a);
+    default: return -std::cos(a);
+    }
 }
 
 double NoiseAt(std::int64_t seed, int n)
@@ -120,15 +174,18 @@ bool Synthesize(const Settings& s, double* pOut)
     bool fits = true;
     for (int n = 0; n < kSize; ++n) {
         double v = s.offset;
-        for (const Tone& t : s.tones) {
-            // The angle in the order the shipped file was made: 2*pi*f*n / 97700.
-            const double angle = 2.0 * kPi * t.Hertz() * n / kSamplingRate + t.phaseDegrees * kPi / 180.0;
-            v += t.amplitude * (t.cosine ? std::cos(angle) : std::sin(angle));
-        }
+        for (const Tone& t : s.tones)
+            v += t.amplitude * ToneAt(t, n);
         if (s.noiseRms != 0.0)
             v += s.noiseRms * NoiseAt(s.noiseSeed, n);
+        for (const Noise& noise : s.moreNoise)
+            if (noise.rms != 0.0)
+                v += noise.rms * NoiseAt(noise.seed, n);
         if (s.impulse && n == s.impulseAt)
             v += s.impulseValue;
+        for (const Impulse& impulse : s.moreImpulses)
+            if (n == impulse.at)
+                v += impulse.value;
         v *= WindowAt(s.window, n);
         pOut[n] = AsStored(v);
         if (!std::isfinite(pOut[n]))

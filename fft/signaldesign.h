@@ -32,6 +32,7 @@ struct Tone {
     double amplitude{1.0};
     double phaseDegrees{0.0};
     bool cosine{false}; // a cosine instead of a sine
+    // The frequency in Hz (infinite for a count of bins beyond double precision in Hz).
     double Hertz() const { return inBins ? frequency * kSamplingRate / kSize : frequency; }
     bool operator==(const Tone&) const = default;
 };
@@ -49,6 +50,19 @@ enum class Window { rect, hann, hamming, blackman, flattop };
 // moved by a number of single-precision steps (ulps), or not written at all.
 enum class Table { shipped, negsin, perturb, keep };
 
+// A further noise or impulse added to the sum, beyond the one of each that the designer
+// offers (the generator's command line adds one for each repeated --noise and --impulse).
+struct Noise {
+    double rms{0.0};
+    std::int64_t seed{1};
+    bool operator==(const Noise&) const = default;
+};
+struct Impulse {
+    int at{0};
+    double value{1.0};
+    bool operator==(const Impulse&) const = default;
+};
+
 struct Settings {
     std::vector<Tone> tones; // up to kMaxTones
     double offset{0.0};
@@ -57,6 +71,8 @@ struct Settings {
     bool impulse{false};
     int impulseAt{0}; // sample 0..1023
     double impulseValue{1.0};
+    std::vector<Noise> moreNoise;      // each as noiseRms and noiseSeed
+    std::vector<Impulse> moreImpulses; // each as impulseAt and impulseValue
     Window window{Window::rect};
     Table table{Table::shipped};
     int perturbRow{0};  // table position 0..1023
@@ -74,8 +90,15 @@ std::string Check(const Settings& s);
 // The 1024 samples, each rounded to single precision (the precision in which the program
 // reads them) and widened again, without negative zeros. FALSE when a sample does not fit
 // single precision (it would be read as infinity); the samples are then still filled.
+//
+// A tone's angle is reduced to its place within one turn exactly before its sine is taken
+// (a frequency in bins as k*n mod 1024, one in Hz as f*n mod 97700, the phase mod 360
+// degrees), so that a sample whose exact value is 0 or +-1 is written so (sin 120 pi, sample
+// 512 of a tone on bin 63), and a frequency of any size makes the tone it aliases to.
 bool Synthesize(const Settings& s, double* pOut);
-// The window's value at sample n.
+// The value of tone t at sample n, before its amplitude: sin or cos of its angle.
+double ToneAt(const Tone& t, int n);
+// The window's value at sample n (its cosines of whole turns exact, as the table's are).
 double WindowAt(Window w, int n);
 // The table of the settings (for Table::keep: the shipped one), in single precision.
 void MakeTable(const Settings& s, double* pOut);

@@ -9,15 +9,23 @@
 //
 // The samples, the table and the text come from the signal designer's own code
 // (fft/signaldesign.h), so the program's designer and this command write the same bytes
-// for the same settings. Every value is rounded to single precision, the precision in which
-// the program reads it, and written with nine significant digits, so the file reads back to
-// exactly that value. Each file is written in one piece: a failure leaves the old file as
-// it was.
+// for the same settings; the command line is tools/datagen_cmdline.h. Every value is rounded
+// to single precision, the precision in which the program reads it, and written with nine
+// significant digits, so the file reads back to exactly that value.
+//
+// The two files are a pair: both are written out completely, to the disk, before either
+// replaces the old one, so that a full disk, a table that may not be written or a folder in
+// the table's place leaves both old files as they were.
 //
 // Usage: tavrel-datagen [OPTIONS] [DIRECTORY]   (tavrel-datagen --help lists the options)
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,45 +34,128 @@
 #include "tools/datagen_cmdline.h"
 
 namespace {
-bool WriteValues(const std::string& path, const double* values)
+constexpr int kExitOk = 0;
+constexpr int kExitWriteFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Fail(const std::string& message)
 {
-    const std::string text = sigdesign::FileText(values);
-    int err = 0;
-    if (!AfxWriteWholeFile(path.c_str(), text.data(), text.size(), &err)) {
-        std::fprintf(stderr, "tavrel-datagen: %s: %s (the file is as it was)\n", path.c_str(), std::strerror(err));
-        return false;
+    std::fprintf(stderr, "tavrel-datagen: %s\n", message.c_str());
+    return kExitWriteFailed;
+}
+
+// The help or version text on standard output; a failure to write it (a full disk, a closed
+// pipe) is said and ends the program with the status of a failed write.
+int Put(const std::string& text)
+{
+    errno = 0;
+    const bool put = std::fputs(text.c_str(), stdout) >= 0;
+    const int putError = errno;
+    errno = 0;
+    if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int err = errno != 0 ? errno : (putError != 0 ? putError : EIO);
+        return Fail(std::string("cannot write to standard output: ") + std::strerror(err));
     }
-    return true;
+    return kExitOk;
+}
+
+// The names of files, joined for a message: "FloatingIn.txt and FloatingTri.txt".
+std::string Names(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// One file of the set, with its temporary file while it is written.
+struct Output {
+    std::string name; // as the messages name it: FloatingIn.txt
+    std::string path;
+    std::string text;
+    std::unique_ptr<CSaveFile> file{std::make_unique<CSaveFile>()};
+};
+
+// Writes the files as one set: every one is written, synced and named beside its target
+// before the first is put in place, so that any failure up to then leaves all the old files.
+// Only a rename refused after another succeeded can leave the set half-replaced; the message
+// then names what was replaced.
+int WriteSet(std::vector<Output>& outputs)
+{
+    std::vector<std::string> all;
+    for (const Output& o : outputs)
+        all.push_back(o.name);
+    const std::string untouched =
+        all.size() == 1 ? all[0] + " is as it was" : "nothing was replaced: " + Names(all) + " are as they were";
+    for (Output& o : outputs) {
+        CSaveFile& f = *o.file;
+        if (!f.Open(o.path.c_str()) || !f.Write(o.text.data(), o.text.size()) || !f.Prepare())
+            return Fail(o.path + ": " + std::strerror(f.GetError()) + "; " + untouched);
+    }
+    std::vector<std::string> replaced;
+    for (Output& o : outputs) {
+        if (!o.file->Commit()) {
+            std::vector<std::string> kept;
+            for (const Output& k : outputs)
+                if (&k >= &o)
+                    kept.push_back(k.name);
+            return Fail(o.path + ": " + std::strerror(o.file->GetError()) + "; " + Names(replaced) +
+                        (replaced.size() == 1 ? " was" : " were") + " replaced, " + Names(kept) +
+                        (kept.size() == 1 ? " is" : " are") + " as it was");
+        }
+        replaced.push_back(o.name);
+    }
+    return kExitOk;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    AfxGuardStandardStreams();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     datagen::Arguments parsed;
     std::string error;
     if (!datagen::ParseArguments(args, parsed, error)) {
-        std::fprintf(stderr, "tavrel-datagen: %s\n%s", error.c_str(), datagen::UsageText().c_str());
-        return 2;
+        std::fprintf(stderr, "tavrel-datagen: %s\n(tavrel-datagen --help lists the options)\n", error.c_str());
+        return kExitUsage;
     }
-    if (parsed.help) {
-        std::fputs(datagen::UsageText().c_str(), stdout);
-        return 0;
-    }
+    if (parsed.help)
+        return Put(datagen::UsageText());
+    if (parsed.version)
+        return Put(datagen::VersionText());
     const sigdesign::Settings& s = parsed.settings;
     double input[sigdesign::kSize];
     if (!sigdesign::Synthesize(s, input)) {
-        std::fprintf(stderr, "tavrel-datagen: a sample lies beyond single precision (about 3.4e38); nothing written\n");
-        return 2;
+        std::fprintf(stderr, "tavrel-datagen: a sample lies beyond single precision (about 3.4e38), the precision "
+                             "in which Tavrel reads it; nothing written\n");
+        return kExitUsage;
     }
-    const std::string dir = parsed.folder.empty() ? std::string() : parsed.folder + "/";
-    if (!WriteValues(dir + "FloatingIn.txt", input))
-        return 1;
+
+    // The target folder's last part is made when it is missing, as "mkdir" makes it (the folders
+    // above it must exist); it is taken away again when the files cannot be written into it.
+    const std::string& folder = parsed.folder;
+    bool madeFolder = false;
+    if (!folder.empty()) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0) {
+            if (errno != ENOENT || ::mkdir(folder.c_str(), 0777) != 0)
+                return Fail(folder + ": cannot make the folder: " + std::strerror(errno) + "; nothing written");
+            madeFolder = true;
+        } else if (!S_ISDIR(st.st_mode)) {
+            return Fail(folder + ": " + std::strerror(ENOTDIR) + "; nothing written");
+        }
+    }
+    const std::string dir = folder.empty() ? std::string() : folder + "/";
+    std::vector<Output> outputs;
+    outputs.push_back(Output{"FloatingIn.txt", dir + "FloatingIn.txt", sigdesign::FileText(input)});
     if (s.table != sigdesign::Table::keep) {
         double table[sigdesign::kSize];
         sigdesign::MakeTable(s, table);
-        if (!WriteValues(dir + "FloatingTri.txt", table))
-            return 1;
+        outputs.push_back(Output{"FloatingTri.txt", dir + "FloatingTri.txt", sigdesign::FileText(table)});
     }
-    return 0;
+    const int status = WriteSet(outputs);
+    outputs.clear(); // no temporary file stays in a folder that is taken away
+    if (status != kExitOk && madeFolder)
+        ::rmdir(folder.c_str());
+    return status;
 }

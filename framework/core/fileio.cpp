@@ -377,8 +377,10 @@ BOOL CSaveFile::Write(const void* lpBuf, std::size_t nCount)
     return TRUE;
 }
 
-BOOL CSaveFile::Commit()
+BOOL CSaveFile::Prepare()
 {
+    if (m_bPrepared)
+        return TRUE;
     if (m_fd < 0)
         return Fail(m_nError != 0 ? m_nError : EBADF);
     if (m_bInPlace) {
@@ -387,6 +389,7 @@ BOOL CSaveFile::Commit()
         m_strTemp.Empty();
         if (::close(fd) != 0 && errno != EINTR)
             return Fail(errno);
+        m_bPrepared = true;
         return TRUE;
     }
     // A disk that fills up may say so only when the data is written out or the file closed.
@@ -417,6 +420,17 @@ BOOL CSaveFile::Commit()
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         return Fail(errno);
+    m_bPrepared = true;
+    return TRUE;
+}
+
+BOOL CSaveFile::Commit()
+{
+    if (!Prepare())
+        return FALSE;
+    m_bPrepared = false;
+    if (m_bInPlace)
+        return TRUE;
     if (::rename(m_strTemp, m_strTarget) != 0)
         return Fail(errno);
     m_strTemp.Empty();
@@ -426,6 +440,7 @@ BOOL CSaveFile::Commit()
 
 void CSaveFile::Cancel()
 {
+    m_bPrepared = false;
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;

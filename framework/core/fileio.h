@@ -50,8 +50,14 @@ public:
     BOOL Open(const char* lpszPathName);
     // FALSE once anything has failed; every later Write and the Commit then fail as well.
     BOOL Write(const void* lpBuf, std::size_t nCount);
+    // Everything of Commit that can fail before the old file is touched: writes the file to
+    // the disk and gives it its temporary name beside the target. FALSE as Commit is. Files
+    // that must change together are all prepared before the first is committed, so that a full
+    // disk or a refused name leaves every one of them as it was.
+    BOOL Prepare();
     // FALSE with the reason in GetError when the file could not be written completely; the old
-    // file is then as it was, and the temporary file is gone.
+    // file is then as it was, and the temporary file is gone. Prepares the file first unless
+    // that is done.
     BOOL Commit();
     // Drops what was written.
     void Cancel();
@@ -70,11 +76,12 @@ private:
 
     int m_fd{-1};
     int m_nError{0};
-    CString m_strTarget;    // the file to replace
-    CString m_strTemp;      // the temporary file beside it, or a name that reaches it
-    bool m_bInPlace{false}; // the target itself is open (a device, a pipe)
-    bool m_bUnnamed{false}; // the temporary file has no name yet
-    int m_nSlot{-1};        // its place in the list of names that a signal removes
+    CString m_strTarget;     // the file to replace
+    CString m_strTemp;       // the temporary file beside it, or a name that reaches it
+    bool m_bInPlace{false};  // the target itself is open (a device, a pipe)
+    bool m_bUnnamed{false};  // the temporary file has no name yet
+    bool m_bPrepared{false}; // written out, named and closed: only the rename is left
+    int m_nSlot{-1};         // its place in the list of names that a signal removes
 };
 
 // Writes nCount bytes as the whole content of lpszPathName, through a CSaveFile. FALSE with

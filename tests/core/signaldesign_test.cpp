@@ -1,9 +1,6 @@
 // The signal designer's samples, tables and file texts against values computed here another
-// way (long double, the window formulas by hand, nextafter), the files read back through the
-// program's own reader, and the generator's command line: its errors, and that it writes the
-// same bytes as the designer's code for the same settings.
-
-#include <sys/wait.h>
+// way (long double, the window formulas by hand, nextafter), and the files read back through
+// the program's own reader. The generator's command line is tested in datagen_test.cpp.
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +16,6 @@
 
 #include "tests/core/coretest.h"
 #include "fft/signaldesign.h"
-#include "tools/datagen_cmdline.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -182,6 +178,82 @@ TEST(Synthesis, NoiseIsReproducibleBySeedAndHasTheAskedRms)
     EXPECT_NEAR(sum / 1024, 0.0, 0.01);
 }
 
+// Samples whose exact value is 0 or +-1 (a whole number of quarter turns) are written so, not
+// as the rounding error of a large angle; and a frequency beyond the sampling rate makes
+// exactly the samples of the tone it aliases to.
+TEST(Synthesis, WholeQuarterTurnsAreExact)
+{
+    struct Row {
+        const char* name;
+        Settings settings;
+        int n;
+        double value;
+    };
+    Settings blackman = With({}, 1.0);
+    blackman.window = sigdesign::Window::blackman;
+    const Row rows[] = {
+        {"the shipped sine at sin(120 pi)", sigdesign::ShippedSettings(), 977, 0.0},
+        {"bin 63 at half a turn", With({Tone{63.0, true, 1.0, 0.0, false}}), 512, 0.0},
+        {"bin 256 at a quarter turn", With({Tone{256.0, true, 1.0, 0.0, false}}), 1, 1.0},
+        {"bin 256 at three quarters", With({Tone{256.0, true, 1.0, 0.0, false}}), 3, -1.0},
+        {"a cosine on bin 256", With({Tone{256.0, true, 1.0, 0.0, true}}), 1, 0.0},
+        {"half a bin", With({Tone{62.5, true, 1.0, 0.0, false}}), 512, 1.0},
+        {"a phase of 180 degrees", With({Tone{1000.0, false, 1.0, 180.0, false}}), 0, 0.0},
+        {"a phase of -90 degrees on a cosine", With({Tone{1000.0, false, 1.0, -90.0, true}}), 0, 0.0},
+        {"24425 Hz, a quarter of the rate", With({Tone{24425.0, false, 1.0, 0.0, false}}), 2, 0.0},
+        {"the Blackman window at sample 0", blackman, 0, 0.0},
+    };
+    for (const Row& r : rows) {
+        double samples[1024];
+        ASSERT_TRUE(sigdesign::Synthesize(r.settings, samples)) << r.name;
+        EXPECT_EQ(samples[r.n], r.value) << r.name;
+        EXPECT_FALSE(std::signbit(samples[r.n]) && samples[r.n] == 0.0) << r.name << ": a negative zero";
+    }
+
+    struct Alias {
+        double frequency;
+        bool inBins;
+        double same; // the frequency it aliases to
+    };
+    for (const Alias a : {Alias{6000.0 + 97700.0 * 3, false, 6000.0}, Alias{-91700.0, false, 6000.0},
+                          Alias{63.0 + 1024.0 * 5, true, 63.0}, Alias{1e308, false, std::fmod(1e308, 97700.0)},
+                          Alias{1e300, true, std::fmod(1e300, 1024.0)}}) {
+        double samples[1024];
+        double want[1024];
+        ASSERT_TRUE(sigdesign::Synthesize(With({Tone{a.frequency, a.inBins, 1.0, 0.0, false}}), samples));
+        ASSERT_TRUE(sigdesign::Synthesize(With({Tone{a.same, a.inBins, 1.0, 0.0, false}}), want));
+        for (int n = 0; n < 1024; ++n)
+            ASSERT_EQ(samples[n], want[n]) << a.frequency << (a.inBins ? " bins" : " Hz") << " at " << n;
+    }
+}
+
+// The noises and impulses that the command line adds beyond the designer's one of each.
+TEST(Synthesis, FurtherNoisesAndImpulsesAdd)
+{
+    Settings one = With({});
+    one.noiseRms = 0.1;
+    one.noiseSeed = 7;
+    Settings two = one;
+    two.moreNoise = {sigdesign::Noise{0.2, 8}};
+    two.impulse = true;
+    two.impulseAt = 3;
+    two.moreImpulses = {sigdesign::Impulse{3, 2.0}, sigdesign::Impulse{9, -1.0}};
+    double a[1024];
+    double b[1024];
+    ASSERT_TRUE(sigdesign::Synthesize(one, a));
+    ASSERT_TRUE(sigdesign::Synthesize(two, b));
+    for (int n = 0; n < 1024; ++n) {
+        // In the order the sum is made: the noises, then the impulses as given.
+        double want = 0.1 * sigdesign::NoiseAt(7, n) + 0.2 * sigdesign::NoiseAt(8, n);
+        if (n == 3)
+            want = want + 1.0 + 2.0;
+        if (n == 9)
+            want += -1.0;
+        ASSERT_EQ(b[n], static_cast<double>(static_cast<float>(want)) + 0.0) << n;
+        ASSERT_EQ(a[n], static_cast<double>(static_cast<float>(0.1 * sigdesign::NoiseAt(7, n))) + 0.0) << n;
+    }
+}
+
 TEST(Synthesis, SamplesBeyondSinglePrecisionAreRefused)
 {
     double samples[1024];
@@ -234,154 +306,6 @@ TEST(Table, VariantsAgainstTheShippedTableAndNextafter)
     }
     EXPECT_EQ(sigdesign::MoveByUlps(std::numeric_limits<float>::max(), 4), std::numeric_limits<float>::max());
     EXPECT_EQ(sigdesign::MoveByUlps(-std::numeric_limits<float>::max(), -4), -std::numeric_limits<float>::max());
-}
-
-// ---------------------------------------------------------------------------------------
-// The generator's command line
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
-}
-
-TEST(Arguments, ErrorsAreRefusedWithAReason)
-{
-    const char* const bad[] = {
-        "--bogus",
-        "--tone",
-        "--tone abc",
-        "--tone 100:1:2:3",
-        "--tone nan",
-        "--tone 1e400",
-        "--offset inf",
-        "--noise -1",
-        "--noise 0.1:-1",
-        "--noise 0.1:2147483648",
-        "--impulse 1024",
-        "--impulse -1",
-        "--impulse 3:x",
-        "--window kaiser",
-        "--table perturb:1024:1",
-        "--table perturb:3",
-        "--table perturb:3:16777217",
-        "--table sometimes",
-        "dir1 dir2",
-        "--tone 1 --tone 2 --tone 3 --tone 4 --tone 5 --tone 6 --tone 7 --tone 8 --cos-tone 9",
-    };
-    for (const char* line : bad) {
-        datagen::Arguments out;
-        std::string error;
-        EXPECT_FALSE(datagen::ParseArguments(Words(line), out, error)) << line;
-        EXPECT_FALSE(error.empty()) << line;
-    }
-}
-
-TEST(Arguments, OptionsAsTheyAreWritten)
-{
-    datagen::Arguments out;
-    std::string error;
-    ASSERT_TRUE(datagen::ParseArguments({}, out, error)) << error;
-    EXPECT_EQ(out.settings, sigdesign::ShippedSettings());
-    EXPECT_TRUE(out.folder.empty());
-
-    ASSERT_TRUE(datagen::ParseArguments(Words("--window hann out"), out, error)) << error;
-    Settings hann = sigdesign::ShippedSettings();
-    hann.window = sigdesign::Window::hann;
-    EXPECT_EQ(out.settings, hann);
-    EXPECT_EQ(out.folder, "out");
-
-    ASSERT_TRUE(datagen::ParseArguments(
-        Words("--tone 63bin --cos-tone 1000:0.5:-90 --offset +0.25 --noise 0.01:42 --impulse 3 --table perturb:7:-2"),
-        out, error))
-        << error;
-    Settings want;
-    want.tones = {Tone{63.0, true, 1.0, 0.0, false}, Tone{1000.0, false, 0.5, -90.0, true}};
-    want.offset = 0.25;
-    want.noiseRms = 0.01;
-    want.noiseSeed = 42;
-    want.impulse = true;
-    want.impulseAt = 3;
-    want.table = sigdesign::Table::perturb;
-    want.perturbRow = 7;
-    want.perturbUlps = -2;
-    EXPECT_EQ(out.settings, want);
-
-    ASSERT_TRUE(datagen::ParseArguments(Words("--offset 0"), out, error));
-    EXPECT_TRUE(out.settings.tones.empty());
-    ASSERT_TRUE(datagen::ParseArguments(Words("--help --bogus"), out, error));
-    EXPECT_TRUE(out.help);
-}
-
-// The designer's code writes these bytes; the generator, given the options that the designer
-// shows for the same settings, must write the same.
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TEST(Arguments, GeneratorWritesTheDesignersBytes)
-{
-    std::vector<Settings> rows;
-    for (const sigdesign::Preset& p : sigdesign::Presets())
-        rows.push_back(p.settings);
-    Settings busy;
-    busy.tones = {Tone{0.1, false, 1.0 / 3.0, 12.345, false}, Tone{62.5, true, 0.3, 0.0, true}};
-    busy.offset = -0.125;
-    busy.noiseRms = 0.05;
-    busy.noiseSeed = 2024;
-    busy.impulse = true;
-    busy.impulseAt = 1023;
-    busy.impulseValue = 0.5;
-    busy.window = sigdesign::Window::flattop;
-    busy.table = sigdesign::Table::perturb;
-    busy.perturbRow = 600;
-    busy.perturbUlps = 100;
-    rows.push_back(busy);
-    Settings silent = With({});
-    silent.table = sigdesign::Table::negsin;
-    silent.window = sigdesign::Window::blackman;
-    rows.push_back(silent);
-
-    for (const Settings& s : rows) {
-        const std::string options = datagen::CommandOptions(s);
-        datagen::Arguments parsed;
-        std::string error;
-        ASSERT_TRUE(datagen::ParseArguments(Words(options), parsed, error)) << options << ": " << error;
-        EXPECT_EQ(parsed.settings, s) << options;
-
-        coretest::TempDir dir;
-        const std::string command = std::string(TAVREL_DATAGEN) + " " + options + " " + dir.path().string();
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        double samples[1024];
-        double table[1024];
-        ASSERT_TRUE(sigdesign::Synthesize(s, samples));
-        sigdesign::MakeTable(s, table);
-        EXPECT_EQ(ReadAll(dir / "FloatingIn.txt"), sigdesign::FileText(samples)) << options;
-        EXPECT_EQ(ReadAll(dir / "FloatingTri.txt"), sigdesign::FileText(table)) << options;
-    }
-}
-
-TEST(Arguments, GeneratorKeepsTheTableAndRefusesBadOptionsWritingNothing)
-{
-    coretest::TempDir dir;
-    coretest::WriteFile(dir / "FloatingTri.txt", "old table\n");
-    const std::string gen = TAVREL_DATAGEN;
-    ASSERT_EQ(std::system((gen + " --table keep --tone 63bin " + dir.path().string()).c_str()), 0);
-    EXPECT_EQ(ReadAll(dir / "FloatingTri.txt"), "old table\n");
-    coretest::WriteFile(dir / "FloatingIn.txt", "old input\n");
-    const int rc = std::system((gen + " --tone 100:1e39 " + dir.path().string() + " 2>/dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(rc), 2);
-    EXPECT_EQ(ReadAll(dir / "FloatingIn.txt"), "old input\n");
-    const int bad = std::system((gen + " --window kaiser " + dir.path().string() + " 2>/dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(bad), 2);
-    EXPECT_EQ(ReadAll(dir / "FloatingIn.txt"), "old input\n");
 }
 
 } // namespace
