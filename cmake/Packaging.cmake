@@ -1,8 +1,9 @@
 # Installing Tavrel where a Linux desktop finds it, and the Debian package built from that.
 #
-#   cmake --install build [--prefix /usr]   the program, its renderer, the sample data, the
-#                                            desktop entry, the AppStream metadata, the icons,
-#                                            the manual pages, the copyright and the changelog
+#   cmake --install build [--prefix /usr]   the program, its renderer and data generator, the
+#                                            sample data, the desktop entry, the AppStream
+#                                            metadata, the icons, the manual pages, the
+#                                            copyright and the changelog
 #   cd build && cpack -G DEB                 tavrel_<version>_<arch>.deb  (`make package`)
 
 include(GNUInstallDirs)
@@ -21,10 +22,11 @@ set(TAVREL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/tavrel)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The two programs; either may not be part of a partial build. The C library's start-up
+# The program and its two tools (the renderer, and the data generator whose command the signal
+# designer shows); any may not be part of a partial build. The C library's start-up
 # objects bring the compiler's identification (.comment), which the installed programs do
 # without.
-foreach(program tavrel tavrel-render)
+foreach(program tavrel tavrel-render tavrel-datagen)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
     if(CMAKE_OBJCOPY)
@@ -71,7 +73,7 @@ function(tavrel_gzip source target)
     DEPENDS ${source} VERBATIM)
   set(tavrel_compressed ${tavrel_compressed} ${target} PARENT_SCOPE)
 endfunction()
-foreach(page tavrel tavrel-render)
+foreach(page tavrel tavrel-render tavrel-datagen)
   foreach(lang en ja)
     set(dir man1)
     set(src ${PROJECT_SOURCE_DIR}/man/${page}.1)

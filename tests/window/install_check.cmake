@@ -2,7 +2,8 @@
 # installed files alone, what a person who starts Tavrel from the desktop menu meets: the
 # desktop entry is valid and starts the program in a folder that holds both data files, and
 # the installed renderer started there reads them as it reads the ones in the source tree.
-# Also there: the manual pages in English and Japanese, the copyright file and the changelog.
+# The installed data generator writes the same data files. Also there: the manual pages in
+# English and Japanese, the copyright file and the changelog.
 set(dest ${WORK}/destdir)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -51,8 +52,23 @@ if(NOT installed STREQUAL source OR NOT n EQUAL 1025)
   message(FATAL_ERROR "the installed data gives other buffers than data/ (${n} rows)")
 endif()
 
+# The installed data generator writes the installed data files, as the designer's command
+# line promises a package user.
+execute_process(COMMAND ${dest}/usr/bin/tavrel-datagen ${WORK}/generated RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed data generator ended with '${rc}':\n${err}")
+endif()
+foreach(f FloatingIn.txt FloatingTri.txt)
+  file(SHA256 ${WORK}/generated/${f} generated)
+  file(SHA256 ${dest}${folder}/${f} installed)
+  if(NOT generated STREQUAL installed)
+    message(FATAL_ERROR "the installed data generator writes another ${f} than the installed one")
+  endif()
+endforeach()
+
 foreach(f share/man/man1/tavrel.1.gz share/man/man1/tavrel-render.1.gz share/man/ja/man1/tavrel.1.gz
-          share/man/ja/man1/tavrel-render.1.gz share/doc/tavrel/copyright share/doc/tavrel/changelog.gz)
+          share/man/ja/man1/tavrel-render.1.gz share/man/man1/tavrel-datagen.1.gz
+          share/man/ja/man1/tavrel-datagen.1.gz share/doc/tavrel/copyright share/doc/tavrel/changelog.gz)
   if(NOT EXISTS ${dest}/usr/${f})
     message(FATAL_ERROR "not installed: /usr/${f}")
   endif()

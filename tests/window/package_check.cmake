@@ -26,8 +26,9 @@ execute_process(COMMAND dpkg-deb -c ${debs} RESULT_VARIABLE rc OUTPUT_VARIABLE l
 foreach(f usr/share/tavrel/FloatingIn.txt usr/share/tavrel/FloatingTri.txt
           usr/share/man/man1/tavrel.1.gz usr/share/man/man1/tavrel-render.1.gz
           usr/share/man/ja/man1/tavrel.1.gz usr/share/man/ja/man1/tavrel-render.1.gz
+          usr/share/man/man1/tavrel-datagen.1.gz usr/share/man/ja/man1/tavrel-datagen.1.gz
           usr/share/doc/tavrel/copyright usr/share/doc/tavrel/changelog.gz
-          usr/share/applications/tavrel.desktop usr/bin/tavrel usr/bin/tavrel-render)
+          usr/share/applications/tavrel.desktop usr/bin/tavrel usr/bin/tavrel-render usr/bin/tavrel-datagen)
   if(NOT listing MATCHES " \\./${f}\n")
     message(FATAL_ERROR "the package does not hold /${f}:\n${listing}")
   endif()
@@ -45,7 +46,7 @@ endif()
 # identification.
 file(MAKE_DIRECTORY ${WORK}/root)
 execute_process(COMMAND dpkg-deb -x ${debs} ${WORK}/root)
-foreach(program tavrel tavrel-render)
+foreach(program tavrel tavrel-render tavrel-datagen)
   set(exe ${WORK}/root/usr/bin/${program})
   execute_process(COMMAND readelf --wide --dynamic --dyn-syms --section-headers --program-headers ${exe} OUTPUT_VARIABLE elf)
   if(NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" AND NOT elf MATCHES "\\(FLAGS_1\\)[^\n]*NOW")
