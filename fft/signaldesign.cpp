@@ -67,7 +67,7 @@ Settings ShippedSettings()
 std::string Check(const Settings& s)
 {
     if (s.tones.size() > static_cast<std::size_t>(kMaxTones))
-        return "at most 8 tones (1..8)";
+        return "at most 8 tones";
     // A frequency of any size is reduced to the tone it aliases to; its value in Hz need not
     // be finite.
     for (const Tone& t : s.tones)

@@ -365,7 +365,7 @@ std::string UsageText()
            "  --tone FREQ[:AMPLITUDE[:PHASE]]   add AMPLITUDE*sin(2*pi*FREQ*t + PHASE); FREQ in Hz,\n"
            "                                    or in bins with the suffix \"bin\" (63bin);\n"
            "                                    AMPLITUDE 1 and PHASE 0 degrees by default;\n"
-           "                                    repeat for more tones (1 to 8 in all)\n"
+           "                                    repeat for more tones (at most 8 in all)\n"
            "  --cos-tone FREQ[:AMPLITUDE[:PHASE]]  the same with a cosine\n"
            "  --offset V                        add the constant V; repeated, each adds\n"
            "  --noise RMS[:SEED]                add white Gaussian noise (RMS 0 or more, SEED\n"

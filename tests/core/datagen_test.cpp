@@ -335,10 +335,9 @@ TEST(Generator, ATableThatCannotBeWrittenLeavesBothOldFiles)
             std::filesystem::create_directory(dir / "FloatingTri.txt");
         } else {
             coretest::WriteFile(dir / "FloatingTri.txt", "old table\n");
-            if (!MakeUnwritable(dir / "FloatingTri.txt")) {
-                ADD_FAILURE() << r.name << ": the file system cannot make a file unwritable here";
-                continue;
-            }
+            // The folder's row has run: the rest is skipped where the test cannot make the fixture.
+            if (!MakeUnwritable(dir / "FloatingTri.txt"))
+                GTEST_SKIP() << r.name << ": the file system here cannot make a file unwritable for root";
         }
         const Outcome run = Generate({"--tone", "63bin", dir.path().string()});
         if (!r.folder)
