@@ -134,6 +134,10 @@ TEST(Arguments, OptionsAsTheyAreWritten)
     EXPECT_TRUE(out.help);
     ASSERT_TRUE(datagen::ParseArguments(Words("--version"), out, error));
     EXPECT_TRUE(out.version);
+    // A frequency of any size is the tone it aliases to, not a sample beyond single precision.
+    ASSERT_TRUE(datagen::ParseArguments(Words("--tone 1e308 --tone 1e300bin"), out, error)) << error;
+    double samples[1024];
+    EXPECT_TRUE(sigdesign::Synthesize(out.settings, samples));
     // After "--" a word that starts with a dash is the folder.
     ASSERT_TRUE(datagen::ParseArguments(Words("--tone 5 -- -out"), out, error)) << error;
     EXPECT_EQ(out.folder, "-out");

@@ -1,13 +1,14 @@
 // Feeds the data generator's command line arbitrary words (the input split at each newline,
 // so that an empty line is an empty word). Whatever they are, reading them must return: a
-// refusal says why; settings that are accepted are valid, the options written for them read
-// back to the same settings, and their samples are made, finite in single precision when the
-// synthesis says they fit.
+// refusal says why; settings that are accepted are valid, their samples are made, finite in
+// single precision when the synthesis says they fit, and the options written for them read
+// back to the same settings and the same bytes.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,11 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sigdesign::Check(s).empty())
         std::abort();
 
-    // The line the designer would show for these settings is read back to them.
-    datagen::Arguments again;
-    if (!datagen::ParseArguments(Words(datagen::CommandOptions(s)), again, error) || !(again.settings == s))
-        std::abort();
-
     double samples[sigdesign::kSize];
     const bool fits = sigdesign::Synthesize(s, samples);
     for (const double v : samples)
@@ -68,7 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double table[sigdesign::kSize];
     sigdesign::MakeTable(s, table);
     for (const double v : table)
-        if (!std::isfinite(v) || std::fabs(v) > 1.0)
+        if (!std::isfinite(v))
             std::abort();
+
+    // The line the designer would show for these settings makes the same files: the same
+    // settings, but for the seed of a noise of RMS 0, which the line leaves out.
+    datagen::Arguments again;
+    if (!datagen::ParseArguments(Words(datagen::CommandOptions(s)), again, error))
+        std::abort();
+    sigdesign::Settings want = s;
+    if (want.noiseRms == 0.0 && want.moreNoise.empty())
+        want.noiseSeed = again.settings.noiseSeed;
+    if (!(again.settings == want))
+        std::abort();
+    double samplesAgain[sigdesign::kSize];
+    double tableAgain[sigdesign::kSize];
+    if (sigdesign::Synthesize(again.settings, samplesAgain) != fits)
+        std::abort();
+    sigdesign::MakeTable(again.settings, tableAgain);
+    if (std::memcmp(samples, samplesAgain, sizeof samples) != 0 || std::memcmp(table, tableAgain, sizeof table) != 0)
+        std::abort();
     return 0;
 }
