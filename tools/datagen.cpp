@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -126,8 +127,13 @@ int main(int argc, char** argv)
     const sigdesign::Settings& s = parsed.settings;
     double input[sigdesign::kSize];
     if (!sigdesign::Synthesize(s, input)) {
-        std::fprintf(stderr, "tavrel-datagen: a sample lies beyond single precision (about 3.4e38), the precision "
-                             "in which Tavrel reads it; nothing written\n");
+        int n = 0;
+        while (n + 1 < sigdesign::kSize && std::isfinite(input[n]))
+            ++n;
+        std::fprintf(stderr,
+                     "tavrel-datagen: sample %d lies beyond single precision (about 3.4e38), the precision in which "
+                     "Tavrel reads it; nothing written\n",
+                     n);
         return kExitUsage;
     }
 

@@ -264,7 +264,8 @@ TEST(Generator, KeepsTheTableAndRefusesBadOptionsWritingNothing)
     coretest::WriteFile(dir / "FloatingIn.txt", "old input\n");
     const Outcome big = Generate({"--tone", "100:1e39", dir.path().string()});
     EXPECT_EQ(big.status, 2);
-    EXPECT_NE(big.err.find("beyond single precision"), std::string::npos) << big.err;
+    // 1e39 sin(2 pi 100 n / 97700) first passes 3.4e38 at sample 54.
+    EXPECT_NE(big.err.find("sample 54 lies beyond single precision"), std::string::npos) << big.err;
     const Outcome bad = Generate({"--window", "kaiser", dir.path().string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(ReadAll(dir / "FloatingIn.txt"), "old input\n");
