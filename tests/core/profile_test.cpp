@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,57 @@ protected:
         AfxSetMessageSink(old);
     }
 
+    // Runs that each open one of the files and then end in the same instant, as windows do at
+    // a logout, each in a process of its own; the boxes each would show, in the runs' order.
+    static std::vector<std::vector<std::string>> EndTogether(const std::vector<std::string>& files)
+    {
+        int go[2];
+        EXPECT_EQ(::pipe(go), 0);
+        std::vector<pid_t> pids;
+        std::vector<int> said;
+        for (const std::string& file : files) {
+            int out[2];
+            EXPECT_EQ(::pipe(out), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(go[1]);
+                ::close(out[0]);
+                CWinApp app("Tavrel");
+                app.SetRegistryKey(kKey);
+                app.LoadStdProfileSettings(4);
+                app.AddToRecentFileList(file.c_str());
+                char c;
+                (void)!::read(go[0], &c, 1); // every run waits here until the pipe closes
+                AfxSetMessageSink([&out](const CString& text, UINT) {
+                    (void)!::write(out[1], text.GetString(), static_cast<std::size_t>(text.GetLength()) + 1);
+                    return IDOK;
+                });
+                app.SaveStdProfileSettings();
+                ::_exit(0);
+            }
+            ::close(out[1]);
+            pids.push_back(pid);
+            said.push_back(out[0]);
+        }
+        ::close(go[0]);
+        ::usleep(2000);
+        ::close(go[1]);
+        std::vector<std::vector<std::string>> boxes;
+        for (std::size_t k = 0; k < pids.size(); ++k) {
+            std::string bytes;
+            char buf[512];
+            ssize_t n;
+            while ((n = ::read(said[k], buf, sizeof buf)) > 0)
+                bytes.append(buf, static_cast<std::size_t>(n));
+            ::close(said[k]);
+            ::waitpid(pids[k], nullptr, 0);
+            boxes.emplace_back();
+            for (std::size_t pos = 0, end; (end = bytes.find('\0', pos)) != std::string::npos; pos = end + 1)
+                boxes.back().push_back(bytes.substr(pos, end - pos));
+        }
+        return boxes;
+    }
+
     std::string m_dir;
     std::string m_path;
 };
@@ -100,36 +152,64 @@ TEST_F(ProfileFile, TwoRunsEndingAtTheSameMomentKeepBothTheirFiles)
     int lost = 0;
     for (int trial = 0; trial < 30; ++trial) {
         WriteProfile("[Recent File List]\nFile1=/earlier\n");
-        int go[2];
-        ASSERT_EQ(::pipe(go), 0);
-        pid_t pids[2];
-        for (int k = 0; k < 2; ++k) {
-            pids[k] = ::fork();
-            if (pids[k] == 0) {
-                ::close(go[1]);
-                CWinApp app("Tavrel");
-                app.SetRegistryKey(kKey);
-                app.LoadStdProfileSettings(4);
-                app.AddToRecentFileList(k == 0 ? "/first" : "/second");
-                char c;
-                (void)!::read(go[0], &c, 1); // both wait here until the pipe closes
-                app.SaveStdProfileSettings();
-                ::_exit(0);
-            }
-        }
-        ::close(go[0]);
-        ::usleep(2000);
-        ::close(go[1]);
-        for (pid_t pid : pids)
-            ::waitpid(pid, nullptr, 0);
+        const std::vector<std::vector<std::string>> boxes = EndTogether({"/first", "/second"});
         const std::string text = Read(m_path);
         const bool both = text.find("=/first\n") != std::string::npos && text.find("=/second\n") != std::string::npos &&
                           text.find("=/earlier\n") != std::string::npos;
         lost += both ? 0 : 1;
         if (!both)
             ADD_FAILURE() << "trial " << trial << ":\n" << text;
+        for (const std::vector<std::string>& said : boxes)
+            EXPECT_TRUE(said.empty()) << said[0];
     }
     EXPECT_EQ(lost, 0);
+}
+
+// The lock beside the profile cannot be had: three windows closed together still keep all
+// their files, and each says once why the lock failed.
+TEST_F(ProfileFile, ALockThatCannotBeHadIsSaidOnceAndNoRunLosesAFile)
+{
+    struct Case {
+        const char* what;
+        bool bHeld; // held by another process for longer than a run waits; else a folder
+        int trials; // a run waits ten seconds for a held lock
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the lock file a folder", false, 30,
+         "設定ファイルのロック用ファイルを使えません。フォルダーです。\n代わりに設定ファイルのフォルダーをロックして"},
+        {"a lock held by another process", true, 1, "設定ファイルのロックを、ほかの実行が 10 秒を過ぎても放しません。"},
+    };
+    const std::string lockPath = m_path + ".lock";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProfile("");
+        std::filesystem::remove_all(lockPath);
+        int holder = -1;
+        if (c.bHeld) {
+            // This process holds the lock on a descriptor of its own, as another run would.
+            holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        } else {
+            ASSERT_EQ(::mkdir(lockPath.c_str(), 0755), 0);
+        }
+        for (int trial = 0; trial < c.trials; ++trial) {
+            WriteProfile("[Recent File List]\nFile1=/earlier\n");
+            const std::vector<std::vector<std::string>> boxes = EndTogether({"/a", "/b", "/c"});
+            const std::string text = Read(m_path);
+            for (const char* kept : {"=/earlier\n", "=/a\n", "=/b\n", "=/c\n"})
+                EXPECT_NE(text.find(kept), std::string::npos) << "trial " << trial << ": " << kept << " lost\n" << text;
+            for (const std::vector<std::string>& said : boxes) {
+                EXPECT_EQ(said.size(), 1u);
+                if (said.empty())
+                    continue;
+                EXPECT_EQ(said[0].rfind(lockPath + "\n", 0), 0u) << said[0];
+                EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
+            }
+        }
+        if (holder >= 0)
+            ::close(holder);
+    }
 }
 
 // A profile just under the size that is still read, of many short lines: read at the start
