@@ -158,12 +158,12 @@ TEST_F(Profile, ASettingsLockThatCannotBeHadIsSaidOnceAndTheChangesAreKept)
     const std::string lockPath = path.toStdString() + ".lock";
     struct Case {
         const char* what;
-        bool bHeld; // held by another process for longer than a run waits; else a folder
+        bool bHeld; // held by another run for longer than a run waits; else a folder
         const char* says;
     };
     const Case cases[] = {
         {"the lock file a folder", false, "設定ファイルのロック用ファイルを使えません。フォルダーです。"},
-        {"a lock held by another process", true, "設定ファイルのロックを、ほかの実行が 10 秒を過ぎても放しません。"},
+        {"a lock held by another run", true, "設定ファイルのロックを、ほかの実行が 10 秒を過ぎても放しません。"},
     };
     const QString a = TempPath(QStringLiteral("a.txt"));
     WriteFile(a, "");
@@ -173,6 +173,7 @@ TEST_F(Profile, ASettingsLockThatCannotBeHadIsSaidOnceAndTheChangesAreKept)
         QDir().mkpath(QString::fromStdString(folder));
         int holder = -1;
         if (c.bHeld) {
+            // Held on a descriptor of the test's own, as another window's run holds it.
             holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
             ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         } else {
