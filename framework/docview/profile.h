@@ -63,9 +63,9 @@ enum class ProfileState { missing, read, problem };
 // is not a plain file, is far too large or is damaged) is described in *pstrProblem.
 ProfileState ReadProfileFile(const CString& path, ProfileText& text, CString* pstrProblem);
 
-// Makes the profile's folder and the folders above it, each that is made readable by the
-// user alone (0700); folders that are there already are left as they are. 0, or the
-// system's error number.
+// Makes the profile's folder and those above it that are missing, each readable by the user
+// alone (0700), as the base-directory rules ask of settings folders; folders that are there
+// keep their permissions. 0, or the system's error number.
 int MakeProfileFolders(const std::string& folder);
 
 // How long a run waits for a lock on the profile that another run holds. A run holds it
