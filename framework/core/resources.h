@@ -191,6 +191,11 @@ inline constexpr UINT AFX_IDP_PROFILE_UNREADABLE = 61751;
 inline constexpr UINT AFX_IDP_PROFILE_DAMAGED = 61752;
 inline constexpr UINT AFX_IDP_PROFILE_TOO_LARGE = 61753;
 inline constexpr UINT AFX_IDP_PROFILE_WRITE_FAILED = 61754;
+inline constexpr UINT AFX_IDP_PROFILE_LOCK_FOLDER = 61760;
+inline constexpr UINT AFX_IDP_PROFILE_LOCK_HELD = 61761;
+inline constexpr UINT AFX_IDP_PROFILE_UNLOCKED = 61762;
+inline constexpr UINT AFX_IDP_PROFILE_ENTRY_TOO_LONG = 61763;
+inline constexpr UINT AFX_IDP_PROFILE_WOULD_BE_TOO_LARGE = 61764;
 // The print preview: the page-count button's two texts, and the page shown in the status
 // bar (the form for one page, a line break, the form for two).
 inline constexpr UINT AFX_IDS_ONEPAGE = 61740;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -136,60 +137,103 @@ void CWinApp::SaveStdProfileSettings()
     struct stat st {};
     if (m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty() && ::lstat(path, &st) == 0)
         return; // nothing changed: the file stays as it is, byte for byte
-    int err = afx::MakeProfileFolders(AfxFolderOf(path).GetString());
+    const int err = afx::MakeProfileFolders(AfxFolderOf(path).GetString());
     if (err != 0) {
         TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
         return;
     }
-    // What is in the file now (another run of the program may have written it meanwhile);
-    // only what this run changed is written over it. Read and written under the lock, so
-    // that a run ending at the same moment writes its changes over these, not beside them.
-    const afx::ProfileLock lock(path.GetString());
-    afx::ProfileText text;
-    CString problem;
-    const afx::ProfileState state = afx::ReadProfileFile(path, text, &problem);
-    if (state == afx::ProfileState::problem) {
-        TellProfileProblem(problem);
-        return;
-    }
-    const bool fresh = state == afx::ProfileState::missing;
-    if (!fresh && m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty())
-        return;
+    // Reads the file and writes this run's changes over it: an empty text, or the problem.
+    const auto writeChanges = [this, &path, pagesChanged]() -> CString {
+        // What is in the file now (another run of the program may have written it meanwhile);
+        // only what this run changed is written over it, under the lock, so that a run ending at
+        // the same moment writes its changes over these, not beside them.
+        afx::ProfileText text;
+        CString problem;
+        const afx::ProfileState state = afx::ReadProfileFile(path, text, &problem);
+        if (state == afx::ProfileState::problem)
+            return problem;
+        const bool fresh = state == afx::ProfileState::missing;
+        if (!fresh && m_recentChanges.empty() && !pagesChanged && m_profileWritten.empty())
+            return CString();
 
-    std::vector<CString> list = RecentFilesOf(text, m_nMaxMRU);
-    if (fresh) {
-        list = m_recentFiles;
-    } else {
-        for (const auto& [bAdded, file] : m_recentChanges) {
-            std::erase(list, file);
-            if (bAdded)
-                list.insert(list.begin(), file);
+        // A file this run would add to the list can be long enough (a path of many folders) to
+        // take the profile past the size that is read at the next start. It is left out, the
+        // longest first, until the rest fits: what is written is always read again.
+        const std::vector<CString> before = fresh ? std::vector<CString>() : RecentFilesOf(text, m_nMaxMRU);
+        std::vector<CString> refused;
+        std::vector<CString> list;
+        std::string bytes;
+        for (;;) {
+            list = fresh ? m_recentFiles : before;
+            if (!fresh) {
+                for (const auto& [bAdded, file] : m_recentChanges) {
+                    if (std::find(refused.begin(), refused.end(), file) != refused.end())
+                        continue;
+                    std::erase(list, file);
+                    if (bAdded)
+                        list.insert(list.begin(), file);
+                }
+            }
+            for (const CString& file : refused)
+                std::erase(list, file);
+            if (list.size() > m_nMaxMRU)
+                list.resize(m_nMaxMRU);
+            afx::ProfileText out = text;
+            if (fresh || !m_recentChanges.empty()) {
+                for (std::size_t i = 0; i < list.size(); ++i)
+                    out.Set(kRecentSection, EntryName(i + 1), list[i].GetString());
+                for (std::size_t i = list.size() + 1; i <= 16; ++i)
+                    out.Remove(kRecentSection, EntryName(i));
+            }
+            if (fresh || pagesChanged)
+                out.Set(kSettingsSection, kPreviewPages, std::to_string(m_nNumPreviewPages));
+            for (const auto& [where, value] : m_profileWritten)
+                out.Set(where.first, where.second, value);
+            bytes = out.Text();
+            if (bytes.size() <= afx::kMaxProfileSize)
+                break;
+            const CString* longest = nullptr;
+            for (const CString& file : list)
+                if (std::find(before.begin(), before.end(), file) == before.end() &&
+                    (longest == nullptr || file.GetLength() > longest->GetLength()))
+                    longest = &file;
+            if (longest == nullptr)
+                return AfxFormatString1(AFX_IDP_PROFILE_WOULD_BE_TOO_LARGE, path);
+            refused.push_back(*longest);
         }
-        if (list.size() > m_nMaxMRU)
-            list.resize(m_nMaxMRU);
-    }
-    if (fresh || !m_recentChanges.empty()) {
-        for (std::size_t i = 0; i < list.size(); ++i)
-            text.Set(kRecentSection, EntryName(i + 1), list[i].GetString());
-        for (std::size_t i = list.size() + 1; i <= 16; ++i)
-            text.Remove(kRecentSection, EntryName(i));
-    }
-    if (fresh || pagesChanged)
-        text.Set(kSettingsSection, kPreviewPages, std::to_string(m_nNumPreviewPages));
-    for (const auto& [where, value] : m_profileWritten)
-        text.Set(where.first, where.second, value);
 
-    const std::string bytes = text.Text();
-    AfxWriteWholeFile(path, bytes.data(), bytes.size(), &err);
-    if (err != 0) {
-        TellProfileProblem(AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(err)));
-        return;
+        int nWriteError = 0;
+        AfxWriteWholeFile(path, bytes.data(), bytes.size(), &nWriteError);
+        if (nWriteError != 0)
+            return AfxFormatString2(AFX_IDP_PROFILE_WRITE_FAILED, path, AfxFileErrorReason(nWriteError));
+        m_recentFiles = std::move(list);
+        m_recentChanges.clear();
+        m_nSavedPreviewPages = m_nNumPreviewPages;
+        m_strProfileRead = bytes;
+        m_profileWritten.clear();
+        if (!refused.empty())
+            return AfxFormatString2(AFX_IDP_PROFILE_ENTRY_TOO_LONG, path, std::to_string(refused.size()).c_str());
+        return CString();
+    };
+
+    // Said once the lock is let go: a box stays up for as long as the user leaves it, and a
+    // run that ends meanwhile waits for the lock, not for the box.
+    CString problem;
+    {
+        const afx::ProfileLock lock(path.GetString());
+        problem = writeChanges();
+        // A lock that could not be had is said when nothing worse is.
+        if (problem.IsEmpty() && lock.LockFileError() != 0) {
+            const char* lockPath = lock.LockFilePath().c_str();
+            if (lock.LockFileError() == EWOULDBLOCK)
+                problem = AfxFormatString1(AFX_IDP_PROFILE_LOCK_HELD, lockPath);
+            else
+                problem = AfxFormatString2(lock.IsFolderLock() ? AFX_IDP_PROFILE_LOCK_FOLDER : AFX_IDP_PROFILE_UNLOCKED,
+                                           lockPath, AfxFileErrorReason(lock.LockFileError()));
+        }
     }
-    m_recentFiles = std::move(list);
-    m_recentChanges.clear();
-    m_nSavedPreviewPages = m_nNumPreviewPages;
-    m_strProfileRead = bytes;
-    m_profileWritten.clear();
+    if (!problem.IsEmpty())
+        TellProfileProblem(problem);
 }
 
 UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)

@@ -14,9 +14,6 @@
 
 namespace afx {
 namespace {
-// No real profile comes near this size; a larger file is treated as damaged.
-constexpr std::size_t kMaxProfileSize = 1024 * 1024;
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -317,21 +314,43 @@ std::string ProfileText::Text() const
     return out;
 }
 
-ProfileLock::ProfileLock(const std::string& profilePath)
+namespace {
+// Takes the exclusive lock of fd, waiting while another holds it, for at most the wait: 0, or
+// EWOULDBLOCK when the wait ran out, or the system's error number.
+int LockWithinTheWait(int fd)
 {
-    const std::string lockPath = profilePath + ".lock";
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kProfileLockWaitSeconds);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-            ::close(fd);
-            return;
-        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        if (std::chrono::steady_clock::now() > deadline)
+            return EWOULDBLOCK;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    m_fd = fd;
+    return 0;
+}
+} // namespace
+
+ProfileLock::ProfileLock(const std::string& profilePath) : m_strLockPath(profilePath + ".lock")
+{
+    m_fd = ::open(m_strLockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    m_nLockFileError = m_fd < 0 ? errno : LockWithinTheWait(m_fd);
+    if (m_nLockFileError == 0)
+        return;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    // The folder holds the profile (it was made before the lock is taken); every run that
+    // finds the lock file unusable takes its lock instead.
+    const std::size_t slash = profilePath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : profilePath.substr(0, slash);
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0 && LockWithinTheWait(m_fd) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    m_bFolder = m_fd >= 0;
 }
 
 ProfileLock::~ProfileLock()
@@ -396,7 +415,7 @@ int MakeProfileFolders(const std::string& folder)
         if (pos < folder.size() && folder[pos] != '/')
             continue;
         const std::string part = folder.substr(0, pos);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return errno;
     }
     struct stat st {};

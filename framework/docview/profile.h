@@ -11,6 +11,7 @@
 #include "framework/core/cstring.h"
 #include "framework/core/types.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,21 +53,33 @@ private:
 // backslash escapes.
 std::string ProfileEscape(const std::string& value);
 
+// The largest profile file that is read: no real profile comes near it, and a larger file is
+// treated as damaged. Nothing larger is ever written.
+inline constexpr std::size_t kMaxProfileSize = 1024 * 1024;
+
 // Reading the profile file: it is not there, it was read, or there is a problem with it.
 enum class ProfileState { missing, read, problem };
 // The profile file's text as it is now, read into text. A problem (the file cannot be read,
 // is not a plain file, is far too large or is damaged) is described in *pstrProblem.
 ProfileState ReadProfileFile(const CString& path, ProfileText& text, CString* pstrProblem);
 
-// Makes the profile's folder and the folders above it; 0, or the system's error number.
+// Makes the profile's folder and those above it that are missing, each readable by the user
+// alone (0700), as the base-directory rules ask of settings folders; folders that are there
+// keep their permissions. 0, or the system's error number.
 int MakeProfileFolders(const std::string& folder);
+
+// How long a run waits for a lock on the profile that another run holds. A run holds it
+// only while it reads and writes the file, never while a box is up.
+inline constexpr int kProfileLockWaitSeconds = 10;
 
 // The exclusive lock on a profile file, held for as long as this object lives: runs of the
 // program that end at the same moment (two windows at a logout) then apply their changes
 // one after the other, each over what the other wrote. The lock is on a file of its own
-// beside the profile (the profile itself is replaced at every write), which stays there. A
-// lock that cannot be had (a folder that cannot be written, a lock held for ten seconds by
-// a run that hangs) is gone without: the changes are still written.
+// beside the profile (the profile itself is replaced at every write), which stays there.
+// When that lock cannot be had (the lock file cannot be opened, is a folder, or another run
+// holds its lock past the wait), the lock of the profile's folder is taken in its place, so
+// that runs which fail on the lock file in the same way still take turns. The changes are
+// written either way; what stood in the way is for the user to hear.
 class ProfileLock {
 public:
     explicit ProfileLock(const std::string& profilePath);
@@ -74,8 +87,19 @@ public:
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
 
+    // What kept the lock file's lock from this run: 0 when it was had, EWOULDBLOCK when
+    // another run held it for the whole wait, else the system's error number.
+    int LockFileError() const { return m_nLockFileError; }
+    // TRUE when the folder's lock is held in place of the lock file's; FALSE when this run
+    // holds the lock file's lock, or no lock at all.
+    BOOL IsFolderLock() const { return m_bFolder ? TRUE : FALSE; }
+    const std::string& LockFilePath() const { return m_strLockPath; }
+
 private:
+    std::string m_strLockPath;
     int m_fd{-1};
+    int m_nLockFileError{0};
+    bool m_bFolder{false};
 };
 
 } // namespace afx

@@ -1,6 +1,9 @@
 // The profile at the ends of runs of the program: the recent files and the preview setting
-// kept, a settings file that cannot be used or written, two runs at once.
+// kept, a settings file that cannot be used or written, a lock on it that cannot be had, two
+// runs at once.
 #include "documenttest.h"
+
+#include <sys/file.h>
 
 class Profile : public Document {};
 
@@ -143,6 +146,62 @@ TEST_F(Profile, ASettingsFileThatCannotBeWrittenIsSaidWithTheReason)
     EXPECT_NE(boxes[0].find("設定ファイルに書き込めませんでした。"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("パスの途中にフォルダーではないものがあります。"), std::string::npos)
         << boxes[0]; // the reason
+}
+
+// The lock beside the settings file cannot be had at the end: the changes are written all the
+// same, and the box that says why comes up once, after the lock is let go, so that another
+// window closing meanwhile waits only for the write, not for the user.
+TEST_F(Profile, ASettingsLockThatCannotBeHadIsSaidOnceAndTheChangesAreKept)
+{
+    const QString path = m_config + "/" + kRegistryKey + "/Tavrel.conf";
+    const std::string folder = QFileInfo(path).absolutePath().toStdString();
+    const std::string lockPath = path.toStdString() + ".lock";
+    struct Case {
+        const char* what;
+        bool bHeld; // held by another run for longer than a run waits; else a folder
+        const char* says;
+    };
+    const Case cases[] = {
+        {"the lock file a folder", false, "設定ファイルのロック用ファイルを使えません。フォルダーです。"},
+        {"a lock held by another run", true, "設定ファイルのロックを、ほかの実行が 10 秒を過ぎても放しません。"},
+    };
+    const QString a = TempPath(QStringLiteral("a.txt"));
+    WriteFile(a, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(folder)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(folder));
+        int holder = -1;
+        if (c.bHeld) {
+            // Held on a descriptor of the test's own, as another window's run holds it.
+            holder = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        } else {
+            QDir().mkpath(QString::fromStdString(lockPath));
+        }
+        ASSERT_TRUE(Start());
+        theApp.OpenDocumentFile(a.toUtf8().constData());
+        // Whether the folder, whose lock a run takes when the lock file's cannot be had, is
+        // free while the box is up.
+        std::vector<std::pair<std::string, bool>> boxes;
+        const AfxMessageSink old = AfxSetMessageSink([&boxes, &folder](const CString& text, UINT) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool bFree = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            boxes.emplace_back(text.GetString(), bFree);
+            return IDOK;
+        });
+        EXPECT_EQ(Stop(), 0);
+        AfxSetMessageSink(old);
+        if (holder >= 0)
+            ::close(holder);
+        EXPECT_NE(ReadFile(path).indexOf("File1=" + a.toUtf8() + "\n"), -1) << ReadFile(path).toStdString();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first.rfind(lockPath + "\n", 0), 0u) << boxes[0].first;
+        EXPECT_NE(boxes[0].first.find(c.says), std::string::npos) << boxes[0].first;
+        EXPECT_TRUE(boxes[0].second) << "the box came up while the lock was held";
+    }
 }
 
 // Two runs at once: each writes back only what it changed, over what the file holds then.
