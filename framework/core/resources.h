@@ -191,6 +191,8 @@ inline constexpr UINT AFX_IDP_PROFILE_UNREADABLE = 61751;
 inline constexpr UINT AFX_IDP_PROFILE_DAMAGED = 61752;
 inline constexpr UINT AFX_IDP_PROFILE_TOO_LARGE = 61753;
 inline constexpr UINT AFX_IDP_PROFILE_WRITE_FAILED = 61754;
+// Save with nothing to write, over a file that holds something: the question first.
+inline constexpr UINT AFX_IDP_ASK_EMPTY_SAVE = 61755;
 // The print preview: the page-count button's two texts, and the page shown in the status
 // bar (the form for one page, a line break, the form for two).
 inline constexpr UINT AFX_IDS_ONEPAGE = 61740;
