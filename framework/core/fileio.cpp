@@ -80,6 +80,52 @@ CString AfxFolderOf(const char* lpszPathName)
 }
 
 // ---------------------------------------------------------------------------------------
+// Folders
+
+int AfxFolderError(const char* lpszFolder, BOOL bWrite)
+{
+    if (lpszFolder == nullptr || *lpszFolder == '\0')
+        return ENOENT;
+    struct stat st {};
+    if (::stat(lpszFolder, &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    if (::faccessat(AT_FDCWD, lpszFolder, bWrite ? (W_OK | X_OK) : X_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
+BOOL AfxCurrentFolderIsGone(CString* pstrName)
+{
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd != nullptr || errno != ENOENT) {
+        std::free(cwd);
+        return FALSE;
+    }
+    // The system still names the folder, with a mark that it is gone.
+    std::string name;
+    std::vector<char> link(PATH_MAX + 1);
+    const ssize_t n = ::readlink("/proc/self/cwd", link.data(), link.size() - 1);
+    if (n > 0) {
+        name.assign(link.data(), static_cast<std::size_t>(n));
+        const std::string mark = " (deleted)";
+        if (name.size() > mark.size() && name.compare(name.size() - mark.size(), mark.size(), mark) == 0)
+            name.resize(name.size() - mark.size());
+    }
+    if (pstrName != nullptr)
+        *pstrName = CString(name);
+    return TRUE;
+}
+
+int AfxSetCurrentFolder(const char* lpszFolder)
+{
+    if (lpszFolder == nullptr || *lpszFolder == '\0')
+        return ENOENT;
+    return ::chdir(lpszFolder) == 0 ? 0 : errno;
+}
+
+// ---------------------------------------------------------------------------------------
 // Reasons
 
 CString AfxFileErrorReason(int err)

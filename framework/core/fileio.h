@@ -21,6 +21,16 @@ CString AfxFileNameOf(const char* lpszPathName);
 // The folder part, without the last slash: "/" for a file in the root, "." for a bare name.
 CString AfxFolderOf(const char* lpszPathName);
 
+// Whether the program (as the user it runs as) can enter lpszFolder, or with bWrite also make
+// files in it: 0, or the system's error number (ENOENT not there, ENOTDIR not a folder,
+// EACCES not allowed, EROFS a read-only file system).
+int AfxFolderError(const char* lpszFolder, BOOL bWrite);
+// Whether the current folder has been deleted while the program was in it; *pstrName is then
+// the absolute name it had (as far as the system still knows it).
+BOOL AfxCurrentFolderIsGone(CString* pstrName);
+// Makes lpszFolder the current folder: 0, or the system's error number.
+int AfxSetCurrentFolder(const char* lpszFolder);
+
 // Why a file could not be opened, read or written, for the system's error number err: one
 // sentence of the program's messages (from the framework's string table), such as
 // "アクセスが拒否されました。"; the system's own wording for a number it has no sentence for.
