@@ -69,44 +69,39 @@ std::string Names(const std::vector<std::string>& names)
     return text;
 }
 
-// One file of the set, with its temporary file while it is written.
+// One file of the set: its name as the messages say it, where it goes, and what it holds.
 struct Output {
     std::string name; // as the messages name it: FloatingIn.txt
     std::string path;
     std::string text;
-    std::unique_ptr<CSaveFile> file{std::make_unique<CSaveFile>()};
 };
 
-// Writes the files as one set: every one is written, synced and named beside its target
-// before the first is put in place, so that any failure up to then leaves all the old files.
-// Only a rename refused after another succeeded can leave the set half-replaced; the message
-// then names what was replaced.
-int WriteSet(std::vector<Output>& outputs)
+// Writes the files as one set, through the framework's writer of sets: every one is written
+// and synced beside its target before the first is put in place, and one that cannot be put
+// in place gives the ones before it their old files back, so that a failure leaves all the
+// old files. The message names what changed, which is nothing unless the system refused to
+// take a change back.
+int WriteSet(const std::vector<Output>& outputs)
 {
-    std::vector<std::string> all;
+    std::vector<AFX_FILE_TO_WRITE> files;
     for (const Output& o : outputs)
-        all.push_back(o.name);
-    const std::string untouched =
-        all.size() == 1 ? all[0] + " is as it was" : "nothing was replaced: " + Names(all) + " are as they were";
-    for (Output& o : outputs) {
-        CSaveFile& f = *o.file;
-        if (!f.Open(o.path.c_str()) || !f.Write(o.text.data(), o.text.size()) || !f.Prepare())
-            return Fail(o.path + ": " + std::strerror(f.GetError()) + "; " + untouched);
-    }
-    std::vector<std::string> replaced;
-    for (Output& o : outputs) {
-        if (!o.file->Commit()) {
-            std::vector<std::string> kept;
-            for (const Output& k : outputs)
-                if (&k >= &o)
-                    kept.push_back(k.name);
-            return Fail(o.path + ": " + std::strerror(o.file->GetError()) + "; " + Names(replaced) +
-                        (replaced.size() == 1 ? " was" : " were") + " replaced, " + Names(kept) +
-                        (kept.size() == 1 ? " is" : " are") + " as it was");
-        }
-        replaced.push_back(o.name);
-    }
-    return kExitOk;
+        files.push_back({o.path.c_str(), o.text.data(), o.text.size()});
+    std::size_t failed = 0;
+    int err = 0;
+    std::unique_ptr<bool[]> changed{new bool[outputs.size()]()};
+    if (AfxWriteFilesTogether(files.data(), files.size(), &failed, &err, changed.get()))
+        return kExitOk;
+    std::vector<std::string> replaced, kept;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        (changed[i] ? replaced : kept).push_back(outputs[i].name);
+    std::string what;
+    if (replaced.empty())
+        what = kept.size() == 1 ? kept[0] + " is as it was"
+                                : "nothing was replaced: " + Names(kept) + " are as they were";
+    else
+        what = Names(replaced) + (replaced.size() == 1 ? " was" : " were") + " replaced" +
+               (kept.empty() ? std::string() : ", " + Names(kept) + (kept.size() == 1 ? " is as it was" : " are as they were"));
+    return Fail(outputs[failed < outputs.size() ? failed : 0].path + ": " + std::strerror(err) + "; " + what);
 }
 } // namespace
 

@@ -302,7 +302,7 @@ void CSignalDesignDlg::ReadKeptTable()
     // What the load will leave in the view's table: the file's values from the start, and
     // the view's own values from where the file ends or stops being numbers.
     std::copy(m_pView->m_dTrig, m_pView->m_dTrig + sigdesign::kSize, m_dKeptTable);
-    if (std::FILE* fp = std::fopen(kTableFile, "r")) {
+    if (std::FILE* fp = std::fopen(InFolder(kTableFile), "r")) {
         for (int n = 0; n < sigdesign::kSize; ++n) {
             float v = 0.0f;
             if (std::fscanf(fp, "%f", &v) != 1)
@@ -405,54 +405,104 @@ void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
 // ---------------------------------------------------------------------------------------
 // Writing and loading
 
-int CSignalDesignDlg::WriteFiles()
+CString CSignalDesignDlg::Folder() const
 {
+    if (!m_strFolder.IsEmpty())
+        return m_strFolder;
+    return AfxFullPath(".");
+}
+
+CString CSignalDesignDlg::InFolder(const char* lpszName) const
+{
+    return m_strFolder.IsEmpty() ? CString(lpszName) : m_strFolder + "/" + lpszName;
+}
+
+void CSignalDesignDlg::ForgetChosenFolder()
+{
+    if (m_strFolder.IsEmpty())
+        return;
+    m_strFolder.Empty();
+    // The table that is kept is again the current folder's.
+    m_bKeptTableRead = FALSE;
+    Recompute();
+}
+
+int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
+{
+    // First the folder itself: one that is gone, cannot be entered or cannot be written gets
+    // nothing, and the person hears why before another is offered.
+    CString gone;
+    if (m_strFolder.IsEmpty() && AfxCurrentFolderIsGone(&gone)) {
+        *pstrWhy = gone + "\n今のフォルダは削除されているため、ファイルを書き込めません。";
+        return -1;
+    }
+    if (!m_strFolder.IsEmpty()) {
+        if (const int err = AfxFolderError(m_strFolder, FALSE)) {
+            *pstrWhy = m_strFolder + "\nこのフォルダを開けません。" + AfxFileErrorReason(err);
+            return -1;
+        }
+    }
+    const CString folder = Folder();
+    const int folderError = AfxFolderError(m_strFolder.IsEmpty() ? "." : m_strFolder.GetString(), TRUE);
+    if (folderError == EACCES || folderError == EPERM || folderError == EROFS) {
+        *pstrWhy = folder + "\nこのフォルダにはファイルを書き込めません。" + AfxFileErrorReason(folderError);
+        return -1;
+    }
+
     const bool withTable = m_settings.table != sigdesign::Table::keep;
     std::vector<const char*> names{kInputFile};
     if (withTable)
         names.push_back(kTableFile);
-
+    std::vector<CString> paths;
+    bool existed[2] = {false, false};
     CString there;
-    for (const char* name : names)
-        if (Exists(name))
-            there += there.IsEmpty() ? CString(name) : CString(" と ") + name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        paths.push_back(InFolder(names[i]));
+        existed[i] = Exists(paths[i]);
+        if (existed[i])
+            there += there.IsEmpty() ? CString(names[i]) : CString(" と ") + names[i];
+    }
     if (!there.IsEmpty()) {
-        const CString question = AfxFullPath(".") + "\n" + there + " は既にあります。置き換えますか?";
+        const CString question = folder + "\n" + there + " は既にあります。置き換えますか?";
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
 
+    // Every file is written and checked before either is put in place: a full disk, a file
+    // that cannot be written or a folder of that name leaves both old files.
     const std::string texts[2] = {sigdesign::FileText(m_dSamples), withTable ? sigdesign::FileText(m_dTable) : ""};
-    CSaveFile files[2];
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!files[i].Open(names[i])) {
-            const int err = files[i].GetError();
-            if (err == EACCES || err == EPERM || err == EROFS)
-                return -1;
-            AfxMessageBox(CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" +
-                              AfxFileErrorReason(err),
-                          MB_OK | MB_ICONEXCLAMATION);
-            return 0;
-        }
-    }
-    // Both texts go out before either file is put in place, so a full disk stops the pair
-    // before anything has changed.
+    AFX_FILE_TO_WRITE files[2];
     for (std::size_t i = 0; i < names.size(); ++i)
-        files[i].Write(texts[i].data(), texts[i].size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (files[i].GetError() == 0 && files[i].Commit())
-            continue;
-        const int err = files[i].GetError();
-        CString message =
-            CString(names[i]) + " を書き込めませんでした。元のファイルはそのままです。\n" + AfxFileErrorReason(err);
-        if (i > 0)
-            message += CString("\n") + names[0] + " は新しい内容に置き換わっています。";
-        for (std::size_t j = i + 1; j < names.size(); ++j)
-            files[j].Cancel();
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        return 0;
+        files[i] = {paths[i].GetString(), texts[i].data(), texts[i].size()};
+    std::size_t failed = 0;
+    int err = 0;
+    bool changed[2] = {false, false};
+    if (AfxWriteFilesTogether(files, names.size(), &failed, &err, changed))
+        return 1;
+    if (err == EACCES || err == EPERM || err == EROFS) {
+        // The folder may be written (seen above), so it is the file: read-only, or another's.
+        *pstrWhy = folder + "\n" + names[failed] + " は書き込みが許可されていないため、置き換えられません。";
+        return -1;
     }
-    return 1;
+    // What the failure leaves, file by file: as it was (or not made), or, should the system
+    // have refused to take a change back, new.
+    std::vector<CString> groups[3];
+    for (std::size_t i = 0; i < names.size(); ++i)
+        groups[changed[i] ? 2 : existed[i] ? 0 : 1].emplace_back(names[i]);
+    const char* const states[3] = {"元のままです。", "作成していません。", "新しい内容に置き換わっています。"};
+    CString message = folder + "\n" + names[failed] + " を書き込めませんでした。" + AfxFileErrorReason(err);
+    for (int g = 0; g < 3; ++g) {
+        if (groups[g].empty())
+            continue;
+        message += "\n" + groups[g][0];
+        if (groups[g].size() > 1)
+            message += " と " + groups[g][1] + " は、どちらも";
+        else
+            message += " は";
+        message += states[g];
+    }
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 BOOL CSignalDesignDlg::WriteAndLoad()
@@ -463,20 +513,36 @@ BOOL CSignalDesignDlg::WriteAndLoad()
         return FALSE;
     }
     for (;;) {
-        const int result = WriteFiles();
+        CString why;
+        const int result = WriteFiles(&why);
         if (result == 1)
             break;
-        if (result == 0)
+        if (result == 0 || AfxMessageBox(why + "\n別のフォルダを選びますか?", MB_YESNO | MB_ICONWARNING) != IDYES) {
+            ForgetChosenFolder();
             return FALSE;
-        const CString folder = AfxFullPath(".");
-        if (AfxMessageBox(folder + "\nこのフォルダにはファイルを書き込めません。別のフォルダを選びますか?",
-                          MB_YESNO | MB_ICONWARNING) != IDYES)
+        }
+        const CString chosen = AfxChooseFolder("書き込むフォルダの選択", Folder());
+        if (chosen.IsEmpty()) {
+            ForgetChosenFolder();
             return FALSE;
-        if (AfxChooseFolder("書き込むフォルダの選択", folder).IsEmpty())
-            return FALSE;
-        // The table that is kept is now the one in the new folder.
+        }
+        // The table that is kept is now the one in the folder chosen.
+        m_strFolder = chosen;
         m_bKeptTableRead = FALSE;
         Recompute();
+    }
+    // Written into a folder chosen: it becomes the current folder, where the load reads.
+    if (!m_strFolder.IsEmpty()) {
+        const CString folder = m_strFolder;
+        m_strFolder.Empty();
+        if (const int err = AfxSetCurrentFolder(folder)) {
+            AfxMessageBox(folder + "\nファイルは書き込みましたが、このフォルダに移れないため読み込んでいません。" +
+                              AfxFileErrorReason(err),
+                          MB_OK | MB_ICONEXCLAMATION);
+            m_bKeptTableRead = FALSE;
+            Recompute();
+            return FALSE;
+        }
     }
     m_pView->OnFftLoadInputs();
     return TRUE;

@@ -42,8 +42,10 @@ public:
     CString GetCommandLine() const;
 
     // Writes the files into the current folder and loads them, as the button does: asks
-    // before replacing a file, offers another folder when this one cannot be written. TRUE
-    // when the files were written and loaded.
+    // before replacing a file, offers another folder when this one cannot be written (saying
+    // why), and makes the folder chosen the current one only once the files are written
+    // there. Either both files are written or neither changes. TRUE when the files were
+    // written and loaded.
     BOOL WriteAndLoad();
 
     void OnInitForm() override;
@@ -62,17 +64,26 @@ private:
     void ReadFields();
     void WriteFields();
     void Recompute();
-    // The table that "keep" leaves in place: the current folder's file, as the load reads it.
+    // The table that "keep" leaves in place: the file of the folder to write to, as the load
+    // reads it.
     void ReadKeptTable();
-    // One write attempt in the current folder: 1 written, 0 stopped (told or declined), -1 the
-    // folder cannot be written.
-    int WriteFiles();
+    // The folder to write to: the one chosen in place of the current folder, else the current
+    // folder; and a file's name there.
+    CString Folder() const;
+    CString InFolder(const char* lpszName) const;
+    // Goes back to writing into the current folder (a chosen one declined or given up).
+    void ForgetChosenFolder();
+    // One write attempt in the folder to write to: 1 written, 0 stopped (told or declined), -1
+    // nothing can be written there, with the reason (what to say before offering another
+    // folder) in *pstrWhy.
+    int WriteFiles(CString* pstrWhy);
 
     CTavrelView* m_pView;
     sigdesign::Settings m_settings;
     BOOL m_bDb{FALSE};
     BOOL m_bFits{TRUE}; // every sample fits single precision
     BOOL m_bKeptTableRead{FALSE};
+    CString m_strFolder; // a folder chosen to write to, not yet the current folder
     alignas(64) double m_dSamples[sigdesign::kSize]{};
     alignas(64) double m_dTable[sigdesign::kSize]{};
     alignas(64) double m_dKeptTable[sigdesign::kSize]{};

@@ -20,6 +20,7 @@ constinit const AFX_STRING_ENTRY frameworkStrings[] = {
     {AFX_IDP_FAILED_TO_OPEN_DOC, "%1\nこのファイルを開けませんでした。%2"},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "%1\nこのファイルに保存できませんでした。元のファイルは変更されていません。%2"},
     {AFX_IDP_FAILED_TO_SAVE_NEW_DOC, "%1\nこのファイルに保存できませんでした。ファイルは作成されていません。%2"},
+    {AFX_IDP_ASK_EMPTY_SAVE, "%1\nこのファイルには %2 バイトのデータがあります。このドキュメントには保存する内容がないため、上書きするとファイルは空になります。\n上書きしますか?"},
     {AFX_IDP_PROFILE_UNREADABLE, "%1\n設定ファイルを読み込めません。%2\nファイルはそのままにして、この実行では使いません。"},
     {AFX_IDP_PROFILE_DAMAGED, "%1\n設定ファイルが壊れているため読み込めません。ファイルはそのままにして、この実行では使いません。"},
     {AFX_IDP_PROFILE_TOO_LARGE, "%1\n設定ファイルが大きすぎます (1 MiB を超えています)。壊れているものとみなし、読み込みも上書きもしません。"},

@@ -191,6 +191,8 @@ inline constexpr UINT AFX_IDP_PROFILE_UNREADABLE = 61751;
 inline constexpr UINT AFX_IDP_PROFILE_DAMAGED = 61752;
 inline constexpr UINT AFX_IDP_PROFILE_TOO_LARGE = 61753;
 inline constexpr UINT AFX_IDP_PROFILE_WRITE_FAILED = 61754;
+// Save with nothing to write, over a file that holds something: the question first.
+inline constexpr UINT AFX_IDP_ASK_EMPTY_SAVE = 61755;
 inline constexpr UINT AFX_IDP_PROFILE_LOCK_FOLDER = 61760;
 inline constexpr UINT AFX_IDP_PROFILE_LOCK_HELD = 61761;
 inline constexpr UINT AFX_IDP_PROFILE_UNLOCKED = 61762;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ struct CFile::Impl {
     int fd{-1};
     CSaveFile save;
     bool saving{false};
+    unsigned long long written{0};
 };
 
 CFile::CFile() : m_pImpl(new Impl) {}
@@ -110,10 +112,13 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
 
 BOOL CFile::Write(const void* lpBuf, UINT nCount)
 {
-    if (!m_pImpl->saving)
+    if (!m_pImpl->saving || !m_pImpl->save.Write(lpBuf, nCount))
         return FALSE;
-    return m_pImpl->save.Write(lpBuf, nCount);
+    m_pImpl->written += nCount;
+    return TRUE;
 }
+
+unsigned long long CFile::GetLength() const { return m_pImpl->written; }
 
 // ---------------------------------------------------------------------------------------
 // CDocument
@@ -198,6 +203,17 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
     }
     CArchive ar(&file, CArchive::store);
     Serialize(ar);
+    // A save that writes nothing would empty a file that holds something (a data file opened
+    // to point the program at its folder): the user says first, unless the file dialog has
+    // just asked whether to replace it. No leaves the file as it was.
+    struct stat old {};
+    if (file.GetLength() == 0 && !m_bReplaceAsked && lpszPathName != nullptr && ::stat(lpszPathName, &old) == 0 &&
+        S_ISREG(old.st_mode) && old.st_size > 0) {
+        const CString size(std::to_string(static_cast<long long>(old.st_size)));
+        if (AfxMessageBox(AfxFormatString2(AFX_IDP_ASK_EMPTY_SAVE, lpszPathName, size),
+                          MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+            return FALSE;
+    }
     if (!file.Commit(&reason)) {
         AfxMessageBox(AfxFormatString2(nFailed, lpszPathName, reason), MB_ICONEXCLAMATION);
         return FALSE;
@@ -222,6 +238,7 @@ void CDocument::OnFileSaveAs() { DoSave(nullptr); }
 BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
 {
     CString newName = lpszPathName;
+    m_bReplaceAsked = FALSE;
     if (newName.IsEmpty()) {
         // Ask for a name: the file dialog in the document's folder, proposing its title.
         const QString chosen =
@@ -229,8 +246,12 @@ BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
         if (chosen.isEmpty())
             return FALSE;
         newName = afx::FromQString(chosen);
+        // The dialog asks before it gives the name of a file that is there.
+        m_bReplaceAsked = TRUE;
     }
-    if (!OnSaveDocument(newName))
+    const BOOL saved = OnSaveDocument(newName);
+    m_bReplaceAsked = FALSE;
+    if (!saved)
         return FALSE;
     if (bReplace)
         SetPathName(newName);

@@ -4,8 +4,10 @@
 // handle come to its document next.
 //
 // A file that cannot be opened, or saved, is reported in the framework's message box with
-// the reason; a failed save leaves the old file as it was. The document's title shows in
-// the caption of the frames of its views, and a path that it takes joins the recent files.
+// the reason; a failed save leaves the old file as it was. A save that has nothing to write
+// asks before it empties a file that holds something, unless the file dialog has just asked
+// whether to replace it. The document's title shows in the caption of the frames of its
+// views, and a path that it takes joins the recent files.
 
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
 
     UINT Read(void* lpBuf, UINT nCount);
     BOOL Write(const void* lpBuf, UINT nCount);
+    // How many bytes a save has written so far.
+    unsigned long long GetLength() const;
 
 private:
     struct Impl;
@@ -90,6 +94,8 @@ protected:
     CString m_strTitle;
     CString m_strPathName;
     BOOL m_bModified{FALSE};
+    // The file dialog has asked whether to replace the file now being saved.
+    BOOL m_bReplaceAsked{FALSE};
     std::vector<CView*> m_viewList;
 
     DECLARE_MESSAGE_MAP()

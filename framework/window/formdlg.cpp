@@ -416,7 +416,9 @@ CString AfxChooseFolder(const char* lpszCaption, const char* lpszStart)
         if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             chosen = dlg.selectedFiles().constFirst();
     }
-    if (chosen.isEmpty() || !QDir::setCurrent(chosen))
+    // The folder is given as chosen: whether it can be entered and written, and whether it
+    // becomes the current folder, is for the caller to find out and say.
+    if (chosen.isEmpty())
         return CString();
-    return afx::FromQString(QDir::currentPath());
+    return afx::FromQString(QDir::cleanPath(QDir(chosen).absolutePath()));
 }

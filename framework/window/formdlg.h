@@ -10,8 +10,8 @@
 // made with the Set functions are not reported back. Every field has the id that its Add
 // function returned. Esc and the close box end the dialog with IDCANCEL.
 //
-// AfxChooseFolder asks for a folder; the folder chosen becomes the current folder, as a
-// folder chosen in the Open dialog does.
+// AfxChooseFolder asks for a folder and gives its absolute name; it changes no folder, so
+// that the caller can make the folder chosen the current one once it has used it.
 
 #include <functional>
 #include <vector>
@@ -89,7 +89,8 @@ private:
 };
 
 // Asks for a folder with the toolkit's folder dialog over the main window, starting in
-// lpszStart; the folder chosen becomes the current folder. Empty when the person cancels.
+// lpszStart; the absolute name of the folder chosen, which may be one that cannot be entered.
+// Empty when the person cancels.
 CString AfxChooseFolder(const char* lpszCaption, const char* lpszStart);
 // Receives the folder question instead of the screen (tests): returns the folder chosen, or
 // an empty string for a cancel. An empty sink restores the dialog; the old sink comes back.

@@ -116,6 +116,10 @@ int ShowBox(const CString& text, UINT nType)
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    if ((nType & MB_DEFBUTTON2) != 0) {
+        if (QAbstractButton* second = box.button((nType & 0x0F) == MB_YESNO ? QMessageBox::No : QMessageBox::Cancel))
+            box.setDefaultButton(qobject_cast<QPushButton*>(second));
+    }
     // Owned by the active window, so that the main window takes no input while it is up.
     if (QWidget* owner = QApplication::activeWindow())
         box.setParent(owner, box.windowFlags() | Qt::Dialog);

@@ -227,6 +227,7 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
     ASSERT_GE(reader, 0);
     ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, 1 << 20) > 0, true); // room for a whole CSV
     const std::string longName = std::string(250, 'n') + ".svg";
+    ASSERT_EQ(::symlink("loop.png", Path("loop.png").c_str()), 0);
     struct Case {
         std::vector<std::string> args;
         std::string target;
@@ -238,6 +239,7 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
         {{"--load", "--fft", "--csv", "pipe"}, "pipe", 0, S_IFIFO, ""},
         {{"--load", "--fft", "--csv", "unread"}, "unread", 3, S_IFIFO, "cannot write"},
         {{"--load", "--fft", "-o", longName}, longName, 0, S_IFREG, ""},
+        {{"--load", "-o", "loop.png"}, "loop.png", 3, S_IFLNK, "Too many levels of symbolic links"},
     };
     if (haveDevice) {
         cases.push_back({{"--load", "--fft", "--csv", "null"}, "null", 0, S_IFCHR, ""});

@@ -28,10 +28,13 @@ TEST_F(Document, SaveAsWritesAnEmptyFileAndNamesTheCaption)
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
 }
 
-TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
+// A data file opened to point the program at its folder, then File > Save: the empty
+// document would empty the file, so a question comes first, No its default; Return keeps the
+// file, Yes empties it. A file that holds nothing is saved without a question.
+TEST_F(Document, SaveOverAnOpenedFileThatHoldsSomethingAsksFirst)
 {
     ASSERT_TRUE(Start());
-    const QString path = TempPath(QStringLiteral("old.txt"));
+    const QString path = TempPath(QStringLiteral("FloatingIn.txt"));
     WriteFile(path, "1.0 2.0 3.0\n");
     // The open dialog offers the one all-files filter, and it hides no file, not even one
     // without a dot in its name.
@@ -45,9 +48,52 @@ TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
     Choose(kFile, kOpen);
     EXPECT_EQ(filters, QStringList{QStringLiteral("すべてのファイル (*.*)")});
     EXPECT_TRUE(hidesNothing);
-    EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
+    EXPECT_EQ(Caption(), QStringLiteral("FloatingIn.txt - Tavrel"));
     EXPECT_EQ(ReadFile(path), QByteArray("1.0 2.0 3.0\n")); // opening reads and changes nothing
 
+    struct Answer {
+        const char* what;
+        std::function<void(QMessageBox*)> press;
+        QByteArray after;
+    };
+    const Answer answers[] = {
+        {"Return, which presses No", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         QByteArray("1.0 2.0 3.0\n")},
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QByteArray()},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.what);
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        bool isBox = false;
+        WhenModal([&](QWidget* m) {
+            auto* box = qobject_cast<QMessageBox*>(m);
+            isBox = box != nullptr;
+            if (box == nullptr) {
+                m->close();
+                return;
+            }
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            a.press(box);
+        });
+        Choose(kFile, kSave);
+        Settle();
+        ASSERT_TRUE(isBox);
+        EXPECT_EQ(text,
+                  path + QStringLiteral("\nこのファイルには 12 バイトのデータがあります。このドキュメントには保存する"
+                                        "内容がないため、上書きするとファイルは空になります。\n上書きしますか?"));
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
+        EXPECT_EQ(ReadFile(path), a.after);
+        EXPECT_EQ(Caption(), QStringLiteral("FloatingIn.txt - Tavrel"));
+    }
+
+    // Now empty, the file is saved again without a question.
     bool asked = false;
     WhenModal([&asked](QWidget* m) {
         asked = true;
@@ -55,9 +101,29 @@ TEST_F(Document, SaveOverAnOpenedFileLeavesItEmpty)
     });
     Choose(kFile, kSave);
     Settle();
-    EXPECT_FALSE(asked); // the document has its name: no dialog, no question
+    EXPECT_FALSE(asked);
     EXPECT_EQ(QFileInfo(path).size(), 0);
-    EXPECT_EQ(Caption(), QStringLiteral("old.txt - Tavrel"));
+    m_timers.back()->stop(); // nothing came to answer
+
+    // Save As onto a file that holds something: the file dialog's own question is the only
+    // one, and Yes there replaces the file as before.
+    const QString table = TempPath(QStringLiteral("FloatingTri.txt"));
+    WriteFile(table, "0.5\n");
+    QStringList questions;
+    WhenModal([&](QWidget* m) {
+        WhenModal([&](QWidget* q) {
+            auto* box = qobject_cast<QMessageBox*>(q);
+            ASSERT_NE(box, nullptr);
+            questions << box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        Pick(table)(m);
+    });
+    Choose(kFile, kSaveAs);
+    Settle();
+    EXPECT_EQ(questions.size(), 1) << questions.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QFileInfo(table).size(), 0);
+    EXPECT_EQ(Caption(), QStringLiteral("FloatingTri.txt - Tavrel"));
 }
 
 TEST_F(Document, FailedSaveLeavesTheOldFileAndSaysWhy)

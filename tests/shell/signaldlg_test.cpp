@@ -9,8 +9,10 @@
 #include <QPushButton>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,8 @@
 #include "shelltest.h"
 #include "fft/signaldesign.h"
 #include "view/signaldlg.h"
+#include "tests/support/smalldisk.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 const QString kFft = QStringLiteral("FFT");
@@ -45,13 +49,15 @@ void WriteAll(const std::string& path, const std::string& bytes)
     out << bytes;
 }
 
-// The message boxes, answered with the given button and recorded.
+// The message boxes, answered with the given buttons in turn (the last one from then on) and
+// recorded.
 class Boxes {
 public:
-    explicit Boxes(int nAnswer)
-        : m_old(AfxSetMessageSink([this, nAnswer](const CString& text, UINT) {
+    explicit Boxes(int nAnswer) : Boxes(std::vector<int>{nAnswer}) {}
+    explicit Boxes(std::vector<int> answers)
+        : m_old(AfxSetMessageSink([this, answers](const CString& text, UINT) {
               texts.push_back(text.str());
-              return nAnswer;
+              return answers[std::min(texts.size(), answers.size()) - 1];
           }))
     {
     }
@@ -255,9 +261,8 @@ TEST_F(SignalDesigner, AnUnwritableFolderOffersAnother)
         }
         EXPECT_TRUE(written);
         ASSERT_EQ(yes.texts.size(), 1u);
-        EXPECT_NE(yes.texts[0].find("このフォルダにはファイルを書き込めません。別のフォルダを選びますか?"),
-                  std::string::npos)
-            << yes.texts[0];
+        EXPECT_EQ(yes.texts[0], m_dir + "\nこのフォルダにはファイルを書き込めません。アクセスが拒否されました。\n"
+                                        "別のフォルダを選びますか?");
     }
     AfxSetFolderSink(oldSink);
     ::chmod(m_dir.c_str(), 0755);
@@ -268,40 +273,199 @@ TEST_F(SignalDesigner, AnUnwritableFolderOffersAnother)
     EXPECT_TRUE(TheView()->m_bLoaded);
 }
 
-// A disk that fills up, made here by a limit on the size of a file: the old files stay byte
-// for byte, nothing is left behind, the message says so, and nothing is loaded.
-TEST_F(SignalDesigner, AFullDiskLeavesTheOldFilesAndSaysSo)
+// The pair fails at one of its files: a disk that fills up at the table (a small disk of the
+// test's own), a limit on the size of a file at the input, a folder named as the table, a
+// table the user may not write. Both old files stay byte for byte, nothing is left beside
+// them, the box names the file, the reason and what became of each file (nothing changed),
+// and nothing is loaded.
+TEST_F(SignalDesigner, APairThatCannotBeWrittenWholeLeavesBothOldFilesAndSaysSo)
 {
     ASSERT_TRUE(Start());
-    WriteAll(File("FloatingIn.txt"), "0.5\n");
-    WriteAll(File("FloatingTri.txt"), "0.25\n");
-    CSignalDesignDlg* dlg = Open();
-    dlg->ApplyPreset(2);
+    const bool root = ::geteuid() == 0;
+    testsupport::SmallDisk disk;
+    const std::string noDisk = disk.Mount(64 * 1024);
+    const std::size_t inputSize = Expected(sigdesign::Presets()[2].settings, false).size();
+    struct Case {
+        const char* what;
+        bool onSmallDisk;
+        bool sizeLimit;
+        bool tableIsFolder;
+        bool asNobody;
+        std::string says; // the box after the replace question
+    };
+    const Case cases[] = {
+        {"the disk fills up at the table", true, false, false, false,
+         "FloatingTri.txt を書き込めませんでした。ディスクの空き領域が足りません。\n"
+         "FloatingIn.txt と FloatingTri.txt は、どちらも元のままです。"},
+        {"a size limit stops the input", false, true, false, false,
+         "FloatingIn.txt を書き込めませんでした。ファイルが大きすぎます。\n"
+         "FloatingIn.txt と FloatingTri.txt は、どちらも元のままです。"},
+        {"the table is a folder", false, false, true, false,
+         "FloatingTri.txt を書き込めませんでした。フォルダーです。\n"
+         "FloatingIn.txt と FloatingTri.txt は、どちらも元のままです。"},
+        {"the table may not be written", false, false, false, true,
+         "FloatingTri.txt は書き込みが許可されていないため、置き換えられません。\n別のフォルダを選びますか?"},
+    };
+    ::chmod(m_tmp.path().toUtf8().constData(), 0755);
+    int skipped = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onSmallDisk && !noDisk.empty()) {
+            ++skipped;
+            continue;
+        }
+        const std::string dir = c.onSmallDisk ? disk.path() : m_dir;
+        const std::string in = dir + "/FloatingIn.txt";
+        const std::string tri = dir + "/FloatingTri.txt";
+        WriteAll(in, "0.5\n");
+        ::chmod(in.c_str(), 0666);
+        if (c.tableIsFolder) {
+            ASSERT_EQ(::mkdir(tri.c_str(), 0755), 0);
+        } else {
+            WriteAll(tri, "0.25\n");
+            ::chmod(tri.c_str(), c.asNobody ? 0444 : 0666);
+        }
+        ::chmod(dir.c_str(), 0777);
+        testsupport::CurrentDir here(dir);
+        CSignalDesignDlg* dlg = Open();
+        dlg->ApplyPreset(2);
+        // Room for the new input and a page more, not for the table.
+        if (c.onSmallDisk) {
+            ASSERT_TRUE(disk.LeaveFree(inputSize + 4096));
+        }
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit) {
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        BOOL written = TRUE;
+        std::vector<std::string> texts;
+        {
+            const Boxes answers({IDYES, IDNO}); // replace: yes; another folder: no
+            if (c.asNobody && root) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
+            written = dlg->WriteAndLoad();
+            if (c.asNobody && root) {
+                ASSERT_EQ(::seteuid(0), 0);
+            }
+            texts = answers.texts;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        dlg->DestroyForm();
+        m_dlg = nullptr;
 
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    BOOL written = TRUE;
-    std::vector<std::string> texts;
-    {
-        const Boxes yes(IDYES);
-        written = dlg->WriteAndLoad();
-        texts = yes.texts;
+        EXPECT_FALSE(written);
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1], dir + "\n" + c.says);
+        EXPECT_EQ(ReadAll(in), "0.5\n");
+        if (c.tableIsFolder) {
+            EXPECT_TRUE(QFileInfo(QString::fromStdString(tri)).isDir());
+        } else {
+            EXPECT_EQ(ReadAll(tri), "0.25\n");
+        }
+        QStringList left =
+            QDir(QString::fromStdString(dir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(left, (QStringList{QStringLiteral("FloatingIn.txt"), QStringLiteral("FloatingTri.txt")}));
+        EXPECT_FALSE(TheView()->m_bLoaded);
+        ::unlink(in.c_str());
+        ::unlink(tri.c_str());
+        ::rmdir(tri.c_str());
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    if (skipped > 0)
+        GTEST_SKIP() << noDisk << "; the other cases passed";
+}
 
-    EXPECT_FALSE(written);
-    ASSERT_EQ(texts.size(), 2u); // replace? yes; then the failure
-    EXPECT_NE(texts[1].find("FloatingIn.txt を書き込めませんでした。元のファイルはそのままです。"), std::string::npos)
-        << texts[1];
-    EXPECT_EQ(ReadAll(File("FloatingIn.txt")), "0.5\n");
-    EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.25\n");
-    EXPECT_EQ(QDir(QString::fromStdString(m_dir)).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    EXPECT_FALSE(TheView()->m_bLoaded);
+// What the designer says before it offers another folder, and what a folder chosen then
+// does: each box names the real cause, and a folder declined or given up on is not the
+// current folder afterwards. The current folder deleted; a folder chosen that cannot be
+// entered; a replace declined in the folder chosen.
+TEST_F(SignalDesigner, EachFolderProblemSaysItsCauseAndADeclinedFolderIsNotEntered)
+{
+    ASSERT_TRUE(Start());
+    const bool root = ::geteuid() == 0;
+    ::chmod(m_tmp.path().toUtf8().constData(), 0755);
+    const std::string gone = m_dir + "/gone";
+    const std::string locked = m_tmp.filePath(QStringLiteral("locked")).toStdString();
+    const std::string other = m_tmp.filePath(QStringLiteral("other")).toStdString();
+    struct Case {
+        const char* what;
+        std::string chosen;            // the folder chosen, if asked
+        std::vector<std::string> says; // every box, in order
+        std::vector<int> answers;
+    };
+    const Case cases[] = {
+        {"the current folder is deleted",
+         "",
+         {gone + "\n今のフォルダは削除されているため、ファイルを書き込めません。\n別のフォルダを選びますか?"},
+         {IDNO}},
+        {"the folder chosen cannot be entered",
+         locked,
+         {gone + "\n今のフォルダは削除されているため、ファイルを書き込めません。\n別のフォルダを選びますか?",
+          locked + "\nこのフォルダを開けません。アクセスが拒否されました。\n別のフォルダを選びますか?"},
+         {IDYES, IDNO}},
+        {"a replace is declined in the folder chosen",
+         other,
+         {gone + "\n今のフォルダは削除されているため、ファイルを書き込めません。\n別のフォルダを選びますか?",
+          other + "\nFloatingIn.txt と FloatingTri.txt は既にあります。置き換えますか?"},
+         {IDYES, IDNO}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(QString::fromStdString(gone));
+        QDir().mkpath(QString::fromStdString(locked));
+        QDir().mkpath(QString::fromStdString(other));
+        // Root enters every folder but, as nobody, not root's own 0700 one; another user
+        // not even their own with no permissions at all.
+        ::chmod(locked.c_str(), root ? 0700 : 0);
+        ::chmod(other.c_str(), 0777);
+        WriteAll(other + "/FloatingIn.txt", "0.5\n");
+        WriteAll(other + "/FloatingTri.txt", "0.25\n");
+        testsupport::CurrentDir here(gone);
+        ASSERT_EQ(::rmdir(gone.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(".", &before), 0);
+        CSignalDesignDlg* dlg = Open();
+        dlg->ApplyPreset(2);
+        int asked = 0;
+        const AfxFolderSink oldSink = AfxSetFolderSink([&](const char*) {
+            ++asked;
+            return CString(c.chosen.c_str());
+        });
+        BOOL written = TRUE;
+        std::vector<std::string> texts;
+        {
+            const Boxes answers(c.answers);
+            // As a user who may not enter the locked folder (root may enter any).
+            if (root) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
+            written = dlg->WriteAndLoad();
+            if (root) {
+                ASSERT_EQ(::seteuid(0), 0);
+            }
+            texts = answers.texts;
+        }
+        AfxSetFolderSink(oldSink);
+        dlg->DestroyForm();
+        m_dlg = nullptr;
+
+        EXPECT_FALSE(written);
+        EXPECT_EQ(texts, c.says);
+        EXPECT_EQ(asked, c.chosen.empty() ? 0 : 1);
+        struct stat after {};
+        ASSERT_EQ(::stat(".", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the current folder moved";
+        EXPECT_EQ(ReadAll(other + "/FloatingIn.txt"), "0.5\n");
+        EXPECT_EQ(ReadAll(other + "/FloatingTri.txt"), "0.25\n");
+        EXPECT_FALSE(TheView()->m_bLoaded);
+        ::chmod(locked.c_str(), 0700);
+    }
 }
 
 // A sample beyond single precision is refused before anything is written.

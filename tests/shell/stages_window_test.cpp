@@ -424,3 +424,35 @@ TEST_F(BesideTheMainWindow, StagesWindowAsksBeforeReplacingTheFileItsExtensionNa
     EXPECT_EQ(message, svg + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nファイルが大きすぎます。"));
     EXPECT_FALSE(QFile::exists(svg));
 }
+
+// A picture saved onto a symbolic link that leads to itself: refused with the loop as the
+// reason, and the link stays a link (a file put in its place would hide the fault).
+TEST_F(BesideTheMainWindow, StagesWindowRefusesALinkLoopAndSaysSo)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kStages);
+    auto* save = StagesWindow()->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    ASSERT_NE(save, nullptr);
+    const QString loop = TempPath(QStringLiteral("loop.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.png"), loop));
+    QString message;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(loop);
+        static_cast<QDialog*>(dlg)->accept();
+        WhenModal([&message](QWidget* box) {
+            if (auto* mb = qobject_cast<QMessageBox*>(box))
+                message = mb->text();
+            box->close();
+        });
+    });
+    save->click();
+    Settle(50);
+    EXPECT_EQ(
+        message,
+        loop + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nシンボリック リンクが循環しています。"));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_EQ(QFileInfo(loop).symLinkTarget(), TempPath(QStringLiteral("loop.png")));
+}
