@@ -96,11 +96,12 @@ int WriteSet(const std::vector<Output>& outputs)
         (changed[i] ? replaced : kept).push_back(outputs[i].name);
     std::string what;
     if (replaced.empty())
-        what = kept.size() == 1 ? kept[0] + " is as it was"
-                                : "nothing was replaced: " + Names(kept) + " are as they were";
+        what =
+            kept.size() == 1 ? kept[0] + " is as it was" : "nothing was replaced: " + Names(kept) + " are as they were";
     else
         what = Names(replaced) + (replaced.size() == 1 ? " was" : " were") + " replaced" +
-               (kept.empty() ? std::string() : ", " + Names(kept) + (kept.size() == 1 ? " is as it was" : " are as they were"));
+               (kept.empty() ? std::string()
+                             : ", " + Names(kept) + (kept.size() == 1 ? " is as it was" : " are as they were"));
     return Fail(outputs[failed < outputs.size() ? failed : 0].path + ": " + std::strerror(err) + "; " + what);
 }
 } // namespace
