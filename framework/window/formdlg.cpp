@@ -21,7 +21,7 @@
 #include <cmath>
 
 #include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/formdlg.h"
 
 IMPLEMENT_DYNAMIC(CFormDialog, CWnd)

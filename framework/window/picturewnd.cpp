@@ -22,7 +22,7 @@
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
 #include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/picturewnd.h"
 
 IMPLEMENT_DYNAMIC(CPictureWnd, CWnd)
