@@ -10,7 +10,7 @@
 #include "framework/docview/doctempl.h"
 #include "framework/docview/frame.h"
 #include "framework/docview/view.h"
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWindowFrame)
 

@@ -18,8 +18,9 @@
 #include "framework/docview/app.h"
 #include "framework/docview/preview.h"
 #include "framework/docview/previewpane.h"
-#include "framework/native/native.h"
-#include "framework/native/printnative.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/docview/printnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/docview/previewbar.h"
 

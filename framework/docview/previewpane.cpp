@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "framework/docview/preview.h"
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
 #include "framework/window/shellnative.h"
 
 namespace afx {

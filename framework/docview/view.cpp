@@ -11,7 +11,8 @@
 
 #include "framework/docview/doc.h"
 #include "framework/docview/frame.h"
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/docview/view.h"
 

@@ -20,7 +20,8 @@
 
 #include <cmath>
 
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/formdlg.h"
 

@@ -21,7 +21,8 @@
 
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/picturewnd.h"
 

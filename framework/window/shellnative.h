@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 
 class CCmdUI;
 class CWindowFrame;

@@ -3,7 +3,7 @@
 
 #include "framework/draw/dc.h"
 #include "framework/window/frame.h"
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
