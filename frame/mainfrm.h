@@ -3,7 +3,7 @@
 // and a status bar with the message pane and the CAP, NUM and SCRL panes, and holds the view.
 
 #include "framework/window/bars.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

@@ -9,9 +9,9 @@
 //   <out>/icons/hicolor/scalable/apps/tavrel.svg  the same picture as a vector drawing
 //
 // The icon is three grey toy blocks stacked two and one, lettered "F", "F" and "T".
-// Everything here is plain C++: the BMP, ICO and PNG bytes are written by hand (the PNG
-// compressed by a small deflate encoder of its own), so the output depends on nothing but
-// this file.
+// The BMP and ICO bytes are written by hand; the PNG files and entries go through libpng at
+// a fixed compression level, so that the output depends on nothing but this file and the
+// Debian release's libpng and zlib.
 //
 // Usage: tavrel-artgen <output folder>   (the checked-in files live in res/)
 
@@ -20,12 +20,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -63,12 +66,6 @@ void put16(Bytes& out, unsigned v)
 void put32(Bytes& out, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
-void put32be(Bytes& out, std::uint32_t v)
-{
-    for (int i = 3; i >= 0; --i)
         out.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
@@ -331,217 +328,55 @@ Bytes toolbarBmp(const std::vector<int>& pixels, int width, int height)
 }
 
 // ---------------------------------------------------------------------------------------
-// A minimal PNG writer: 8 bits per sample, each row filtered as best packs, a zlib stream of
-// one deflate block with the fixed Huffman codes.
+// PNG through libpng, in memory, with nothing that changes from run to run: a fixed
+// compression level and filter choice, and no time chunk.
 
-// Bits into bytes, the first bit in the lowest place, as deflate has them.
-class BitWriter {
-public:
-    explicit BitWriter(Bytes& out) : m_out(out) {}
-    void bits(std::uint32_t value, int count)
-    {
-        m_acc |= value << m_count;
-        m_count += count;
-        while (m_count >= 8) {
-            m_out.push_back(static_cast<std::uint8_t>(m_acc & 0xFF));
-            m_acc >>= 8;
-            m_count -= 8;
-        }
-    }
-    // A Huffman code goes out from its highest bit down.
-    void code(std::uint32_t value, int length)
-    {
-        std::uint32_t reversed = 0;
-        for (int i = 0; i < length; ++i)
-            reversed = (reversed << 1) | ((value >> i) & 1);
-        bits(reversed, length);
-    }
-    void flush()
-    {
-        if (m_count > 0)
-            m_out.push_back(static_cast<std::uint8_t>(m_acc & 0xFF));
-        m_acc = 0;
-        m_count = 0;
-    }
-
-private:
-    Bytes& m_out;
-    std::uint32_t m_acc{};
-    int m_count{};
-};
-
-// A literal byte, the end of the block (256) or a length code (257 to 285) in the fixed codes.
-void putSymbol(BitWriter& w, int symbol)
+// Receives libpng's output.
+void appendPng(png_structp png, png_bytep data, png_size_t n)
 {
-    if (symbol <= 143)
-        w.code(static_cast<std::uint32_t>(0x30 + symbol), 8);
-    else if (symbol <= 255)
-        w.code(static_cast<std::uint32_t>(0x190 + symbol - 144), 9);
-    else if (symbol <= 279)
-        w.code(static_cast<std::uint32_t>(symbol - 256), 7);
-    else
-        w.code(static_cast<std::uint32_t>(0xC0 + symbol - 280), 8);
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
 }
 
-// A copy of `length` (3 to 258) bytes from `distance` (1 to 32768) bytes back.
-void putMatch(BitWriter& w, int length, int distance)
-{
-    static constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr std::array<int, 30> kDistanceBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
-                                                       33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
-                                                       1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    int l = 28;
-    while (kLengthBase[static_cast<std::size_t>(l)] > length)
-        --l;
-    putSymbol(w, 257 + l);
-    w.bits(static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(l)]),
-           kLengthExtra[static_cast<std::size_t>(l)]);
-    int d = 29;
-    while (kDistanceBase[static_cast<std::size_t>(d)] > distance)
-        --d;
-    w.code(static_cast<std::uint32_t>(d), 5);
-    w.bits(static_cast<std::uint32_t>(distance - kDistanceBase[static_cast<std::size_t>(d)]), d < 2 ? 0 : d / 2 - 1);
-}
+void flushPng(png_structp) {}
 
-// One final deflate block with the fixed codes; repeats found greedily, the longest of the
-// last 128 places that start with the same three bytes, within the 32 KiB window.
-Bytes deflateFixed(const Bytes& data)
+// Encodes `rows` (each `size` pixels of `channels` bytes) as a PNG into out. libpng reports
+// a failure by a long jump back here, so nothing here needs destroying on the way out.
+bool encodePng(Bytes& out, int size, int channels, png_bytep* rows, const Rgb* key)
 {
-    constexpr int kWindow = 32768;
-    constexpr int kMaxMatch = 258;
-    constexpr int kChain = 128;
-    const int n = static_cast<int>(data.size());
-    std::vector<int> head(1 << 15, -1);
-    std::vector<int> prev(static_cast<std::size_t>(n), -1);
-    const auto hash = [&](int i) {
-        const auto b = [&](int k) { return static_cast<unsigned>(data[static_cast<std::size_t>(i + k)]); };
-        return static_cast<std::size_t>(((b(0) << 10) ^ (b(1) << 5) ^ b(2)) & 0x7FFF);
-    };
-    const auto insert = [&](int i) {
-        if (i + 3 > n)
-            return;
-        const std::size_t h = hash(i);
-        prev[static_cast<std::size_t>(i)] = head[h];
-        head[h] = i;
-    };
-    Bytes out;
-    BitWriter w(out);
-    w.bits(1, 1); // the last block
-    w.bits(1, 2); // fixed Huffman codes
-    int i = 0;
-    while (i < n) {
-        int bestLength = 0, bestDistance = 0;
-        if (i + 3 <= n) {
-            const int limit = std::min(kMaxMatch, n - i);
-            int candidate = head[hash(i)];
-            for (int tries = 0; candidate >= 0 && i - candidate <= kWindow && tries < kChain; ++tries) {
-                int length = 0;
-                while (length < limit &&
-                       data[static_cast<std::size_t>(candidate + length)] == data[static_cast<std::size_t>(i + length)])
-                    ++length;
-                if (length > bestLength) {
-                    bestLength = length;
-                    bestDistance = i - candidate;
-                    if (length == limit)
-                        break;
-                }
-                candidate = prev[static_cast<std::size_t>(candidate)];
-            }
-        }
-        if (bestLength >= 3) {
-            putMatch(w, bestLength, bestDistance);
-            for (int k = 0; k < bestLength; ++k)
-                insert(i + k);
-            i += bestLength;
-        } else {
-            putSymbol(w, data[static_cast<std::size_t>(i)]);
-            insert(i);
-            ++i;
-        }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
     }
-    putSymbol(w, 256);
-    w.flush();
-    return out;
-}
-
-// The PNG filters "none", "sub" and "up" (0, 1, 2) of one row of `bpp`-byte pixels; the row
-// takes the one whose bytes, read as signed, sum smallest, as PNG encoders commonly choose.
-Bytes filterRows(const Bytes& pixels, int width, int height, int bpp)
-{
-    const std::size_t stride = static_cast<std::size_t>(width * bpp);
-    Bytes out;
-    Bytes best, trial(stride);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * stride;
-        const std::uint8_t* above = y > 0 ? row - stride : nullptr;
-        long bestCost = -1;
-        int bestFilter = 0;
-        for (int filter = 0; filter < 3; ++filter) {
-            long cost = 0;
-            for (std::size_t x = 0; x < stride; ++x) {
-                int ref = 0;
-                if (filter == 1 && x >= static_cast<std::size_t>(bpp))
-                    ref = row[x - static_cast<std::size_t>(bpp)];
-                else if (filter == 2 && above != nullptr)
-                    ref = above[x];
-                trial[x] = static_cast<std::uint8_t>((row[x] - ref) & 0xFF);
-                cost += trial[x] < 128 ? trial[x] : 256 - trial[x];
-            }
-            if (bestCost < 0 || cost < bestCost) {
-                bestCost = cost;
-                bestFilter = filter;
-                best = trial;
-            }
-        }
-        out.push_back(static_cast<std::uint8_t>(bestFilter));
-        out.insert(out.end(), best.begin(), best.end());
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
     }
-    return out;
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0)
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-std::uint32_t adler32(const Bytes& data)
-{
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : data) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
+    png_set_write_fn(png, &out, appendPng, flushPng);
+    png_set_compression_level(png, 9);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    // 8 bits per sample, RGB or RGBA, no interlace.
+    png_set_IHDR(png, info, static_cast<png_uint_32>(size), static_cast<png_uint_32>(size), 8,
+                 channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_color_16 transparent{};
+    if (key != nullptr) {
+        transparent.red = key->r;
+        transparent.green = key->g;
+        transparent.blue = key->b;
+        png_set_tRNS(png, info, nullptr, 0, &transparent);
     }
-    return (b << 16) | a;
-}
-
-void putChunk(Bytes& out, const char* type, const Bytes& data)
-{
-    put32be(out, static_cast<std::uint32_t>(data.size()));
-    Bytes body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    put32be(out, crc32(body.data(), body.size()));
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 // A PNG of `size` x `size` pixels. With `key`, a 24-bit RGB image in which the pixels that
 // are not opaque take the key colour and a tRNS chunk names it transparent; without, 32-bit
-// RGBA with the full alpha.
+// RGBA with the full alpha. The program ends with a message when libpng fails.
 Bytes pngFile(int size, const std::vector<Rgba>& img, const Rgb* key = nullptr)
 {
     Bytes pixels;
@@ -558,23 +393,15 @@ Bytes pngFile(int size, const std::vector<Rgba>& img, const Rgb* key = nullptr)
             }
         }
     }
-    const Bytes raw = filterRows(pixels, size, size, key ? 3 : 4);
-    Bytes z{0x78, 0x01};
-    const Bytes packed = deflateFixed(raw);
-    z.insert(z.end(), packed.begin(), packed.end());
-    put32be(z, adler32(raw));
-
-    Bytes ihdr;
-    put32be(ihdr, static_cast<std::uint32_t>(size));
-    put32be(ihdr, static_cast<std::uint32_t>(size));
-    // 8 bits per sample, RGB or RGBA, deflate, filtering by rows, no interlace
-    ihdr.insert(ihdr.end(), {8, static_cast<std::uint8_t>(key ? 2 : 6), 0, 0, 0});
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    putChunk(out, "IHDR", ihdr);
-    if (key)
-        putChunk(out, "tRNS", {0, key->r, 0, key->g, 0, key->b});
-    putChunk(out, "IDAT", z);
-    putChunk(out, "IEND", {});
+    const int channels = key ? 3 : 4;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y)
+        rows[static_cast<std::size_t>(y)] = pixels.data() + static_cast<std::size_t>(y * size * channels);
+    Bytes out;
+    if (!encodePng(out, size, channels, rows.data(), key)) {
+        std::fprintf(stderr, "tavrel-artgen: libpng could not write the %dx%d icon\n", size, size);
+        std::exit(1);
+    }
     return out;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "framework/docview/app.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 #include "res/resource.h"
 #include "fft/powerdb.h"
 #include "view/powergraph.h"

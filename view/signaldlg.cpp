@@ -10,7 +10,7 @@
 #include <string>
 
 #include "framework/core/fileio.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 #include "framework/core/msgbox.h"
 #include "fft/powerdb.h"
 #include "tools/datagen_cmdline.h"

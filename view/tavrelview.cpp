@@ -9,7 +9,7 @@
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/core/msgbox.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 #include "res/resource.h"
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"

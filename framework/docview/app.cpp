@@ -14,8 +14,8 @@
 #include "framework/docview/appstate.h"
 #include "framework/docview/doctempl.h"
 #include "framework/docview/printing.h"
-#include "framework/native/shellnative.h"
-#include "framework/window/frame.h"
+#include "framework/window/shellnative.h"
+#include "framework/docview/frame.h"
 #include "framework/window/wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -35,24 +35,6 @@ CWinApp* g_pApp = nullptr;
 
 CWinApp* AfxGetApp() { return g_pApp; }
 
-CString AfxGetAppName()
-{
-    if (const CWinApp* pApp = AfxGetApp(); pApp != nullptr && pApp->m_pszAppName != nullptr)
-        return CString(pApp->m_pszAppName);
-    if (const char* title = AfxFindString(AFX_IDS_APP_TITLE))
-        return CString(title);
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) {
-        path[n] = '\0';
-        const char* slash = std::strrchr(path, '/');
-        return CString(slash != nullptr ? slash + 1 : path);
-    }
-    return CString("Tavrel");
-}
-
-CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr; }
-
 CWinApp::CWinApp(const char* lpszAppName)
 {
     if (lpszAppName != nullptr) {
@@ -60,6 +42,8 @@ CWinApp::CWinApp(const char* lpszAppName)
         m_pszAppName = m_strAppName.GetString();
     }
     g_pApp = this;
+    afx::SetMainWndSlot(&m_pMainWnd);
+    afx::SetAppNameSlot(&m_pszAppName);
 }
 
 CWinApp::~CWinApp()
@@ -67,8 +51,11 @@ CWinApp::~CWinApp()
     for (CDocTemplate* pTemplate : m_templateList)
         delete pTemplate;
     m_templateList.clear();
-    if (g_pApp == this)
+    if (g_pApp == this) {
         g_pApp = nullptr;
+        afx::SetMainWndSlot(nullptr);
+        afx::SetAppNameSlot(nullptr);
+    }
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }

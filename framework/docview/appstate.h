@@ -2,7 +2,7 @@
 // What the sources of the application object share within one run: the command line that
 // the entry code keeps, whether the event loop runs, how start-up ended, and what the run
 // has learned about its profile file. Included only by the application's own sources
-// (app.cpp, appprofile.cpp, recentfiles.cpp, cmdline.cpp, entry.cpp).
+// (app.cpp, appprofile.cpp, recentfiles.cpp, cmdline.cpp, entry.cpp, quit.cpp).
 
 #include <string>
 #include <vector>
@@ -26,3 +26,11 @@ inline bool profileProblemTold = false;
 // error.
 void SaveProfileAtLostDisplay();
 } // namespace afx::appstate
+
+namespace afx {
+// Ends the event loop once the current command has finished (or at once, before it runs).
+void PostQuit(int nExitCode);
+// TRUE once PostQuit has been asked for and the loop has not yet ended.
+bool QuitPosted();
+void CancelQuit();
+} // namespace afx

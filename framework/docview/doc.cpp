@@ -9,11 +9,11 @@
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
 #include "framework/docview/doctempl.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 #include "framework/core/ids.h"
 #include "framework/core/msgbox.h"
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/docview/view.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)

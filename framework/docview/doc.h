@@ -43,17 +43,16 @@ private:
     CString m_strPath;
 };
 
-// A stream of a document's file, for loading or for storing.
+// A stream of a document's file, for loading or for storing; Serialize learns only which from
+// it.
 class CArchive {
 public:
     enum Mode { load = 1, store = 0 };
-    CArchive(CFile* pFile, UINT nMode) : m_pFile(pFile), m_nMode(nMode) {}
+    CArchive(CFile* /*pFile*/, UINT nMode) : m_nMode(nMode) {}
 
     BOOL IsStoring() const { return (m_nMode & load) == 0 ? TRUE : FALSE; }
-    CFile* GetFile() const { return m_pFile; }
 
 private:
-    CFile* m_pFile;
     UINT m_nMode;
 };
 

@@ -2,7 +2,7 @@
 
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 #include "framework/core/msgbox.h"
 #include "framework/core/resources.h"
 #include "framework/docview/view.h"

@@ -26,9 +26,9 @@
 #include "framework/docview/cmdline.h"
 #include "framework/docview/doctempl.h"
 #include "framework/native/display.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/core/msgbox.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 
 namespace {
 std::unique_ptr<QTranslator>& QtTranslator()
@@ -40,6 +40,7 @@ std::unique_ptr<QTranslator>& QtTranslator()
 
 BOOL AfxWinInit(int argc, char** argv)
 {
+    afx::ShowBoxesOnScreen();
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return FALSE;

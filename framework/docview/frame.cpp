@@ -1,102 +1,24 @@
-// The main frame's side that knows documents and views: made from its resources with its view
-// in the client area, its caption from the document, the routing of commands through the view
-// and the document to the application, and its closing. The frame's window side is in
-// framework/window/: the menu bar in menus.cpp, the bars' docking and the message pane in
-// framebars.cpp, print preview's changes in framepreview.cpp, the native window in
-// framewidget.cpp.
+// The main frame's side that knows documents and views: its view in the client area, made
+// from the creation context, its caption from the document, the routing of commands through
+// the view and the document to the application, and its closing. The frame's window side is
+// framework/window/frame.cpp and the files beside it.
 
-#include <QAbstractEventDispatcher>
-#include <QFrame>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QLayout>
-#include <QScreen>
-#include <QStyle>
-#include <QVBoxLayout>
-#include <QWindow>
-
-#include <algorithm>
+#include <QWidget>
 
 #include "framework/docview/app.h"
 #include "framework/docview/doc.h"
 #include "framework/docview/doctempl.h"
-#include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/docview/frame.h"
 #include "framework/docview/view.h"
-#include "framework/window/frame.h"
+#include "framework/window/wndnative.h"
 
-IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CFrameWnd, CWindowFrame)
 
 const AFX_MSGMAP_ENTRY CFrameWnd::messageEntries[] = {
-    afx::OnWmCreate(&CFrameWnd::OnCreate),
-    afx::OnUpdateCommandUI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu),
-    afx::OnCommandRange(ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck),
-    afx::OnUpdateCommandUI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu),
-    afx::OnCommandRange(ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck),
     afx::EndOfMessageMap(),
 };
-constinit const AFX_MSGMAP CFrameWnd::messageMap{&CWnd::messageMap, CFrameWnd::messageEntries};
+constinit const AFX_MSGMAP CFrameWnd::messageMap{&CWindowFrame::messageMap, CFrameWnd::messageEntries};
 const AFX_MSGMAP* CFrameWnd::GetMessageMap() const { return &messageMap; }
-
-namespace {
-afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
-
-// The system's default size for a new main window, before its bars and view are there:
-// three quarters of the screen.
-QSize DefaultFrameSize(const QWidget* w)
-{
-    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return QSize(1024, 768);
-    const QRect avail = screen->availableGeometry();
-    return QSize(avail.width() * 3 / 4, avail.height() * 3 / 4);
-}
-
-// The view a new main window is made for: the pictures of this desktop's document views are
-// drawn at fixed device coordinates, 1200 by 500 pixels.
-constexpr QSize kDefaultViewSize(1200, 500);
-
-// What the window manager adds around a window: its frame when the window is already known
-// to it, else room for a title bar and thin borders.
-QMargins Decoration(const QWidget* w)
-{
-    if (const QWindow* handle = w->windowHandle(); handle != nullptr && w->isVisible()) {
-        const QMargins known = handle->frameMargins();
-        if (!known.isNull())
-            return known;
-    }
-    const int border = 4;
-    const int title =
-        std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), w->fontMetrics().height() + 14);
-    return QMargins(border, title + border, border, border);
-}
-
-// The first size of a main window with its bars and view: the view's picture whole, with the
-// menu bar, the bars and the client edge around it, when the screen's available area holds
-// that and the window manager's frame; else as much of it as the area allows.
-QSize FirstFrameSize(QMainWindow* w)
-{
-    QWidget* central = w->centralWidget();
-    const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
-    if (central == nullptr || screen == nullptr)
-        return w->size();
-    // Lay the window out at its present size to learn what the menu bar, the bars and the
-    // client edge take from it, in the fonts and the style they are shown in.
-    w->ensurePolished();
-    if (QLayout* layout = w->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-    int edge = 0;
-    if (const auto* frame = qobject_cast<const QFrame*>(central))
-        edge = frame->frameWidth();
-    const QSize around = w->size() - central->size() + QSize(2 * edge, 2 * edge);
-    const QSize wanted = kDefaultViewSize + around;
-    const QMargins deco = Decoration(w);
-    const QSize room = screen->availableGeometry().size().shrunkBy(deco);
-    return wanted.boundedTo(room).expandedTo(w->minimumSizeHint().boundedTo(room));
-}
-} // namespace
 
 CFrameWnd::CFrameWnd() = default;
 
@@ -105,77 +27,6 @@ CFrameWnd::~CFrameWnd()
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this)
         pApp->m_pMainWnd = nullptr;
-}
-
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
-{
-    if ((cs.style & FWS_ADDTOTITLE) != 0)
-        cs.style |= FWS_PREFIXTITLE;
-    cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    return CWnd::PreCreateWindow(cs);
-}
-
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pParentWnd*/, CCreateContext* pContext)
-{
-    if (m_hWnd != nullptr)
-        return FALSE;
-    m_nIDHelp = nIDResource;
-    m_strTitle = AfxExtractSubString(AfxFindString(nIDResource), 0);
-
-    CREATESTRUCT cs;
-    cs.style = dwDefaultStyle;
-    cs.lpszName = m_strTitle.GetString();
-    if (!PreCreateWindow(cs)) {
-        PostNcDestroy();
-        return FALSE;
-    }
-    m_dwStyle = cs.style;
-    m_dwExStyle = cs.dwExStyle;
-
-    const AFX_MENU_RESOURCE* menu = AfxFindMenu(nIDResource);
-    if (menu == nullptr) {
-        TRACE("Tavrel: no menu resource %u for the frame\n", nIDResource);
-        PostNcDestroy();
-        return FALSE;
-    }
-
-    auto* w = new afx::FrameWidget;
-    afx::AttachWidget(this, w);
-    afx::BuildMenuBar(this, w, *menu);
-    if (const AFX_ACCEL_RESOURCE* accel = AfxFindAccelerators(nIDResource))
-        afx::BuildAccelerators(w, *accel);
-    if (const AFX_IMAGE_RESOURCE* icon = AfxFindImage(nIDResource, AfxImageKind::icon)) {
-        const QIcon qicon(QString::fromUtf8(icon->lpszPath));
-        if (!qicon.isNull())
-            w->setWindowIcon(qicon);
-    }
-    w->setWindowTitle(QString::fromUtf8(m_strTitle.GetString()));
-    w->resize(DefaultFrameSize(w));
-
-    // The bars are brought up to date whenever the program is about to wait for input.
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, w, [w] {
-            if (CFrameWnd* f = w->Frame())
-                f->OnIdleUpdateCmdUI();
-        });
-    }
-
-    m_pCreateContext = pContext;
-    const int created = SendCreate(&cs);
-    m_pCreateContext = nullptr;
-    if (created == -1) {
-        DestroyWindow(); // deletes this frame
-        return FALSE;
-    }
-    // With the bars and the view in place, the window is made to show the view's whole picture.
-    w->resize(FirstFrameSize(w));
-    SetMessageText(AFX_IDS_IDLEMESSAGE);
-    return TRUE;
-}
-
-int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    return OnCreateClient(lpCreateStruct, m_pCreateContext) ? 0 : -1;
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
@@ -187,8 +38,7 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
 {
-    afx::FrameWidget* w = FrameWidgetOf(this);
-    if (w == nullptr || pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+    if (afx::WidgetOf(this) == nullptr || pContext == nullptr || pContext->m_pNewViewClass == nullptr)
         return nullptr;
     CObject* pObject = pContext->m_pNewViewClass->CreateObject();
     if (pObject == nullptr)
@@ -204,19 +54,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
         delete pView;
         return nullptr;
     }
-    QWidget* viewWidget = afx::WidgetOf(pView);
-    if ((m_dwExStyle & WS_EX_CLIENTEDGE) != 0) {
-        // The client edge: the view sits in a sunken border of two pixels.
-        auto* edge = new QFrame(w);
-        edge->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        auto* layout = new QVBoxLayout(edge);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        layout->addWidget(viewWidget);
-        w->setCentralWidget(edge);
-    } else {
-        w->setCentralWidget(viewWidget);
-    }
+    SetClientWindow(pView);
     if (m_pViewActive == nullptr)
         SetActiveView(pView);
     return pView;
@@ -229,7 +67,7 @@ void CFrameWnd::SetActiveView(CView* pViewNew)
         vw->setFocus();
 }
 
-CString CFrameWnd::ActiveViewNote() const
+CString CFrameWnd::IdleMessageNote() const
 {
     return m_pViewActive != nullptr ? m_pViewActive->GetIdleMessageNote() : CString();
 }
@@ -249,12 +87,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         else
             title = m_strTitle + " - " + pDoc->GetTitle();
     }
-    if (QWidget* w = afx::WidgetOf(this)) {
-        // "[*]" means something to Qt's window titles; doubled, it stands for itself.
-        QString text = afx::ToQString(title);
-        text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-        w->setWindowTitle(text);
-    }
+    SetCaption(title);
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
@@ -284,36 +117,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     }
 }
 
-void CFrameWnd::ActivateFrame(int nCmdShow)
-{
-    QWidget* w = afx::WidgetOf(this);
-    if (w == nullptr)
-        return;
-    if (nCmdShow == SW_HIDE) {
-        w->hide();
-        return;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-BOOL CFrameWnd::OnCommand(UINT nID)
-{
-    // As a disabled menu item or button cannot be chosen, a disabled command's key does nothing.
-    CCmdUI state;
-    state.m_nID = nID;
-    state.DoUpdate(this, TRUE);
-    if (!state.m_bEnabled)
-        return FALSE;
-    return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
-}
-
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
         return TRUE;
-    if (CWnd::OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
+    if (CWindowFrame::OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
         return TRUE;
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo) ? TRUE : FALSE;
@@ -329,7 +137,7 @@ void CFrameWnd::OnClose()
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != nullptr && !pDoc->SaveModified())
         return;
-    DestroyWindow();
+    CWindowFrame::OnClose();
 }
 
 BOOL CFrameWnd::DestroyWindow()
@@ -347,7 +155,7 @@ BOOL CFrameWnd::DestroyWindow()
                 delete pView;
     }
     m_pViewActive = nullptr;
-    return CWnd::DestroyWindow();
+    return CWindowFrame::DestroyWindow();
 }
 
 void CFrameWnd::PostNcDestroy()
@@ -357,5 +165,5 @@ void CFrameWnd::PostNcDestroy()
         pApp->m_pMainWnd = nullptr;
         AfxPostQuitMessage(0);
     }
-    delete this;
+    CWindowFrame::PostNcDestroy();
 }

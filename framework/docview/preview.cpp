@@ -18,9 +18,10 @@
 #include "framework/docview/app.h"
 #include "framework/docview/preview.h"
 #include "framework/docview/previewpane.h"
-#include "framework/native/native.h"
-#include "framework/native/printnative.h"
-#include "framework/native/shellnative.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/docview/printnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/docview/previewbar.h"
 
 IMPLEMENT_DYNAMIC(CPreviewView, CView)
@@ -65,9 +66,10 @@ afx::PreviewPane* PaneOf(const CWnd* pWnd) { return dynamic_cast<afx::PreviewPan
 bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 // The frame's close box while it shows a preview: back to the view.
-void ClosePreviewOf(CFrameWnd* pFrame)
+void ClosePreviewOf(CWindowFrame* pWindowFrame)
 {
-    if (auto* pPreview = dynamic_cast<CPreviewView*>(pFrame->GetActiveView()))
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pWindowFrame);
+    if (auto* pPreview = pFrame != nullptr ? dynamic_cast<CPreviewView*>(pFrame->GetActiveView()) : nullptr)
         pPreview->OnPreviewClose();
 }
 
@@ -146,7 +148,7 @@ BOOL CPreviewView::DoPrintPreview(CView* pPrintView)
         const UINT cmd = nID;
         QObject::connect(shortcut, &QShortcut::activated, pane, [frameWidget, cmd] {
             if (frameWidget != nullptr)
-                if (CFrameWnd* f = frameWidget->Frame())
+                if (CWindowFrame* f = frameWidget->Frame())
                     f->OnCommand(cmd);
         });
     }

@@ -13,7 +13,7 @@
 // Esc and the window's close box return to the view. PageDown and PageUp turn the pages.
 
 #include "framework/docview/view.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 
 class CPreviewBar;
 struct CPreviewViewImpl;

@@ -13,7 +13,7 @@
 
 #include "framework/core/resources.h"
 #include "framework/docview/preview.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/docview/previewbar.h"
 
 IMPLEMENT_DYNAMIC(CPreviewBar, CControlBar)
@@ -162,7 +162,7 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
         const UINT cmd = b.nID;
         QObject::connect(button, &QPushButton::clicked, button, [frameWidget, cmd] {
             if (frameWidget != nullptr)
-                if (CFrameWnd* f = frameWidget->Frame())
+                if (CWindowFrame* f = frameWidget->Frame())
                     f->OnCommand(cmd);
         });
         const QFontMetrics fm(button->font());
@@ -196,7 +196,7 @@ BOOL CPreviewBar::DestroyWindow()
     return TRUE;
 }
 
-void CPreviewBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+void CPreviewBar::OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler)
 {
     if (pTarget == nullptr)
         return;
@@ -206,6 +206,7 @@ void CPreviewBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         ui.DoUpdate(pTarget, bDisableIfNoHndler);
     }
     // The status bar shows the page whenever the program is idle, whatever wrote there last.
-    if (auto* pPreview = dynamic_cast<CPreviewView*>(pTarget->GetActiveView()))
+    auto* pFrame = dynamic_cast<CFrameWnd*>(pTarget);
+    if (auto* pPreview = pFrame != nullptr ? dynamic_cast<CPreviewView*>(pFrame->GetActiveView()) : nullptr)
         pPreview->OnDisplayPageNumber();
 }

@@ -23,5 +23,5 @@ public:
     // How many buttons the bar has.
     static constexpr int kButtonCount = 7;
 
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler) override;
 };

@@ -7,8 +7,8 @@
 #include <QScrollBar>
 
 #include "framework/docview/preview.h"
-#include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/shellnative.h"
 
 namespace afx {
 namespace {

@@ -26,9 +26,10 @@
 #include "framework/core/fileio.h"
 
 #include "framework/core/msgbox.h"
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
 #include "framework/docview/printing.h"
-#include "framework/native/printnative.h"
+#include "framework/docview/printnative.h"
 #include "framework/docview/view.h"
 
 struct CPrintInfoImpl {

@@ -4,7 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "framework/native/shellnative.h"
+#include "framework/docview/app.h"
+#include "framework/docview/appstate.h"
 
 namespace afx {
 namespace {

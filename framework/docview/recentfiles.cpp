@@ -8,9 +8,9 @@
 #include "framework/core/fileio.h"
 #include "framework/core/resources.h"
 #include "framework/docview/app.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/core/msgbox.h"
-#include "framework/window/frame.h"
+#include "framework/docview/frame.h"
 
 void CWinApp::AddToRecentFileList(const char* lpszPathName)
 {

@@ -10,8 +10,10 @@
 #include <cstring>
 
 #include "framework/docview/doc.h"
-#include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/docview/frame.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/docview/view.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -122,6 +124,12 @@ CView::~CView()
 {
     if (m_pDocument != nullptr)
         m_pDocument->RemoveView(this);
+}
+
+CFrameWnd* CView::GetParentFrame() const
+{
+    CWindowFrame* pFrame = CWnd::GetParentFrame();
+    return pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pFrame) : nullptr;
 }
 
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs) { return CWnd::PreCreateWindow(cs); }

@@ -10,6 +10,7 @@
 #include "framework/window/wnd.h"
 
 class CDocument;
+class CFrameWnd;
 class CPrintInfo;
 
 // What a print job or a preview knows: the pages, whether a dialog is shown, and the
@@ -47,6 +48,8 @@ public:
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
+    // The frame that holds the view, with its documents and views, or null.
+    CFrameWnd* GetParentFrame() const;
 
     // Draws the whole picture of the view on pDC: the screen, a printed page, a preview page.
     virtual void OnDraw(CDC* pDC) = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "framework/draw/dc.h"
+#include "framework/draw/dcnative.h"
 #include "framework/native/native.h"
 #include "framework/core/msgbox.h"
 

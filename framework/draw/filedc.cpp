@@ -12,7 +12,7 @@
 
 #include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
-#include "framework/native/native.h"
+#include "framework/draw/dcnative.h"
 
 IMPLEMENT_DYNAMIC(CImageDC, CDC)
 IMPLEMENT_DYNAMIC(CFileDC, CDC)

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
-#include "framework/native/toolbarnative.h"
+#include "framework/window/shellnative.h"
+#include "framework/window/toolbarwidget.h"
 #include "framework/window/frame.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -22,9 +22,9 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 namespace {
 afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
 
-CFrameWnd* FrameOf(CWnd* pWnd)
+CWindowFrame* FrameOf(CWnd* pWnd)
 {
-    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pWnd) : nullptr;
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CWindowFrame)) ? static_cast<CWindowFrame*>(pWnd) : nullptr;
 }
 
 // A toolbar button as an update handler sees it.
@@ -171,7 +171,7 @@ CToolBar::~CToolBar() = default;
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect /*rcBorders*/, UINT nID)
 {
-    CFrameWnd* pFrame = FrameOf(pParentWnd);
+    CWindowFrame* pFrame = FrameOf(pParentWnd);
     afx::FrameWidget* fw = FrameWidgetOf(pFrame);
     if (fw == nullptr || m_hWnd != nullptr)
         return FALSE;
@@ -257,7 +257,7 @@ UINT CToolBar::GetItemID(int nIndex) const
     return nIndex >= 0 && nIndex < GetCount() ? m_items[static_cast<std::size_t>(nIndex)] : 0;
 }
 
-void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+void CToolBar::OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler)
 {
     afx::FrameWidget* fw = FrameWidgetOf(pTarget);
     if (fw == nullptr)
@@ -282,7 +282,7 @@ CStatusBar::~CStatusBar() = default;
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
-    CFrameWnd* pFrame = FrameOf(pParentWnd);
+    CWindowFrame* pFrame = FrameOf(pParentWnd);
     afx::FrameWidget* fw = FrameWidgetOf(pFrame);
     if (fw == nullptr || m_hWnd != nullptr)
         return FALSE;
@@ -367,7 +367,7 @@ CString CStatusBar::GetPaneText(int nIndex) const
     return pane != nullptr ? afx::FromQString(pane->text()) : CString();
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
+void CStatusBar::OnUpdateCmdUI(CWindowFrame*, BOOL)
 {
     for (int i = 0; i < GetCount(); ++i) {
         const UINT id = m_panes[static_cast<std::size_t>(i)];

@@ -18,7 +18,7 @@
 #include "framework/core/ids.h"
 #include "framework/window/wnd.h"
 
-class CFrameWnd;
+class CWindowFrame;
 
 // Bar styles: the edge a bar sits on or may dock to, its borders and features.
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
@@ -52,14 +52,14 @@ public:
     // The edges the bar may dock to (CBRS_ALIGN_...); 0 keeps it where it is.
     void EnableDocking(DWORD dwDockStyle);
     // Updates the bar's buttons or panes through pTarget's routing.
-    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+    virtual void OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler) = 0;
     // Whether the bar is shown (as far as its own state goes: a hidden frame does not count).
     BOOL IsVisible() const;
 
     DWORD m_dwStyle{0};
     DWORD m_dwDockStyle{0};
     UINT m_nID{0};
-    CFrameWnd* m_pDockSite{nullptr};
+    CWindowFrame* m_pDockSite{nullptr};
 
 protected:
     CControlBar();
@@ -85,7 +85,7 @@ public:
     // The command of button nIndex (0 for a separator).
     UINT GetItemID(int nIndex) const;
 
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler) override;
 
     DWORD m_dwCtrlStyle{0};
 
@@ -110,7 +110,7 @@ public:
     CString GetPaneText(int nIndex) const;
 
     // The lock panes follow the keyboard's lock state; the message pane is the frame's.
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void OnUpdateCmdUI(CWindowFrame* pTarget, BOOL bDisableIfNoHndler) override;
 
 private:
     std::vector<UINT> m_panes;

@@ -7,7 +7,7 @@
 
 #include "framework/window/dialog.h"
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

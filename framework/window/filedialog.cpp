@@ -25,7 +25,7 @@
 #include <unistd.h>
 
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/wnd.h"
 
 namespace {

@@ -20,8 +20,9 @@
 
 #include <cmath>
 
-#include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/formdlg.h"
 
 IMPLEMENT_DYNAMIC(CFormDialog, CWnd)

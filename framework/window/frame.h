@@ -1,22 +1,20 @@
 #pragma once
-// CFrameWnd: a main window with a menu bar, accelerators, an icon, control bars and one view
-// in its client area.
+// CWindowFrame: the main frame's window side, a main window with a menu bar, accelerators,
+// an icon and control bars around its client area. It knows no document and no view:
+// CFrameWnd (framework/docview/frame.h) adds them, and the program's frames derive from that.
 //
 // LoadFrame makes it from one resource number: the menu, the accelerator table and the icon
 // of that number, and the window title from the first field of the string of that number.
-// The caption is the active document's title, " - " and the window title (FWS_ADDTOTITLE
-// with FWS_PREFIXTITLE). Commands go to the active view (and its document) first, then to
-// the frame, then to the application. Menus are brought up to date through the update
-// handlers as they open, the bars while the program is idle; a command that nothing handles
-// is disabled, and its accelerator does nothing.
+// Commands go to the frame, and through OnCmdMsg to whatever a derived frame routes them to.
+// Menus are brought up to date through the update handlers as they open, the bars while the
+// program is idle; a command that nothing handles is disabled, and its accelerator does
+// nothing.
 
 #include <vector>
 
 #include "framework/window/bars.h"
 #include "framework/window/wnd.h"
 
-class CView;
-class CDocument;
 struct CCreateContext;
 
 inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -36,38 +34,33 @@ struct CPrintPreviewState {
     std::vector<UINT> barsShown{AFX_IDW_STATUS_BAR};
     // Closes the preview when the frame is asked to close while it shows: the close box then
     // returns to the view, as the preview's own close button does.
-    void (*lpfnCloseProc)(CFrameWnd* pFrameWnd){nullptr};
+    void (*lpfnCloseProc)(CWindowFrame* pFrameWnd){nullptr};
     CPrintPreviewStateImpl* m_pImpl{nullptr}; // the framework's native side
 };
 
-class CFrameWnd : public CWnd {
-    DECLARE_DYNCREATE(CFrameWnd)
+class CWindowFrame : public CWnd {
+    DECLARE_DYNCREATE(CWindowFrame)
 public:
-    CFrameWnd();
-    ~CFrameWnd() override;
+    CWindowFrame();
+    ~CWindowFrame() override;
 
     // Makes the window from resource nIDResource and sends it WM_CREATE with pContext at hand
-    // for making the view. FALSE when a resource is missing or OnCreate returns -1; the frame
-    // object is then deleted.
+    // for making the client area. FALSE when a resource is missing or OnCreate returns -1; the
+    // frame object is then deleted.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     // Adds FWS_PREFIXTITLE to FWS_ADDTOTITLE and the client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // Makes the client area: the view of the creation context. -1 when that fails.
+    // Makes the client area (OnCreateClient). -1 when that fails.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // Here a frame with nothing in its client area; CFrameWnd makes the context's view.
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
-    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
 
-    CView* GetActiveView() const { return m_pViewActive; }
-    void SetActiveView(CView* pViewNew);
-    CDocument* GetActiveDocument() const;
-
-    // Sets the caption from the window title and the active document's title.
+    // Sets the caption; here the window title alone, CFrameWnd adds the document's title.
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
-    // Gives the views their first update, and shows the frame when bMakeVisible is set.
-    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Shows the window (SW_HIDE: hides it), raised and active.
     void ActivateFrame(int nCmdShow = -1);
 
     // Docking: the edges that accept bars, and putting a bar on one (nDockBarID 0: the edge
@@ -86,21 +79,19 @@ public:
     // Carries a command out as the user's menu choice, button or key would: updated first,
     // and dropped when disabled. TRUE when a handler ran.
     BOOL OnCommand(UINT nID);
-    // The active view (and its document), the frame, the application.
-    BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // Brings the bars up to date, as the program does whenever it becomes idle.
     void OnIdleUpdateCmdUI();
     // Brings every menu item up to date, as opening its menu does.
     void UpdateMenus();
 
-    // Closing the window: the document may object (SaveModified); the window is then
-    // destroyed, and with the main window the program ends.
+    // Closing the window: a preview on show closes instead; else the window is destroyed.
     virtual void OnClose();
+    // A preview on show ends first; then the window goes.
     BOOL DestroyWindow() override;
     // Frames delete themselves when their window has gone.
     void PostNcDestroy() override;
 
-    // Print preview: entering it hides the menu bar, the accelerators, the view's pane and
+    // Print preview: entering it hides the menu bar, the accelerators, the client area and
     // every bar but those pState names (and remembers what was shown); leaving it puts all
     // back. TRUE while the frame shows a preview.
     virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
@@ -122,14 +113,19 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
+    // The note that follows the idle text in the message pane (empty: none); CFrameWnd's is
+    // the active view's.
+    virtual CString IdleMessageNote() const;
+    // Shows title as the window's caption.
+    void SetCaption(const CString& title);
+    // Puts pWnd's window in the client area, within the client edge when the frame has one.
+    void SetClientWindow(CWnd* pWnd);
+
     CString m_strTitle;
-    CView* m_pViewActive{nullptr};
     CCreateContext* m_pCreateContext{nullptr};    // while LoadFrame runs
     CPrintPreviewState* m_pPreviewState{nullptr}; // while in preview mode
 
 private:
-    // The active view's note for the idle text of the message pane (empty without one).
-    CString ActiveViewNote() const;
     // The two halves of OnSetPreviewMode, for a frame with its native window.
     void EnterPreviewMode(CPrintPreviewState* pState);
     void LeavePreviewMode(CPrintPreviewState* pState);

@@ -5,14 +5,14 @@
 #include <QToolBar>
 
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/frame.h"
 
 namespace {
 afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
 } // namespace
 
-void CFrameWnd::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+void CWindowFrame::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
 
 namespace {
 Qt::ToolBarArea AreaOf(DWORD dwStyle)
@@ -29,7 +29,7 @@ Qt::ToolBarArea AreaOf(DWORD dwStyle)
 }
 } // namespace
 
-void CFrameWnd::DockControlBar(CControlBar* pBar, UINT /*nDockBarID*/, LPCRECT /*lpRect*/)
+void CWindowFrame::DockControlBar(CControlBar* pBar, UINT /*nDockBarID*/, LPCRECT /*lpRect*/)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     auto* tb = qobject_cast<QToolBar*>(afx::WidgetOf(pBar));
@@ -41,13 +41,13 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT /*nDockBarID*/, LPCRECT /
     pBar->m_pDockSite = this;
 }
 
-void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL /*bDelay*/)
+void CWindowFrame::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL /*bDelay*/)
 {
     if (QWidget* bw = afx::WidgetOf(pBar))
         bw->setVisible(bShow != FALSE);
 }
 
-CControlBar* CFrameWnd::GetControlBar(UINT nID) const
+CControlBar* CWindowFrame::GetControlBar(UINT nID) const
 {
     for (CControlBar* pBar : m_listControlBars)
         if (pBar->m_nID == nID)
@@ -55,7 +55,7 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID) const
     return nullptr;
 }
 
-void CFrameWnd::SetMessageText(const char* lpszText)
+void CWindowFrame::SetMessageText(const char* lpszText)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (w == nullptr || w->m_messagePane == nullptr)
@@ -83,13 +83,13 @@ bool ShowsIdleText(const QString& shown)
 }
 } // namespace
 
-void CFrameWnd::SetMessageText(UINT nID)
+void CWindowFrame::SetMessageText(UINT nID)
 {
-    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? IdleText(ActiveViewNote()).toUtf8().constData()
+    SetMessageText(nID == AFX_IDS_IDLEMESSAGE ? IdleText(IdleMessageNote()).toUtf8().constData()
                                               : afx::CommandPrompt(nID).toUtf8().constData());
 }
 
-CString CFrameWnd::GetMessageText() const
+CString CWindowFrame::GetMessageText() const
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (w == nullptr || w->m_messagePane == nullptr)
@@ -97,7 +97,7 @@ CString CFrameWnd::GetMessageText() const
     return afx::FromQString(w->m_messagePane->text());
 }
 
-void CFrameWnd::OnIdleUpdateCmdUI()
+void CWindowFrame::OnIdleUpdateCmdUI()
 {
     for (CControlBar* pBar : m_listControlBars)
         if (pBar->GetSafeHwnd() != nullptr)
@@ -108,13 +108,13 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
-void CFrameWnd::OnBarCheck(UINT nID)
+void CWindowFrame::OnBarCheck(UINT nID)
 {
     if (CControlBar* pBar = GetControlBar(nID))
         ShowControlBar(pBar, pBar->IsVisible() ? FALSE : TRUE, FALSE);
 }
 
-void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+void CWindowFrame::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
     CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
     if (pBar == nullptr) {

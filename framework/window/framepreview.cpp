@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/frame.h"
 
 struct CPrintPreviewStateImpl {
@@ -24,7 +24,7 @@ afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::Fra
 bool Contains(const std::vector<UINT>& ids, UINT nID) { return std::find(ids.begin(), ids.end(), nID) != ids.end(); }
 } // namespace
 
-void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+void CWindowFrame::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (w == nullptr || pState == nullptr)
@@ -37,7 +37,7 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
         LeavePreviewMode(pState);
 }
 
-void CFrameWnd::EnterPreviewMode(CPrintPreviewState* pState)
+void CWindowFrame::EnterPreviewMode(CPrintPreviewState* pState)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (m_pPreviewState != nullptr)
@@ -73,7 +73,7 @@ void CFrameWnd::EnterPreviewMode(CPrintPreviewState* pState)
     }
 }
 
-void CFrameWnd::LeavePreviewMode(CPrintPreviewState* pState)
+void CWindowFrame::LeavePreviewMode(CPrintPreviewState* pState)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (m_pPreviewState != pState)
@@ -103,7 +103,7 @@ void CFrameWnd::LeavePreviewMode(CPrintPreviewState* pState)
     SetMessageText(AFX_IDS_IDLEMESSAGE);
 }
 
-void CFrameWnd::SetPreviewPane(CWnd* pWnd)
+void CWindowFrame::SetPreviewPane(CWnd* pWnd)
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     QWidget* pane = afx::WidgetOf(pWnd);

@@ -1,4 +1,4 @@
-// The native main window behind a CFrameWnd, and the command texts it gives its actions.
+// The native main window behind a CWindowFrame, and the command texts it gives its actions.
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/frame.h"
 
 namespace afx {
@@ -52,10 +52,10 @@ FrameWidget::FrameWidget() : QMainWindow(nullptr)
 
 FrameWidget::~FrameWidget() = default;
 
-CFrameWnd* FrameWidget::Frame() const
+CWindowFrame* FrameWidget::Frame() const
 {
     CWnd* pWnd = WndFromWidget(this);
-    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pWnd) : nullptr;
+    return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CWindowFrame)) ? static_cast<CWindowFrame*>(pWnd) : nullptr;
 }
 
 QAction* FrameWidget::CommandAction(UINT nID, const QString& text)
@@ -73,7 +73,7 @@ QAction* FrameWidget::CommandAction(UINT nID, const QString& text)
     // Menu items show their texts only; the images are the toolbar's.
     action->setIconVisibleInMenu(false);
     QObject::connect(action, &QAction::triggered, this, [this, nID] {
-        if (CFrameWnd* pFrame = Frame())
+        if (CWindowFrame* pFrame = Frame())
             pFrame->OnCommand(nID);
     });
     m_actions.insert(nID, action);
@@ -87,7 +87,7 @@ void FrameWidget::closeEvent(QCloseEvent* event)
     QPointer<FrameWidget> self(this);
     QTimer::singleShot(0, QCoreApplication::instance(), [self] {
         if (self != nullptr)
-            if (CFrameWnd* pFrame = self->Frame())
+            if (CWindowFrame* pFrame = self->Frame())
                 pFrame->OnClose();
     });
 }
@@ -98,7 +98,7 @@ bool FrameWidget::event(QEvent* event)
         // A toolbar button under the mouse (fly-by) shows its prompt, and the idle text
         // again when the mouse leaves. While a menu is open its highlighted item decides.
         if (m_nOpenMenus == 0) {
-            if (CFrameWnd* pFrame = Frame()) {
+            if (CWindowFrame* pFrame = Frame()) {
                 const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
                 if (tip.isEmpty())
                     pFrame->SetMessageText(AFX_IDS_IDLEMESSAGE);

@@ -14,8 +14,8 @@
 #include <system_error>
 
 #include "framework/core/resources.h"
-#include "framework/native/shellnative.h"
-#include "framework/native/textfit.h"
+#include "framework/window/shellnative.h"
+#include "framework/window/textfit.h"
 #include "framework/window/frame.h"
 
 using afx::CommandOf;
@@ -106,7 +106,7 @@ QString RecentFileMenuName(const CString& path, const QFontMetrics& fm)
 namespace afx {
 // The frame is found through w when a command runs, so that a frame gone meanwhile is never
 // called.
-void BuildMenuBar(CFrameWnd* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_RESOURCE& res)
+void BuildMenuBar(CWindowFrame* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_RESOURCE& res)
 {
     QMenuBar* bar = w->menuBar();
     QMenu* popup = nullptr;
@@ -120,7 +120,7 @@ void BuildMenuBar(CFrameWnd* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_RES
             QMenu* menu = popup;
             QObject::connect(menu, &QMenu::aboutToShow, w, [fw] {
                 ++fw->m_nOpenMenus;
-                if (CFrameWnd* f = fw->Frame()) {
+                if (CWindowFrame* f = fw->Frame()) {
                     f->UpdateMenus();
                     f->SetMessageText("");
                 }
@@ -128,11 +128,11 @@ void BuildMenuBar(CFrameWnd* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_RES
             QObject::connect(menu, &QMenu::aboutToHide, w, [fw] {
                 if (fw->m_nOpenMenus > 0)
                     --fw->m_nOpenMenus;
-                if (CFrameWnd* f = fw->Frame())
+                if (CWindowFrame* f = fw->Frame())
                     f->SetMessageText(AFX_IDS_IDLEMESSAGE);
             });
             QObject::connect(menu, &QMenu::hovered, w, [fw](QAction* action) {
-                if (CFrameWnd* f = fw->Frame())
+                if (CWindowFrame* f = fw->Frame())
                     f->SetMessageText(afx::CommandPrompt(CommandOf(action)).toUtf8().constData());
             });
             break;
@@ -179,7 +179,7 @@ void BuildAccelerators(afx::FrameWidget* w, const AFX_ACCEL_RESOURCE& res)
         const UINT nID = a.cmd;
         afx::FrameWidget* fw = w;
         QObject::connect(shortcut, &QShortcut::activated, w, [fw, nID] {
-            if (CFrameWnd* f = fw->Frame())
+            if (CWindowFrame* f = fw->Frame())
                 f->OnCommand(nID);
         });
     }
@@ -229,7 +229,7 @@ void UpdateRecentFileMenu(CCmdUI* pCmdUI, const std::vector<CString>& files)
             // The menu belongs to the frame's menu bar; find the frame through it.
             for (QWidget* w = menu; w != nullptr; w = w->parentWidget())
                 if (auto* fw = dynamic_cast<FrameWidget*>(w)) {
-                    if (CFrameWnd* pFrame = fw->Frame())
+                    if (CWindowFrame* pFrame = fw->Frame())
                         pFrame->OnCommand(id);
                     return;
                 }
@@ -244,7 +244,7 @@ namespace {
 afx::FrameWidget* FrameWidgetOf(const CWnd* pWnd) { return dynamic_cast<afx::FrameWidget*>(afx::WidgetOf(pWnd)); }
 } // namespace
 
-void CFrameWnd::UpdateMenus()
+void CWindowFrame::UpdateMenus()
 {
     afx::FrameWidget* w = FrameWidgetOf(this);
     if (w == nullptr)

@@ -1,3 +1,5 @@
+// Message boxes on the screen: the toolkit's box, its text in lines that fit the screen.
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -10,22 +12,14 @@
 
 #include <algorithm>
 
-#include <cstdio>
-#include <unistd.h>
-
 #include "framework/core/ids.h"
 #include "framework/core/msgbox.h"
 #include "framework/native/native.h"
-#include "framework/native/textfit.h"
+#include "framework/window/shellnative.h"
+#include "framework/window/textfit.h"
 #include "framework/core/resources.h"
 
 namespace {
-AfxMessageSink& Sink()
-{
-    static AfxMessageSink sink;
-    return sink;
-}
-
 // The width a message's lines keep to: forty Japanese characters of the box's font. A path
 // or word that cannot break makes the box wider, up to the screen's width.
 constexpr int kLineChars = 40;
@@ -84,18 +78,11 @@ void ShowLinesFittingTheScreen(QMessageBox& box)
     scroll->setFixedSize(shown->sizeHint().width() + scrollBar, std::max(roomH, fm.lineSpacing()));
 }
 
-// With no screen, a box becomes one line on standard error.
-int ToStandardError(const CString& text)
-{
-    std::fprintf(stderr, "%s: %s\n", AfxGetAppName().GetString(), text.GetString());
-    return IDOK;
-}
-
 int ShowBox(const CString& text, UINT nType)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr)
-        return ToStandardError(text);
+        return 0; // no screen: standard error
 
     QMessageBox box;
     box.setWindowTitle(afx::ToQString(AfxGetAppName()));
@@ -134,24 +121,4 @@ int ShowBox(const CString& text, UINT nType)
 }
 } // namespace
 
-AfxMessageSink AfxSetMessageSink(AfxMessageSink sink)
-{
-    AfxMessageSink old = std::move(Sink());
-    Sink() = std::move(sink);
-    return old;
-}
-
-int AfxMessageBox(const char* lpszText, UINT nType, UINT)
-{
-    const CString text(lpszText);
-    if (Sink())
-        return Sink()(text, nType);
-    return ShowBox(text, nType);
-}
-
-int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
-{
-    CString text;
-    text.LoadString(nIDPrompt);
-    return AfxMessageBox(text.GetString(), nType, nIDHelp);
-}
+void afx::ShowBoxesOnScreen() { afx::SetScreenBox(&ShowBox); }

@@ -21,8 +21,9 @@
 
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
-#include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/draw/dcnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/picturewnd.h"
 
 IMPLEMENT_DYNAMIC(CPictureWnd, CWnd)

@@ -2,7 +2,7 @@
 // the rules of Japanese line breaking (no line begins with 。 or 」, none ends with 「),
 // measured in the pixels of the font the text is shown in.
 
-#include "framework/native/textfit.h"
+#include "framework/window/textfit.h"
 
 #include <QTextBoundaryFinder>
 

@@ -10,7 +10,7 @@
 // bar's style answers with the caption), so a floating bar dragged by its caption docks as
 // one dragged by its gripper does.
 
-#include "framework/native/toolbarnative.h"
+#include "framework/window/toolbarwidget.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,8 +3,8 @@
 
 #include "framework/draw/dc.h"
 #include "framework/window/frame.h"
-#include "framework/native/native.h"
-#include "framework/native/shellnative.h"
+#include "framework/window/wndnative.h"
+#include "framework/window/shellnative.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -153,13 +153,21 @@ CWnd* afx::WndFromWidget(const QWidget* w)
     return it != Handles().end() ? it->second->owner : nullptr;
 }
 
-CFrameWnd* CWnd::GetParentFrame() const
+CWindowFrame* CWnd::GetParentFrame() const
 {
     const QWidget* w = afx::WidgetOf(this);
     for (w = w != nullptr ? w->parentWidget() : nullptr; w != nullptr; w = w->parentWidget()) {
         CWnd* pWnd = afx::WndFromWidget(w);
-        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            return static_cast<CFrameWnd*>(pWnd);
+        if (pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CWindowFrame)))
+            return static_cast<CWindowFrame*>(pWnd);
     }
     return nullptr;
 }
+
+namespace {
+CWnd* const* g_mainWndSlot = nullptr;
+} // namespace
+
+void afx::SetMainWndSlot(CWnd* const* slot) { g_mainWndSlot = slot; }
+
+CWnd* AfxGetMainWnd() { return g_mainWndSlot != nullptr ? *g_mainWndSlot : nullptr; }

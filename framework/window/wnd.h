@@ -8,7 +8,7 @@
 #include "framework/core/cmdtarget.h"
 #include "framework/core/cstring.h"
 
-class CFrameWnd;
+class CWindowFrame;
 
 // The native window behind a CWnd; its contents are the framework's own.
 struct HWND__;
@@ -43,7 +43,7 @@ public:
     BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     // The frame window that holds this window, or null (a top-level window, or no window).
-    CFrameWnd* GetParentFrame() const;
+    CWindowFrame* GetParentFrame() const;
 
     // Lets a class change the creation structure before its window is made.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
@@ -65,6 +65,7 @@ public:
     HWND m_hWnd{nullptr};
 };
 
-// The application's main window (CWinApp::m_pMainWnd), or null before there is one or without
-// an application object: the owner of dialogs that are given none.
+// The application's main window (CWinApp::m_pMainWnd, which the application object names to
+// this layer when it is made), or null before there is one or without an application
+// object: the owner of dialogs that are given none.
 CWnd* AfxGetMainWnd();

@@ -1,7 +1,9 @@
 // Another transform's spectrum compared with the program's: files in the renderer's form and
 // in numpy's savetxt form, made here by a direct DFT of the shipped input in double with the
 // usual negative exponent (the way numpy's FFT defines it), in every scaling; and every kind
-// of bad file, each with its message naming the line.
+// of bad file, each with its message naming the line. The transform's libraries alone: the
+// program's spectrum is the engine's (the engine's tests hold the view to it), and the
+// shipped files are read as the program reads them.
 
 #include <cmath>
 #include <cstdio>
@@ -10,28 +12,27 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "fft/accuracy.h"
 #include "fft/compare.h"
+#include "fft/fftengine.h"
 
 namespace {
 
-constexpr int N = FFT_SIZE;
+constexpr int N = fft::kSize;
 using coretest::Buffer;
 
 struct Shipped {
-    Buffer input = coretest::ShippedFile("FloatingIn.txt");
-    Buffer trig = coretest::ShippedFile("FloatingTri.txt");
+    Buffer input = coretest::ShippedData("FloatingIn.txt");
+    Buffer trig = coretest::ShippedData("FloatingTri.txt");
 };
 
 // The renderer's --csv form: six columns under a header, 17 significant digits.
 std::string RendererCsv(const Shipped& d)
 {
-    CTavrelView view;
     Buffer re(N), im(N), pw(N);
     Buffer in = d.input, tr = d.trig;
-    view.ComputeFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
+    fft::EngineFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
     std::string out = "index,input,trig,real,imag,power\n";
     char row[200];
     for (int k = 0; k < N; ++k) {
@@ -74,9 +75,8 @@ TEST(Compare, RendererCsvOfTheProgramsOwnSpectrumDiffersByNothing)
         EXPECT_EQ(v, 0.0);
     // Against the exact DFT, the accuracy figure that the stages window shows.
     Buffer re(N), im(N), pw(N);
-    CTavrelView view;
     Buffer in = d.input, tr = d.trig;
-    view.ComputeFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
+    fft::EngineFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
     const fft::Accuracy a = fft::MeasureAccuracy(d.input.data(), d.trig.data(), re.data(), im.data());
     EXPECT_EQ(c.dExactAbs, a.dWholeAbs);
     EXPECT_DOUBLE_EQ(c.dExactRel, a.dWholeRel);
@@ -103,10 +103,9 @@ TEST_P(NumpyForm, IsRecognisedAsTheConjugateAndDiffersFromTheExactByDoubleRoundi
     EXPECT_LT(c.dExactRel, 1e-13);
     EXPECT_GT(c.dExactRel, 0.0);
     // From the program's spectrum it differs by the program's own whole error.
-    CTavrelView view;
     Buffer re(N), im(N), pw(N);
     Buffer in = d.input, tr = d.trig;
-    view.ComputeFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
+    fft::EngineFft(in.data(), tr.data(), re.data(), im.data(), pw.data());
     const fft::Accuracy a = fft::MeasureAccuracy(d.input.data(), d.trig.data(), re.data(), im.data());
     EXPECT_NEAR(c.dOursRel, a.dWholeRel, 1e-12);
     EXPECT_GT(c.dOursRel, 1e-10);

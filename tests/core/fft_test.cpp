@@ -21,6 +21,7 @@
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "fft/compare.h"
+#include "fft/fftengine.h"
 #include "view/stages.h"
 #include "fft/steperrors.h"
 #include "fft/trigcheck.h"
@@ -376,6 +377,33 @@ TEST(CoreFftEnvironment, ReadRunAndStagesAsInTheDefaultEnvironment)
         EXPECT_TRUE(SameBits(got.tableIdentity, want.tableIdentity)) << "the table check differs";
         EXPECT_TRUE(SameBits(got.otherRe, want.otherRe)) << "another transform's spectrum reads otherwise";
         EXPECT_TRUE(SameBits(got.compareExact, want.compareExact)) << "the comparison differs";
+    }
+}
+
+// The run command's transform and the program's reader are what the transform's own tests
+// hold to the loops and the pinned spectra (they link the transform alone): ComputeFft gives
+// EngineFft's bits on the shipped data and the hard cases, and the view's reader reads the
+// shipped files to the bits that those tests read them to.
+TEST(CoreFftEngine, ComputeFftIsTheEngineAndTheReaderReadsTheShippedBits)
+{
+    const Buffer in = coretest::ShippedFile("FloatingIn.txt");
+    const Buffer tri = coretest::ShippedFile("FloatingTri.txt");
+    for (const auto& [file, read] : {std::pair{"FloatingIn.txt", &in}, std::pair{"FloatingTri.txt", &tri}}) {
+        const Buffer plain = coretest::ShippedData(file);
+        ASSERT_EQ(plain.size(), read->size()) << file;
+        EXPECT_EQ(std::memcmp(plain.data(), read->data(), read->size() * sizeof(double)), 0) << file;
+    }
+    for (const pinned::Case& c : pinned::Cases(in, tri)) {
+        SCOPED_TRACE(c.name);
+        Buffer x = c.input;
+        Buffer t = c.table;
+        coretest::Spectrum byView, byEngine;
+        CTavrelView view;
+        view.ComputeFft(x.data(), t.data(), byView.re.data(), byView.im.data(), byView.pw.data());
+        fft::EngineFft(c.input.data(), c.table.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
+        EXPECT_TRUE(SameBits(byView.re, byEngine.re));
+        EXPECT_TRUE(SameBits(byView.im, byEngine.im));
+        EXPECT_TRUE(SameBits(byView.pw, byEngine.pw));
     }
 }
 

@@ -2,7 +2,8 @@
 // tables chosen to break a fast transform: special values that must spread exactly as the
 // loops spread them, tables that do not hold 1 and 0 where a fast transform would like to
 // skip a multiplication, outputs that share storage with the inputs, and the shipped data.
-// A path this processor cannot run is reported as skipped.
+// A path this processor cannot run is reported as skipped. The transform's libraries alone:
+// the run command's transform is EngineFft (the program's tests hold the view to it).
 
 #include <bit>
 #include <cctype>
@@ -24,15 +25,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/aliasing.h"
-#include "tests/core/coretest.h"
 #include "tests/core/pinnedcases.h"
 #include "tests/core/pinnedspectra.h"
-#include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "fft/fftengine.h"
 #include "fft/fftorder.h"
 #include "fft/fftreference.h"
-#include "view/tavrelview.h"
 
 namespace fft {
 // Names the path in test listings.
@@ -60,7 +58,7 @@ void RunEngine(fft::Path path, const double* pInput, const double* pTrig, double
 }
 using coretest::Buffer;
 using coretest::RandomBits;
-using coretest::ShippedFile;
+using coretest::ShippedData;
 using coretest::Spectrum;
 
 Buffer SineTable() { return coretest::TrigTable(); }
@@ -162,7 +160,7 @@ const std::vector<HardCase>& HardCases()
              t[512] = -0.0;
              return t;
          }},
-        {"ShippedData", [] { return ShippedFile("FloatingIn.txt"); }, [] { return ShippedFile("FloatingTri.txt"); }},
+        {"ShippedData", [] { return ShippedData("FloatingIn.txt"); }, [] { return ShippedData("FloatingTri.txt"); }},
     };
     // clang-format on
     return cases;
@@ -335,8 +333,8 @@ TEST_P(CoreFftEngineSharing, OutputsOverEachOtherEndAsTheLoopsLeaveThem)
 INSTANTIATE_TEST_SUITE_P(Paths, CoreFftEngineSharing, ::testing::ValuesIn(fft::kAllPaths),
                          [](const ::testing::TestParamInfo<fft::Path>& row) { return PathTestName(row.param); });
 
-// The run command's transform is the engine on the widest path, with the loops' bits.
-TEST(CoreFftEngineChoice, ComputeFftRunsTheWidestPathWithTheSameBits)
+// The engine as the run command calls it runs the widest path, with the loops' bits.
+TEST(CoreFftEngineChoice, EngineFftRunsTheWidestPathWithTheSameBits)
 {
     const std::vector<fft::Path> paths = fft::AvailablePaths();
     ASSERT_FALSE(paths.empty());
@@ -351,8 +349,7 @@ TEST(CoreFftEngineChoice, ComputeFftRunsTheWidestPathWithTheSameBits)
         Buffer t = c.table();
         const Spectrum want = Reference(x, t);
         Spectrum got;
-        CTavrelView view;
-        view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
+        fft::EngineFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
         EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
     }
 }
@@ -403,8 +400,7 @@ TEST(CoreFftEngineChoice, APathThatFailsItsSelfCheckIsNeverUsed)
             Buffer t = c.table();
             const Spectrum want = Reference(x, t);
             Spectrum got;
-            CTavrelView view;
-            view.ComputeFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
+            fft::EngineFft(x.data(), t.data(), got.re.data(), got.im.data(), got.pw.data());
             EXPECT_EQ(FirstDifference(want, got.re.data(), got.im.data(), got.pw.data()), "");
         }
         const std::string said = ::testing::internal::GetCapturedStderr();
@@ -428,12 +424,9 @@ TEST(CoreFftEngineChoice, APathThatFailsItsSelfCheckIsNeverUsed)
 // the loops and the engine alike without a test saying so.
 TEST(CorePinnedSpectra, TheLoopsAndTheRunCommandGiveThePinnedBits)
 {
-    const pinned::Buffer in = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingIn.txt").string());
-    const pinned::Buffer tri = pinned::ReadShipped((coretest::SourceDir() / "data" / "FloatingTri.txt").string());
+    const pinned::Buffer in = ShippedData("FloatingIn.txt");
+    const pinned::Buffer tri = ShippedData("FloatingTri.txt");
     ASSERT_FALSE(in.empty() || tri.empty());
-    // The program's reader reads the shipped files to the same bits.
-    EXPECT_EQ(std::memcmp(in.data(), ShippedFile("FloatingIn.txt").data(), N * sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(tri.data(), ShippedFile("FloatingTri.txt").data(), N * sizeof(double)), 0);
 
     const std::vector<pinned::Case> cases = pinned::Cases(in, tri);
     ASSERT_EQ(cases.size(), std::size(pinned::kPinned));
@@ -445,10 +438,9 @@ TEST(CorePinnedSpectra, TheLoopsAndTheRunCommandGiveThePinnedBits)
         Buffer x = c.input;
         Buffer t = c.table;
         Spectrum byEngine;
-        CTavrelView view;
-        view.ComputeFft(x.data(), t.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
+        fft::EngineFft(x.data(), t.data(), byEngine.re.data(), byEngine.im.data(), byEngine.pw.data());
         for (const auto& [who, s] :
-             {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"ComputeFft", byEngine}}) {
+             {std::pair{"the loops", Reference(c.input, c.table)}, std::pair{"EngineFft", byEngine}}) {
             SCOPED_TRACE(who);
             const Buffer* parts[] = {&s.re, &s.im, &s.pw};
             for (int part = 0; part < 3; ++part) {

@@ -14,7 +14,7 @@
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"
 

@@ -32,7 +32,7 @@
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
 #include "framework/docview/printing.h"
-#include "framework/native/printnative.h"
+#include "framework/docview/printnative.h"
 #include "res/resource.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/tavrelview.h"

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "framework/native/shellnative.h"
+#include "framework/window/shellnative.h"
 #include "shelltest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 #include "shelltest.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "framework/docview/preview.h"
-#include "framework/native/printnative.h"
+#include "framework/docview/printnative.h"
 #include "shelltest.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "framework/native/textfit.h"
+#include "framework/window/textfit.h"
 #include "framework/core/msgbox.h"
 #include "shelltest.h"
 

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "framework/core/resources.h"
-#include "framework/native/toolbarnative.h"
+#include "framework/window/toolbarwidget.h"
 #include "shelltest.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "framework/core/cstring.h"
-#include "framework/native/native.h"
+#include "framework/window/wndnative.h"
 
 class CCmdUI;
-class CFrameWnd;
+class CWindowFrame;
 
 class QAction;
 class QFileDialog;
@@ -22,10 +22,15 @@ struct AFX_MENU_RESOURCE;
 struct AFX_ACCEL_RESOURCE;
 
 namespace afx {
+// Where the application object keeps its main window, which AfxGetMainWnd reads (null: there
+// is no application object). Named by the application object as it is made, and taken back
+// as it goes.
+void SetMainWndSlot(CWnd* const* slot);
+
 // The CWnd whose native window w is, or null.
 CWnd* WndFromWidget(const QWidget* w);
 
-// The native window of a CFrameWnd: a main window that hands its commands, its close box and
+// The native window of a CWindowFrame: a main window that hands its commands, its close box and
 // the status tips of its toolbar buttons to the frame.
 class FrameWidget final : public QMainWindow {
 public:
@@ -33,7 +38,7 @@ public:
     ~FrameWidget() override;
 
     // The frame object, or null once it has let go of this window.
-    CFrameWnd* Frame() const;
+    CWindowFrame* Frame() const;
 
     // The one action of a command, shared by its menu item and its toolbar button: its text,
     // its prompt (the status tip) and its tooltip come from the string table.
@@ -60,7 +65,7 @@ void SetCommandOf(QAction* action, UINT nID);
 
 // The menu bar of w from a menu resource: its popups, items and separators, each item the
 // command's action. Opening a popup updates its items; highlighting one shows its prompt.
-void BuildMenuBar(CFrameWnd* pFrame, FrameWidget* w, const AFX_MENU_RESOURCE& res);
+void BuildMenuBar(CWindowFrame* pFrame, FrameWidget* w, const AFX_MENU_RESOURCE& res);
 // The accelerator table's keys as shortcuts of w, each carrying out its command.
 void BuildAccelerators(FrameWidget* w, const AFX_ACCEL_RESOURCE& res);
 
@@ -85,12 +90,10 @@ QString PromptFileName(bool bOpen, const QString& proposed);
 // of owner.
 void FitFileDialogColumns(QFileDialog& dlg, const QWidget* owner);
 
+// From now on, message boxes that no sink takes are shown on the screen (while the toolkit's
+// application is there), not written to standard error.
+void ShowBoxesOnScreen();
+
 // Text from the string table as Qt text.
 QString LoadQString(UINT nID);
-
-// Ends the event loop once the current command has finished (or at once, before it runs).
-void PostQuit(int nExitCode);
-// TRUE once PostQuit has been asked for and the loop has not yet ended.
-bool QuitPosted();
-void CancelQuit();
 } // namespace afx

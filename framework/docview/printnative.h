@@ -1,5 +1,5 @@
 #pragma once
-// The framework's own access to the shared printer settings behind framework/docview/printing.h.
+// The framework's own access to the shared printer settings behind printing.h.
 // Included only by framework sources and by tests that drive the print dialogs.
 
 class CPrintInfo;
