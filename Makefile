@@ -4,7 +4,8 @@
 #   make test     every test, in a normal build and in an AddressSanitizer and
 #                 UndefinedBehaviorSanitizer build (with short fuzzing runs of the reader
 #                 and of the whole path from the data files to the pictures and the CSV)
-#   make bench    the Google Benchmark programs (never part of make test)
+#   make bench    the Google Benchmark programs, run in a release build (make test builds them
+#                 in the normal build, so that they keep building, but never runs them)
 #   make soak     10^4 load, run, scale and paint cycles in one process; fails when the
 #                 resident memory grows by more than 1 MiB (never part of make test)
 #   make package  a Debian package of the normal build
@@ -25,10 +26,12 @@ all: build
 deps:
 	@scripts/install-deps
 
+# The normal build holds the benchmarks too, built and never run.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVREL_WERROR=ON -DTAVREL_BENCH=ON
 
 build: deps $(BUILD)/CMakeCache.txt
+	@grep -q '^TAVREL_BENCH:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DTAVREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 $(SANBUILD)/CMakeCache.txt: | deps

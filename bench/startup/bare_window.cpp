@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>

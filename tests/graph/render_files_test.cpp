@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <pwd.h>
 #include <sys/sysmacros.h>
@@ -65,7 +66,7 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
             std::vector<char*> argv;
-            static char program[] = TAVREL_RENDER;
+            char* program = renderer.data();
             argv.push_back(program);
             std::vector<std::string> words = args;
             for (std::string& w : words)
@@ -88,6 +89,8 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    // The renderer that Render runs: the built one, or a copy of it.
+    std::string renderer{TAVREL_RENDER};
     static QByteArray Read(const std::string& path)
     {
         const int fd = ::open(path.c_str(), O_RDONLY);
@@ -272,6 +275,25 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
     ASSERT_EQ(::chmod(dir.path().toUtf8().constData(), 0777), 0);
     const uid_t uid = nobody != nullptr ? nobody->pw_uid : 0;
     const gid_t gid = nobody != nullptr ? nobody->pw_gid : 0;
+    if (::geteuid() == 0) {
+        // Run from a copy in the test's folder: the build folder may lie where nobody cannot
+        // go (a private home or temporary folder), and the test's folder is open to all.
+        const std::string copy = Path("renderer/tavrel-render");
+        ASSERT_EQ(::mkdir(Path("renderer").c_str(), 0755), 0);
+        std::filesystem::copy_file(renderer, copy);
+        ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+        renderer = copy;
+        const pid_t probe = ::fork();
+        if (probe == 0) {
+            const bool reaches = ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::access(copy.c_str(), X_OK) == 0 &&
+                                 ::access(Path(".").c_str(), W_OK | X_OK) == 0;
+            ::_exit(reaches ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(probe, &status, 0), probe);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            GTEST_SKIP() << "the user nobody cannot reach the test's folder " << Path("") << " (is TMPDIR private?)";
+    }
     const Result r = Render({"--load", "-o", "kept.svg"}, 0, [uid, gid] {
         if (::geteuid() == 0 && (::setgid(gid) != 0 || ::setuid(uid) != 0))
             ::_exit(126);

@@ -186,8 +186,7 @@ TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile
         auto* dlg = qobject_cast<QFileDialog*>(m);
         ASSERT_NE(dlg, nullptr);
         title = dlg->windowTitle();
-        dlg->selectFile(good);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, good);
     });
     Choose(kFft, kCompare);
     Settle();
@@ -227,8 +226,7 @@ TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile
             message = mb->text();
             mb->accept();
         });
-        dlg->selectFile(bad);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, bad);
     });
     Choose(kFft, kCompare);
     Settle(100);

@@ -43,8 +43,7 @@ inline std::function<void(QWidget*)> Pick(const QString& path, QStringList* filt
         ASSERT_NE(dlg, nullptr);
         if (filters != nullptr)
             *filters = dlg->nameFilters();
-        dlg->selectFile(path);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, path);
     };
 }
 

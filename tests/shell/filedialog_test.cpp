@@ -88,11 +88,7 @@ protected:
         Choose(kFile, item);
         EXPECT_TRUE(asked) << item.toStdString();
     }
-    static void Pick(QFileDialog* dlg, const QString& path)
-    {
-        dlg->selectFile(path);
-        static_cast<QDialog*>(dlg)->accept();
-    }
+    static void Pick(QFileDialog* dlg, const QString& path) { TypeNameAndAccept(dlg, path); }
 
     QString m_startFolder;
     QByteArray m_oldHome;

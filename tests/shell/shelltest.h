@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +34,29 @@
 #include "frame/mainfrm.h"
 #include "framework/docview/doc.h"
 #include "view/tavrelview.h"
+
+// Answers a file dialog with a name as a person does: the name typed into its name field, and
+// the dialog accepted once it takes that name (the field's text resolved in the folder it
+// shows). QFileDialog::selectFile is no stand-in: it leaves a name field that has the keyboard
+// focus as it was, so that the name would arrive only when the dialog had not yet been
+// activated.
+inline void TypeNameAndAccept(QFileDialog* dlg, const QString& name)
+{
+    auto* field = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field != nullptr)
+        field->setText(name);
+    const QString wanted = QDir::cleanPath(QFileInfo(name).isAbsolute() ? name : dlg->directory().filePath(name));
+    const QString taken = QDir::cleanPath(dlg->selectedFiles().value(0));
+    if (field == nullptr || taken != wanted) {
+        // Cancelled, so that the test goes on to its end.
+        ADD_FAILURE() << (field == nullptr ? "no name field in the file dialog"
+                                           : "the dialog takes " + taken.toStdString() + ", not the name typed " +
+                                                 wanted.toStdString());
+        static_cast<QDialog*>(dlg)->reject();
+        return;
+    }
+    static_cast<QDialog*>(dlg)->accept();
+}
 
 class ShellTest : public ::testing::Test {
 protected:

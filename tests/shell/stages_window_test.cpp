@@ -312,8 +312,7 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
         title = dlg->windowTitle();
         filters = dlg->nameFilters();
         proposed = dlg->selectedFiles().value(0);
-        dlg->selectFile(chosen);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, chosen);
     });
     save->click();
     Settle();
@@ -332,8 +331,7 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
     WhenModal([&](QWidget* m) {
         auto* dlg = qobject_cast<QFileDialog*>(m);
         ASSERT_NE(dlg, nullptr);
-        dlg->selectFile(bad);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, bad);
         WhenModal([&message](QWidget* box) {
             if (auto* mb = qobject_cast<QMessageBox*>(box))
                 message = mb->text();
@@ -381,8 +379,7 @@ TEST_F(BesideTheMainWindow, StagesWindowAsksBeforeReplacingTheFileItsExtensionNa
         WhenModal([&](QWidget* m) {
             auto* dlg = qobject_cast<QFileDialog*>(m);
             ASSERT_NE(dlg, nullptr);
-            dlg->selectFile(typed);
-            static_cast<QDialog*>(dlg)->accept();
+            TypeNameAndAccept(dlg, typed);
             WhenModal([&](QWidget* box) {
                 auto* mb = qobject_cast<QMessageBox*>(box);
                 ASSERT_NE(mb, nullptr);
@@ -404,8 +401,7 @@ TEST_F(BesideTheMainWindow, StagesWindowAsksBeforeReplacingTheFileItsExtensionNa
     WhenModal([&](QWidget* m) {
         auto* dlg = qobject_cast<QFileDialog*>(m);
         ASSERT_NE(dlg, nullptr);
-        dlg->selectFile(svg);
-        static_cast<QDialog*>(dlg)->accept();
+        TypeNameAndAccept(dlg, svg);
         WhenModal([&message](QWidget* box) {
             if (auto* mb = qobject_cast<QMessageBox*>(box))
                 message = mb->text();

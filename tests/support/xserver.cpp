@@ -249,6 +249,20 @@ bool WaitForFocus(const std::string& wid, std::chrono::seconds timeout)
     return WaitUntil([&] { return FocusedWindow() == wid; }, timeout);
 }
 
+bool PressKeys(const std::string& wid, const std::vector<std::string>& keys)
+{
+    if (!WaitForFocus(wid))
+        return false;
+    std::vector<std::string> argv{"xdotool", "key", "--delay", "40"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    return RunTool(argv);
+}
+
+bool TypeText(const std::string& wid, const std::string& text)
+{
+    return WaitForFocus(wid) && RunTool({"xdotool", "type", "--delay", "20", text});
+}
+
 QImage WaitForScreen(const std::function<bool(const QImage&)>& pred, std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

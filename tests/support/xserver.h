@@ -3,7 +3,8 @@
 // (-displayfd), with a toolkit application on it for the screenshots; what the tests read
 // from a screenshot of the root window (colours of pixels, their count and bounds in a
 // rectangle); and the mouse, the keyboard and the windows' places through xdotool and
-// xwininfo. If Xvfb cannot start at all, XServer::instance->ok() is false and why() says why.
+// xwininfo, the keys through the keyboard alone, as a person's. If Xvfb cannot start at all,
+// XServer::instance->ok() is false and why() says why.
 
 #include <QImage>
 #include <QRgb>
@@ -96,6 +97,15 @@ void ClickAt(int x, int y);
 // The window that has the keyboard focus ("" when none is known), and waiting until wid has it.
 std::string FocusedWindow();
 bool WaitForFocus(const std::string& wid, std::chrono::seconds timeout = std::chrono::seconds(30));
+// Keys pressed and released on the keyboard (xdotool's names: "Return", "Down", "ctrl+s"), once
+// wid has the keyboard focus, as a person types into the window in front; whether it had it.
+// The X server sends them where the focus is, as it does a person's keys: never as events sent
+// to a window, which the toolkit may take otherwise, and whose key release xdotool sends to the
+// window it named even when the press has moved the focus (a press opening a box), leaving the
+// key held down for the server.
+bool PressKeys(const std::string& wid, const std::vector<std::string>& keys);
+// A text typed on the keyboard into wid, once it has the keyboard focus; whether it had it.
+bool TypeText(const std::string& wid, const std::string& text);
 
 // Polls until pred holds on a fresh screenshot or the deadline passes; returns the last one.
 QImage WaitForScreen(const std::function<bool(const QImage&)>& pred,

@@ -1,0 +1,101 @@
+// The signal designer under Xvfb: chosen from the menu, a preset written with the keyboard over
+// the data files once the box's question is answered, and the spectrum of what it wrote.
+
+#include <QImage>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/process.h"
+#include "tests/support/realwindow.h"
+#include "tests/support/xserver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testsupport;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// FFT > signal design: the designer comes up beside the main window with the preset list in
+// focus; two steps down the list is the tone exactly on bin 63; Enter writes (the shipped
+// files are there, so a box asks, and Enter says yes) and loads. After FFT > run the spectrum
+// shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
+TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
+{
+    ChooseFromFftMenu(5);
+    const auto findDesigner = [&] {
+        const std::vector<std::string> w = Words(Capture(
+            {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
+        return w.empty() ? std::string() : w.front();
+    };
+    const std::string wid = WaitForWindowNamed(m_pid, "信号の設計");
+    ASSERT_FALSE(wid.empty()) << "no designer; its output:\n" << Log();
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The live plot: the blue samples and the red spectrum in the picture at the top.
+    const Rect picture{g->x, g->y, g->w, 230};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, picture, IsRed) > 100; });
+    EXPECT_GT(Count(img, picture, IsBlue), 300);
+    img.save(QStringLiteral("designer.png"));
+
+    // On the keyboard, as a person types into the designer in front.
+    ASSERT_TRUE(PressKeys(wid, {"Down", "Down", "Return"})) << "the designer did not take the keyboard focus";
+    // The question whether to replace the two files, answered yes once it has the keys.
+    const std::string question = WaitForWindowNamed(m_pid, "^Tavrel$");
+    ASSERT_FALSE(question.empty()) << "no question whether to replace the files; its output:\n" << Log();
+    ASSERT_TRUE(PressKeys(question, {"Return"})) << "the question did not take the keyboard focus";
+    for (auto deadline = Clock::now() + kTimeout; !findDesigner().empty() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(findDesigner().empty()) << "the designer did not close; its output:\n" << Log();
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+
+    ChooseFromFftMenu(1);
+    img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsGreen) > 500; });
+    // Off the zero line (y 120, the red trace 2 wide) only the columns of the peaks hold a trace.
+    int beside = 0;
+    int peaks = 0;
+    for (int x = 0; x <= 1024; ++x) {
+        const bool nearPeak = (x >= 62 && x <= 64) || (x >= 960 && x <= 962);
+        const int off = Count(img, InView(80 + x, 40, 1, 78), IsGreen) +
+                        Count(img, InView(80 + x, 123, 1, 78), IsGreen) + Count(img, InView(80 + x, 40, 1, 78), IsRed) +
+                        Count(img, InView(80 + x, 123, 1, 78), IsRed);
+        (nearPeak ? peaks : beside) += off;
+    }
+    EXPECT_EQ(beside, 0) << "leakage beside the peaks";
+    EXPECT_GT(peaks, 40) << "the peak pair";
+    // The power spectrum: 512 squared reaches 41 pixels above its zero line (y 370), at the
+    // two peaks only.
+    int powerBeside = 0;
+    for (int x = 0; x <= 1024; ++x)
+        if (!((x >= 62 && x <= 64) || (x >= 960 && x <= 962)))
+            powerBeside += Count(img, InView(80 + x, 290, 1, 79), IsBlue);
+    EXPECT_EQ(powerBeside, 0);
+    EXPECT_GT(Count(img, InView(80 + 63, 329, 1, 41), IsBlue), 30);
+    // The file written: sample 1 of the tone on bin 63, sin(2 pi 63 / 1024).
+    std::FILE* in = std::fopen((m_dir / "FloatingIn.txt").c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    float first = -1.0f;
+    float second = -1.0f;
+    EXPECT_EQ(std::fscanf(in, "%f %f", &first, &second), 2);
+    std::fclose(in);
+    EXPECT_EQ(first, 0.0f);
+    EXPECT_NEAR(second, std::sin(2.0L * 3.14159265358979323846264338327950288L * 63.0L / 1024.0L), 1e-7);
+}
+
+} // namespace
