@@ -20,7 +20,7 @@ set(changing "-ffast-math|-Ofast|-funsafe-math-optimizations|-fassociative-math|
 foreach(i RANGE ${last})
   string(JSON file GET "${db}" ${i} file)
   # (bench/fft/fft_bench.cpp, which the build holds too, is no source of the engine.)
-  if(file IN_LIST SOURCES OR file MATCHES "/view/tavrelview\.cpp$" OR (file MATCHES "/fft/fft[a-z0-9_]*\.cpp$" AND NOT file MATCHES "/bench/fft/") OR file MATCHES "/tests/core/(fft_test|fftengine_test|stages_test|commands_test)\.cpp$")
+  if(file IN_LIST SOURCES OR file MATCHES "/view/tavrelview\\.cpp$" OR (file MATCHES "/fft/fft[a-z0-9_]*\\.cpp$" AND NOT file MATCHES "/bench/fft/") OR file MATCHES "/tests/core/(fft_test|fftengine_test|stages_test|commands_test)\\.cpp$")
     list(APPEND found "${file}")
     string(JSON command GET "${db}" ${i} command)
     string(REGEX MATCHALL "-ffp-contract=[a-z]+" modes "${command}")
