@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,20 +38,24 @@ AfxWaitHook g_waitHook = nullptr;
 // killed; it goes once the system lets it.
 //
 // Requests and replies alternate, one message each: Open (the name, and the descriptor of
-// the current folder for a relative name), Read (up to a number of bytes) and Close. The
-// process serves one file at a time; between files it waits for the next, so that a load
-// costs a few messages and not a new process.
+// the current folder for a relative name), Read and Close. The reply to Read carries the
+// next bytes of the file, up to kChunk, and says when the file has ended, which the process
+// has then closed already. A file that opens is read at once: its first bytes follow the
+// reply to Open without a Read, so that a data file costs one request. The process serves
+// one file at a time; between files it waits for the next, so that a load costs a few
+// messages and not a new process.
 
 enum class Op : std::int32_t { Open, Read, Close };
 
 struct Request {
     Op op{Op::Close};
-    std::uint32_t size{0}; // Read: at most this many bytes
 };
 
 struct Reply {
-    std::int32_t err{0};   // the system's error number, 0 on success
-    std::uint32_t size{0}; // Read: the bytes that follow (0 at the end of the file)
+    std::int32_t err{0};     // the system's error number, 0 on success (for the bytes that follow)
+    std::uint32_t size{0};   // Open, Read: the bytes that follow
+    std::uint32_t ended{0};  // Open, Read: the file has ended, or failed, and is closed
+    std::uint32_t opened{0}; // Open: the file was opened (err is then a read's)
 };
 
 constexpr std::size_t kChunk = 65536;
@@ -58,6 +64,27 @@ constexpr std::size_t kMaxName = 4096;
 // The reading process's whole life, after fork: only calls that are safe in the child of a
 // process with threads (no memory allocation, no locks, no standard I/O). It ends when the
 // program closes its end of the socket, also by ending.
+constexpr long long kPatienceMs = 20;
+
+long long MonotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Sends one reply with size bytes of data; the reading process ends when it cannot.
+void SendReply(int sock, Reply& reply, char* data, std::size_t size)
+{
+    iovec out[2] = {{&reply, sizeof reply}, {data, size}};
+    msghdr answer{};
+    answer.msg_iov = out;
+    answer.msg_iovlen = 2;
+    while (::sendmsg(sock, &answer, MSG_NOSIGNAL) < 0)
+        if (errno != EINTR)
+            ::_exit(0);
+}
+
 [[noreturn]] void ServeReads(int sock)
 {
     // It keeps none of the program's descriptors (a terminal, a pipe that another program
@@ -80,6 +107,8 @@ constexpr std::size_t kMaxName = 4096;
     ::setpgid(0, 0);
 
     int file = -1;
+    bool regular = true;
+    int failed = 0; // a read that failed after bytes that are still to go out
     char name[kMaxName + 1];
     char data[kChunk];
     for (;;) {
@@ -102,7 +131,7 @@ constexpr std::size_t kMaxName = 4096;
                 std::memcpy(&folder, CMSG_DATA(c), sizeof folder);
 
         Reply reply;
-        iovec out[2] = {{&reply, sizeof reply}, {data, 0}};
+        std::size_t have = 0;
         switch (req.op) {
         case Op::Open: {
             name[static_cast<std::size_t>(n) - sizeof req] = '\0';
@@ -117,32 +146,63 @@ constexpr std::size_t kMaxName = 4096;
                 reply.err = errno;
             else if (S_ISDIR(st.st_mode))
                 reply.err = EISDIR;
-            if (reply.err != 0 && file >= 0) {
+            if (reply.err != 0) {
+                if (file >= 0)
+                    ::close(file);
+                file = -1;
+                break;
+            }
+            regular = S_ISREG(st.st_mode);
+            // Said at once, so that a file whose reads never return is known to be there;
+            // the first bytes follow without being asked for.
+            reply.opened = 1;
+            SendReply(sock, reply, data, 0);
+            reply = Reply{};
+            [[fallthrough]];
+        }
+        case Op::Read: {
+            // A regular file fills the chunk, unless it comes slowly: what has come after
+            // kPatienceMs goes on. A pipe or a device hands on what it has.
+            const long long started = MonotonicMs();
+            bool ended = file < 0;
+            if (failed != 0) {
+                reply.err = failed;
+                failed = 0;
+                ended = true;
+            }
+            while (!ended && have < kChunk) {
+                const ssize_t got = ::read(file, data + have, kChunk - have);
+                if (got > 0) {
+                    have += static_cast<std::size_t>(got);
+                    if (!regular || MonotonicMs() - started >= kPatienceMs)
+                        break;
+                } else if (got == 0) {
+                    ended = true;
+                } else if (errno == EINTR) {
+                    continue;
+                } else if (errno == EAGAIN) {
+                    if (have > 0)
+                        break;
+                    // A writer is there but has sent nothing yet: the program's deadline decides.
+                    pollfd p{file, POLLIN, 0};
+                    ::poll(&p, 1, -1);
+                } else {
+                    // The bytes before a failure go out first, the failure with the next reply.
+                    if (have == 0) {
+                        reply.err = errno;
+                        ended = true;
+                    } else {
+                        failed = errno;
+                    }
+                    break;
+                }
+            }
+            if (ended && file >= 0) {
                 ::close(file);
                 file = -1;
             }
-            break;
-        }
-        case Op::Read: {
-            const std::size_t size = req.size < kChunk ? req.size : kChunk;
-            ssize_t got = -1;
-            for (;;) {
-                got = file >= 0 ? ::read(file, data, size) : (errno = EBADF, -1);
-                if (got >= 0)
-                    break;
-                if (errno == EINTR)
-                    continue;
-                if (errno != EAGAIN)
-                    break;
-                // A writer is there but has sent nothing yet: the program's deadline decides.
-                pollfd p{file, POLLIN, 0};
-                ::poll(&p, 1, -1);
-            }
-            if (got < 0)
-                reply.err = errno;
-            else
-                reply.size = static_cast<std::uint32_t>(got);
-            out[1].iov_len = got > 0 ? static_cast<std::size_t>(got) : 0;
+            reply.size = static_cast<std::uint32_t>(have);
+            reply.ended = ended ? 1 : 0;
             break;
         }
         case Op::Close:
@@ -153,12 +213,7 @@ constexpr std::size_t kMaxName = 4096;
         }
         if (folder != AT_FDCWD)
             ::close(folder);
-        msghdr answer{};
-        answer.msg_iov = out;
-        answer.msg_iovlen = 2;
-        while (::sendmsg(sock, &answer, MSG_NOSIGNAL) < 0)
-            if (errno != EINTR)
-                ::_exit(0);
+        SendReply(sock, reply, data, have);
     }
 }
 
@@ -286,26 +341,32 @@ void PutBack(Reader& reader)
 }
 
 // What a reading stream knows beyond its stdio stream: the process that has the file open,
-// the file's deadline, the length of the word being handed out, and why a read failed.
+// the file's deadline, the bytes received and not yet handed out, whether the file has
+// ended (the process has closed it then), the length of the word being handed out, and why
+// a read failed.
 struct ReadStream {
     Reader reader;
     Clock::time_point deadline;
     bool waited{false};
+    std::vector<char> bytes;
+    std::size_t handedOut{0};
+    bool ended{false};
+    bool opened{false}; // the reply to Open said so
+    bool owed{false};   // the first bytes, which follow that reply
+    int failure{0};     // the reading process's, once the bytes before it are handed out
     std::size_t wordLength{0};
     bool wordTooLong{false};
     int error{0};
 };
 
-// Sends a request (with the name and the folder's descriptor for Open) and receives its
-// reply, and for Read the bytes into buf, within the stream's deadline. 0 on success, else
-// why not: ETIMEDOUT when the process did not answer in time, EIO when it is gone; either
-// way it is let go of.
-int Ask(ReadStream& s, Request req, const char* name, int folder, Reply& reply, char* buf = nullptr,
-        std::size_t* got = nullptr)
+// Sends a request (with the name and the folder's descriptor for Open). 0 on success, else
+// EIO: the reading process is gone, and let go of.
+int Send(ReadStream& s, Op op, const char* name = nullptr, int folder = -1)
 {
     Reader& r = s.reader;
     if (r.pid < 0)
         return EIO;
+    Request req{op};
     iovec out[2] = {{&req, sizeof req}, {const_cast<char*>(name), name != nullptr ? std::strlen(name) : 0}};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr msg{};
@@ -328,11 +389,24 @@ int Ask(ReadStream& s, Request req, const char* name, int folder, Reply& reply, 
         LetGo(r, true);
         return EIO;
     }
+    return 0;
+}
+
+// Receives the next reply, with the file's next bytes, within the stream's deadline. 0 on
+// success, else why not: ETIMEDOUT when the process did not answer in time, EIO when it is
+// gone; either way it is let go of.
+int Receive(ReadStream& s)
+{
+    Reader& r = s.reader;
+    if (r.pid < 0)
+        return EIO;
     if (!WaitReadable(r.sock, s.deadline, s.waited)) {
         LetGo(r, true);
         return ETIMEDOUT;
     }
-    iovec in[2] = {{&reply, sizeof reply}, {buf, buf != nullptr ? req.size : 0}};
+    Reply reply;
+    s.bytes.resize(kChunk);
+    iovec in[2] = {{&reply, sizeof reply}, {s.bytes.data(), s.bytes.size()}};
     msghdr answer{};
     answer.msg_iov = in;
     answer.msg_iovlen = 2;
@@ -341,14 +415,23 @@ int Ask(ReadStream& s, Request req, const char* name, int folder, Reply& reply, 
         n = ::recvmsg(r.sock, &answer, 0);
     while (n < 0 && errno == EINTR);
     if (n < static_cast<ssize_t>(sizeof reply) || (answer.msg_flags & MSG_TRUNC) != 0 ||
-        static_cast<std::size_t>(n) - sizeof reply != (reply.err == 0 ? reply.size : 0) ||
-        (buf == nullptr && reply.size != 0)) {
+        static_cast<std::size_t>(n) - sizeof reply != reply.size) {
+        s.bytes.clear();
         LetGo(r, true);
         return EIO;
     }
-    if (got != nullptr)
-        *got = reply.size;
+    s.bytes.resize(reply.size);
+    s.handedOut = 0;
+    s.failure = reply.err;
+    s.ended = reply.ended != 0;
+    s.opened = reply.opened != 0;
     return 0;
+}
+
+int Ask(ReadStream& s, Op op, const char* name = nullptr, int folder = -1)
+{
+    const int err = Send(s, op, name, folder);
+    return err != 0 ? err : Receive(s);
 }
 
 // The reading streams that are open, so that AfxStreamError can find theirs.
@@ -362,18 +445,27 @@ std::map<std::FILE*, ReadStream*>& Streams()
 // Hands out up to size bytes, as the reading process reads them, within the file's deadline.
 ssize_t ReadSome(ReadStream& s, char* buf, std::size_t size)
 {
-    Request req{Op::Read, static_cast<std::uint32_t>(std::min(size, kChunk))};
-    Reply reply;
-    std::size_t got = 0;
-    if (const int err = Ask(s, req, nullptr, -1, reply, buf, &got); err != 0) {
-        s.error = err;
-        return -1;
+    if (s.handedOut == s.bytes.size()) {
+        if (s.failure == 0 && !s.ended) {
+            // The first bytes come by themselves; the next are asked for.
+            const int err = std::exchange(s.owed, false) ? Receive(s) : Ask(s, Op::Read);
+            if (err != 0) {
+                s.error = err;
+                return -1;
+            }
+        }
+        if (s.handedOut == s.bytes.size()) {
+            if (s.failure != 0) {
+                s.error = s.failure;
+                return -1;
+            }
+            return 0;
+        }
     }
-    if (reply.err != 0) {
-        s.error = reply.err;
-        return -1;
-    }
-    return static_cast<ssize_t>(got);
+    const std::size_t n = std::min(size, s.bytes.size() - s.handedOut);
+    std::memcpy(buf, s.bytes.data() + s.handedOut, n);
+    s.handedOut += n;
+    return static_cast<ssize_t>(n);
 }
 
 ssize_t CookieRead(void* cookie, char* buf, std::size_t size)
@@ -404,15 +496,18 @@ ssize_t CookieRead(void* cookie, char* buf, std::size_t size)
     return n;
 }
 
-// The file is closed by the reading process, within the file's deadline (a moment more when
-// the reading took all of it); a process that does not answer is let go of, the data read
-// stays.
+// A file that has not ended is closed by the reading process, within the file's deadline (a
+// moment more when the reading took all of it); a process that does not answer is let go
+// of, the data read stays.
 void CloseFile(ReadStream& s)
 {
-    s.deadline = std::max(s.deadline, Clock::now() + std::chrono::milliseconds(50));
-    Reply reply;
-    if (Ask(s, Request{Op::Close, 0}, nullptr, -1, reply) == 0)
-        PutBack(s.reader);
+    if (s.reader.pid >= 0) {
+        s.deadline = std::max(s.deadline, Clock::now() + std::chrono::milliseconds(50));
+        if (std::exchange(s.owed, false))
+            (void)Receive(s);
+        if (s.reader.pid >= 0 && (s.ended || Ask(s, Op::Close) == 0))
+            PutBack(s.reader);
+    }
     if (s.waited && g_waitHook != nullptr)
         g_waitHook(FALSE);
 }
@@ -455,16 +550,18 @@ errno_t OpenForReading(std::FILE** pFile, const char* filename)
             return fail(err);
         }
     }
-    Reply reply;
-    const int err = Ask(*stream, Request{Op::Open, 0}, filename, folder, reply);
+    const int err = Ask(*stream, Op::Open, filename, folder);
     if (folder >= 0)
         ::close(folder);
     if (err != 0)
         return fail(err);
-    if (reply.err != 0) {
+    if (!stream->opened) {
+        // Not opened; the reading process is ready for the next file.
+        const int openErr = stream->failure != 0 ? stream->failure : EIO;
         PutBack(stream->reader);
-        return fail(reply.err);
+        return fail(openErr);
     }
+    stream->owed = true;
     const cookie_io_functions_t functions{CookieRead, nullptr, nullptr, CookieClose};
     std::FILE* fp = ::fopencookie(stream, "r", functions);
     if (fp == nullptr) {
