@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -222,7 +223,11 @@ int main(int argc, char** argv)
         return IDOK;
     });
     g_view = std::make_unique<CTavrelView>();
+    // The process's first data file also starts the reader's own reading process.
+    const auto firstStart = std::chrono::steady_clock::now();
     g_view->ReadDataFile("FloatingIn.txt", g_view->m_dInput);
+    const double firstRead =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - firstStart).count();
     g_view->ReadDataFile("FloatingTri.txt", g_view->m_dTrig);
     if (g_boxes != 0) {
         std::fprintf(stderr, "Run the benchmarks in data/, where the shipped data files are.\n");
@@ -328,6 +333,7 @@ int main(int argc, char** argv)
             std::printf("  %-28s %9.1f us  %5.2f x a plain stream's %.1f us\n", (std::string(file) + ".txt").c_str(),
                         t / 1000.0, t / plain, plain / 1000.0);
     }
+    std::printf("  %-28s %9.1f us (once per process: it starts the reading process)\n", "the first file", firstRead);
     benchmark::Shutdown();
     g_fftw.reset();
     fftw_cleanup();
