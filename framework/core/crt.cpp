@@ -10,7 +10,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -20,6 +19,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,18 +52,17 @@ struct Request {
 };
 
 struct Reply {
-    std::int32_t err{0};     // the system's error number, 0 on success (for the bytes that follow)
-    std::uint32_t size{0};   // Open, Read: the bytes that follow
-    std::uint32_t ended{0};  // Open, Read: the file has ended, or failed, and is closed
-    std::uint32_t opened{0}; // Open: the file was opened (err is then a read's)
+    std::int32_t err{0};     // the system's error number of the opening or the reading, or 0
+    std::uint32_t size{0};   // Read: the bytes that follow
+    std::uint32_t ended{0};  // Read: the file has ended, or failed, and is closed
+    std::uint32_t opened{0}; // Open: the file was opened
 };
 
 constexpr std::size_t kChunk = 65536;
 constexpr std::size_t kMaxName = 4096;
 
-// The reading process's whole life, after fork: only calls that are safe in the child of a
-// process with threads (no memory allocation, no locks, no standard I/O). It ends when the
-// program closes its end of the socket, also by ending.
+// How long the reading process gathers the bytes of a file that comes slowly before it
+// hands on what it has.
 constexpr long long kPatienceMs = 20;
 
 long long MonotonicMs()
@@ -85,6 +84,9 @@ void SendReply(int sock, Reply& reply, char* data, std::size_t size)
             ::_exit(0);
 }
 
+// The reading process's whole life, after fork: only calls that are safe in the child of a
+// process with threads (no memory allocation, no locks, no standard I/O). It ends when the
+// program closes its end of the socket, also by ending.
 [[noreturn]] void ServeReads(int sock)
 {
     // It keeps none of the program's descriptors (a terminal, a pipe that another program
