@@ -290,7 +290,7 @@ TEST_F(StalledDisk, ASlowFileHasThreeSecondsInAllAndACommandMeanwhileRunsAfterTh
     const Load load = LoadFrom({{"FloatingIn.txt", Answer::Slowly, content}}, [&](int tick) {
         if (View() == nullptr)
             return;
-        ranInside = ranInside || View()->m_bTransformed != FALSE;
+        ranInside = ranInside || (View()->m_bTransformed != FALSE && View()->m_bLoaded == FALSE);
         if (tick == 10)
             Item(QStringLiteral("FFT"), QStringLiteral("FFTの実行"))->trigger();
     });
