@@ -216,6 +216,21 @@ CString ValueAt(const CString& strFileName, int position)
     return strFileName + " の " + number + " 番目の値";
 }
 
+// A file that ended after count numbers, fewer than a buffer holds: how many it had, and
+// that the other positions are as they were.
+CString ShortFile(const CString& strFileName, int count)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", FFT_SIZE);
+    const CString needed = CString(" (") + number + " 個必要です)。";
+    if (count == 0)
+        return strFileName + " には数値が 1 つもありませんでした" + needed + "値はすべて前のままです。";
+    std::snprintf(number, sizeof number, "%d", count);
+    CString text = strFileName + " には数値が " + number + " 個しかありませんでした" + needed;
+    std::snprintf(number, sizeof number, "%d", count + 1);
+    return text + number + " 番目から後の値は前のままです。";
+}
+
 // Why the reading stopped before the end of the file, when a read failed (err from
 // AfxStreamError) at the position-th value.
 CString ReadFailure(const CString& strFileName, int position, errno_t err)
@@ -259,6 +274,7 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
     // against a pipe's deadline; the user sees them in the order of their places in the file.
     CString nonFinite;
     CString stopped;
+    CString tooFew;
     for (;;) {
         float doubleline = 0.0f;
         const int fields = std::fscanf(ifp, "%f", &doubleline);
@@ -267,8 +283,12 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
             stopped = ReadFailure(strFileName, count + 1, AfxStreamError(ifp));
             break;
         }
-        if (fields == EOF)
+        if (fields == EOF) {
+            // The file ended before the last position: the user learns how much of it the
+            // plot shows, since the rest of the buffer keeps what it held.
+            tooFew = ShortFile(strFileName, count);
             break;
+        }
         if (fields != 1) {
             // Not a number: every later read would stop at the same text, so the reading
             // ends here, and the user learns where, since the plot alone would not say.
@@ -296,6 +316,8 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
         AfxMessageBox(nonFinite, MB_ICONWARNING);
     if (!stopped.IsEmpty())
         AfxMessageBox(stopped, MB_ICONWARNING);
+    if (!tooFew.IsEmpty())
+        AfxMessageBox(tooFew, MB_ICONWARNING);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,12 +4,13 @@
 // Each path of the transform engine is timed on its own as well, beside the textbook loops,
 // after each has been held to the loops bit for bit on the shipped data in this build.
 // Run from data/, where the shipped files are; after the runs every transform's time is
-// printed beside FFTW's with the ratio, and the reader's time per file.
+// printed beside FFTW's with the ratio, and the reader's time per file beside a plain stream's.
 
 #include <fftw3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +157,30 @@ void BM_ReadDataFile(benchmark::State& state, const char* name)
 BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingIn, "FloatingIn.txt");
 BENCHMARK_CAPTURE(BM_ReadDataFile, FloatingTri, "FloatingTri.txt");
 
+// The reader's work alone, beside it: the same numbers converted by the C library from a
+// plain stream, with no deadline, no reading process and no warnings. The ratio of the two
+// is what the reader's guard against a file system that stops answering costs.
+void BM_ReadPlainStream(benchmark::State& state, const char* name)
+{
+    std::vector<double> buffer(FFT_SIZE);
+    for (auto _ : state) {
+        std::FILE* ifp = std::fopen(name, "r");
+        if (ifp == nullptr) {
+            state.SkipWithError("the data file could not be opened");
+            break;
+        }
+        float value = 0.0f;
+        for (int count = 0; count < FFT_SIZE && std::fscanf(ifp, "%f", &value) == 1; ++count)
+            buffer[static_cast<std::size_t>(count)] = value;
+        std::fclose(ifp);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * FFT_SIZE);
+}
+BENCHMARK_CAPTURE(BM_ReadPlainStream, FloatingIn, "FloatingIn.txt");
+BENCHMARK_CAPTURE(BM_ReadPlainStream, FloatingTri, "FloatingTri.txt");
+
 // The console's report, keeping each benchmark's real time per iteration for the ratio: the
 // median when the runs are repeated (--benchmark_repetitions), else the one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -198,7 +223,11 @@ int main(int argc, char** argv)
         return IDOK;
     });
     g_view = std::make_unique<CTavrelView>();
+    // The process's first data file also starts the reader's own reading process.
+    const auto firstStart = std::chrono::steady_clock::now();
     g_view->ReadDataFile("FloatingIn.txt", g_view->m_dInput);
+    const double firstRead =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - firstStart).count();
     g_view->ReadDataFile("FloatingTri.txt", g_view->m_dTrig);
     if (g_boxes != 0) {
         std::fprintf(stderr, "Run the benchmarks in data/, where the shipped data files are.\n");
@@ -299,9 +328,12 @@ int main(int argc, char** argv)
     std::printf("The data file reader, per file:\n");
     for (const char* file : {"FloatingIn", "FloatingTri"}) {
         const double t = reporter.Time(std::string("BM_ReadDataFile/") + file);
-        if (t > 0)
-            std::printf("  %-28s %9.1f us\n", (std::string(file) + ".txt").c_str(), t / 1000.0);
+        const double plain = reporter.Time(std::string("BM_ReadPlainStream/") + file);
+        if (t > 0 && plain > 0)
+            std::printf("  %-28s %9.1f us  %5.2f x a plain stream's %.1f us\n", (std::string(file) + ".txt").c_str(),
+                        t / 1000.0, t / plain, plain / 1000.0);
     }
+    std::printf("  %-28s %9.1f us (once per process: it starts the reading process)\n", "the first file", firstRead);
     benchmark::Shutdown();
     g_fftw.reset();
     fftw_cleanup();

@@ -1,8 +1,9 @@
 #pragma once
 // What the sources of the application object share within one run: the command line that
 // the entry code keeps, whether the event loop runs, how start-up ended, and what the run
-// has learned about its profile file. Included only by the application's own sources
-// (app.cpp, appprofile.cpp, recentfiles.cpp, cmdline.cpp, entry.cpp, quit.cpp).
+// has learned about its profile file, and the commands running. Included only by the
+// application's own sources (app.cpp, appprofile.cpp, recentfiles.cpp, cmdline.cpp,
+// entry.cpp, quit.cpp) and the frame's (frame.cpp).
 
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ inline bool shellCommandDone = false;
 inline bool profileUnusable = false;
 // A problem with the profile is told to the user once a run.
 inline bool profileProblemTold = false;
+
+// The frame's commands running now (one inside another's modal box, for instance), and
+// whether one of them has waited for a data file: until it has finished, a command that comes
+// (from a timer, another window, the desktop's close) is kept for after it, so that nothing
+// runs in the middle of a load while its window repaints.
+inline int commandsRunning = 0;
+inline bool commandWaited = false;
 
 // The toolkit ends the program with exit() from inside the event loop when its connection to
 // the X server breaks (the server went away after start-up): this run's changes to the

@@ -78,12 +78,27 @@ BOOL AfxWinInit(int argc, char** argv)
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
-        // While a data file's file system keeps the window's thread waiting (up to its
-        // deadline), the windows still repaint and answer the desktop; they take no input.
-        AfxSetFileWaitHook([] {
-            if (QCoreApplication::instance() != nullptr &&
-                QThread::currentThread() == QCoreApplication::instance()->thread())
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // While a data file keeps the window's thread waiting (up to its deadline), the
+        // windows still repaint and answer the desktop, under the wait cursor; they take no
+        // input meanwhile (it waits for the end of the command), and a command that comes
+        // from elsewhere waits for the end of the waiting command as well (frame.cpp).
+        AfxSetFileWaitHook([](BOOL bWaiting) {
+            static bool cursorSet = false;
+            if (QCoreApplication::instance() == nullptr ||
+                QThread::currentThread() != QCoreApplication::instance()->thread())
+                return;
+            if (bWaiting == FALSE) {
+                if (cursorSet)
+                    QApplication::restoreOverrideCursor();
+                cursorSet = false;
+                return;
+            }
+            if (afx::appstate::commandsRunning > 0)
+                afx::appstate::commandWaited = true;
+            if (!cursorSet)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            cursorSet = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     }
     return TRUE;

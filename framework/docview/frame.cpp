@@ -3,13 +3,22 @@
 // the view and the document to the application, and its closing. The frame's window side is
 // framework/window/frame.cpp and the files beside it.
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "framework/docview/app.h"
+#include "framework/docview/appstate.h"
 #include "framework/docview/doc.h"
 #include "framework/docview/doctempl.h"
 #include "framework/docview/frame.h"
 #include "framework/docview/view.h"
+#include "framework/window/shellnative.h"
 #include "framework/window/wndnative.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWindowFrame)
@@ -117,6 +126,53 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
     }
 }
 
+namespace {
+// What came for a frame while a command waited for a data file, in the order it came.
+std::vector<std::function<void()>>& Kept()
+{
+    static std::vector<std::function<void()>> kept;
+    return kept;
+}
+
+// Keeps what came for pFrame (a command, the close) for after the waiting command, unless
+// no command waits: FALSE then, and it runs now. It runs only if the frame is still there.
+bool KeptWhileACommandWaits(CFrameWnd* pFrame, std::function<void(CFrameWnd*)> run)
+{
+    if (!afx::appstate::commandWaited)
+        return false;
+    QPointer<QWidget> window(afx::WidgetOf(pFrame));
+    Kept().emplace_back([window, run = std::move(run)] {
+        if (window != nullptr)
+            if (auto* pStill = dynamic_cast<CFrameWnd*>(afx::WndFromWidget(window)))
+                run(pStill);
+    });
+    return true;
+}
+
+// Once the waiting command has finished, what was kept runs, from the event loop.
+void RunWhatWasKept()
+{
+    afx::appstate::commandWaited = false;
+    if (Kept().empty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [kept = std::exchange(Kept(), {})] {
+        for (const auto& run : kept)
+            run();
+    });
+}
+} // namespace
+
+BOOL CFrameWnd::OnCommand(UINT nID)
+{
+    if (KeptWhileACommandWaits(this, [nID](CFrameWnd* pFrame) { pFrame->OnCommand(nID); }))
+        return TRUE;
+    ++afx::appstate::commandsRunning;
+    const BOOL bDone = CWindowFrame::OnCommand(nID);
+    if (--afx::appstate::commandsRunning == 0 && afx::appstate::commandWaited)
+        RunWhatWasKept();
+    return bDone;
+}
+
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode, pCmdUI, pHandlerInfo))
@@ -129,6 +185,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO
 
 void CFrameWnd::OnClose()
 {
+    if (KeptWhileACommandWaits(this, [](CFrameWnd* pFrame) { pFrame->OnClose(); }))
+        return;
     // Closing the window while it shows print preview closes the preview.
     if (m_pPreviewState != nullptr && m_pPreviewState->lpfnCloseProc != nullptr) {
         m_pPreviewState->lpfnCloseProc(this);

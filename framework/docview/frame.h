@@ -33,6 +33,9 @@ public:
     // Gives the views their first update, and shows the frame when bMakeVisible is set.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
+    // A command that comes while another command waits for a data file (from a timer, another
+    // window) is kept, and carried out once the waiting one has finished.
+    BOOL OnCommand(UINT nID) override;
     // The active view (and its document), the frame, the application.
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

@@ -77,8 +77,9 @@ public:
     CString GetMessageText() const;
 
     // Carries a command out as the user's menu choice, button or key would: updated first,
-    // and dropped when disabled. TRUE when a handler ran.
-    BOOL OnCommand(UINT nID);
+    // and dropped when disabled. TRUE when a handler ran. (The document side keeps a command
+    // that comes while another waits for a data file, for after it.)
+    virtual BOOL OnCommand(UINT nID);
     // Brings the bars up to date, as the program does whenever it becomes idle.
     void OnIdleUpdateCmdUI();
     // Brings every menu item up to date, as opening its menu does.

@@ -3,10 +3,12 @@
 // files written into it, the current directory moved there, the message boxes recorded)
 // under the names the tests use, how many files the process has open, and the tree's folder.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "framework/core/crt.h"
 #include "tests/support/boxes.h"
 #include "tests/support/tempdir.h"
 
@@ -24,9 +26,14 @@ public:
     TempDir() : testsupport::TempDir("tavrel-core") {}
 };
 
-// How many files the process has open, to see that a reader closes what it opens.
+// How many files the process has open, to see that a reader closes what it opens. The data
+// files' reading process stays between files, with a socket to it: it is started first, so
+// that a count before a reading and one after it differ by what the reading left open.
 inline int OpenDescriptors()
 {
+    std::FILE* started = nullptr;
+    if (fopen_s(&started, "/dev/null", "r") == 0)
+        std::fclose(started);
     int count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
         ++count;

@@ -233,8 +233,8 @@ TEST_F(CoreFramework, OpeningRefusesADirectoryAndAMissingFile)
     EXPECT_EQ(coretest::OpenDescriptors(), openBefore) << "a refused file is not left open";
 }
 
-// A named pipe that nobody writes to reads as an empty file: the reader neither hangs nor
-// warns, and the buffer keeps its contents.
+// A named pipe that nobody writes to reads as an empty file: the reader does not hang, says
+// what it says of any empty file, and the buffer keeps its contents.
 TEST_F(CoreFramework, PipeWithoutWriterReadsAsEmpty)
 {
     const coretest::TempDir dir;
@@ -259,7 +259,10 @@ TEST_F(CoreFramework, PipeWithoutWriterReadsAsEmpty)
         FAIL() << "reading a pipe without a writer did not return";
     }
     reader.join();
-    EXPECT_TRUE(recorder.boxes().empty());
+    EXPECT_EQ(recorder.boxes(),
+              (std::vector<coretest::Box>{
+                  {fifo + " には数値が 1 つもありませんでした (1024 個必要です)。値はすべて前のままです。",
+                   MB_ICONWARNING}}));
     EXPECT_EQ(buffer, std::vector<double>(FFT_SIZE, 0.75));
 }
 

@@ -74,6 +74,15 @@ const std::string kNotNumber = " 番目の値を数値として読み取れま�
 // The warning for a text that is not a number at the 1-based position.
 std::string NotANumber(int position) { return "@ の " + std::to_string(position) + kNotNumber; }
 
+// The warning for a file that ends after count numbers, fewer than 1024.
+std::string TooFew(int count)
+{
+    if (count == 0)
+        return "@ には数値が 1 つもありませんでした (1024 個必要です)。値はすべて前のままです。";
+    return "@ には数値が " + std::to_string(count) + " 個しかありませんでした (1024 個必要です)。" +
+           std::to_string(count + 1) + " 番目から後の値は前のままです。";
+}
+
 std::vector<ReaderCase> Cases()
 {
     const std::string notFound = "@が見つかりません。";
@@ -83,20 +92,20 @@ std::vector<ReaderCase> Cases()
         {"Of1500OnlyFirst1024", Kind::Text, "data.txt", Numbers(1500, "\n"), Samples(1024), {}},
         // After the 1024th number nothing more is read, so text there goes unremarked.
         {"TextAfterThe1024th", Kind::Text, "data.txt", Numbers(1024, " ") + "end of data, 1, 2\n", Samples(1024), {}},
-        {"TenOverEarlierContents", Kind::Text, "data.txt", Numbers(10, "\n"), Samples(10), {}},
-        {"Empty", Kind::Text, "data.txt", "", {}, {}},
-        {"WhiteSpaceOnly", Kind::Text, "data.txt", " \t\n\r\n\n   \t", {}, {}},
-        {"MixedSeparators", Kind::Text, "data.txt", "\n\n 1\t2   3\n\n\n4 5\r\n6\r\n\t 7\t\r\n", {1, 2, 3, 4, 5, 6, 7}, {}},
-        {"CrLfLines", Kind::Text, "data.txt", Numbers(12, "\r\n"), Samples(12), {}},
+        {"TenOverEarlierContents", Kind::Text, "data.txt", Numbers(10, "\n"), Samples(10), {TooFew(10)}},
+        {"Empty", Kind::Text, "data.txt", "", {}, {TooFew(0)}},
+        {"WhiteSpaceOnly", Kind::Text, "data.txt", " \t\n\r\n\n   \t", {}, {TooFew(0)}},
+        {"MixedSeparators", Kind::Text, "data.txt", "\n\n 1\t2   3\n\n\n4 5\r\n6\r\n\t 7\t\r\n", {1, 2, 3, 4, 5, 6, 7}, {TooFew(7)}},
+        {"CrLfLines", Kind::Text, "data.txt", Numbers(12, "\r\n"), Samples(12), {TooFew(12)}},
         // Each number is read in single precision and widened exactly.
         {"SinglePrecisionValues",
          Kind::Text,
          "data.txt",
          "0.1\n1e-3\n-2.5E+2\n+.5\n7\n",
          {0.100000001490116119384765625, 0.001000000047497451305389404296875, -250.0, 0.5, 7.0},
-         {}},
+         {TooFew(5)}},
         // A name is bytes: one that is not UTF-8 is found as well.
-        {"NameNotUtf8", Kind::Text, "\xff\xfe.txt", "1 2\n", {1, 2}, {}},
+        {"NameNotUtf8", Kind::Text, "\xff\xfe.txt", "1 2\n", {1, 2}, {TooFew(2)}},
         {"Missing", Kind::Missing, "absent.txt", "", {}, {notFound}},
         {"MissingJapaneseName", Kind::Missing, "入力データ.txt", "", {}, {notFound}},
         // Found but not readable: the same sentence, and the reason on the next line.
@@ -112,16 +121,17 @@ std::vector<ReaderCase> Cases()
         // kept as read, and the first of them in a file is pointed out once.
         {"BeyondSinglePrecision", Kind::Text, "data.txt", "1 3.5e38 -1e99999 nan 2\n", {1, kInf, -kInf, kNaN, 2},
          {"@ の 2 番目の値は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。"
-          "この値を含むデータからは正しいスペクトルが得られません。"}},
+          "この値を含むデータからは正しいスペクトルが得られません。", TooFew(5)}},
         {"NanFirst", Kind::Text, "data.txt", "nan 1 inf\n", {kNaN, 1, kInf},
-         {"@ の 1 番目の値は非数 (NaN) として読み込まれました。この値を含むデータからは正しいスペクトルが得られません。"}},
+         {"@ の 1 番目の値は非数 (NaN) として読み込まれました。この値を含むデータからは正しいスペクトルが得られません。",
+          TooFew(3)}},
         {"InfinityThenAWord", Kind::Text, "data.txt", "1e39 x\n", {kInf},
          {"@ の 1 番目の値は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。"
           "この値を含むデータからは正しいスペクトルが得られません。",
           NotANumber(2)}},
         // No number needs 64 KiB of text: a longer run without white space ends the reading
         // there, instead of being gathered in memory however long it is.
-        {"LongestTokenStillRead", Kind::Text, "data.txt", "1 " + std::string(65535, '0') + "5 2\n", {1, 5, 2}, {}},
+        {"LongestTokenStillRead", Kind::Text, "data.txt", "1 " + std::string(65535, '0') + "5 2\n", {1, 5, 2}, {TooFew(3)}},
         {"TokenTooLong", Kind::Text, "data.txt", "1 2 " + std::string(70000, '1') + " 4\n", {1, 2},
          {"@ の 3 番目の値は長すぎて数値として読み取れません (65536 文字を超えています)。"
           "ファイルのそれより後は読み込んでいません。"}},

@@ -218,8 +218,10 @@ TEST_F(SignalDesigner, ReplacingAsksFirstAndAKeptTableIsLeftAlone)
     {
         const Boxes yes(IDYES);
         EXPECT_TRUE(dlg->WriteAndLoad());
-        ASSERT_EQ(yes.texts.size(), 1u);
+        ASSERT_EQ(yes.texts.size(), 2u);
         EXPECT_NE(yes.texts[0].find("FloatingIn.txt は既にあります。"), std::string::npos) << yes.texts[0];
+        // The kept table holds two numbers, which the load then says.
+        EXPECT_NE(yes.texts[1].find("には数値が 2 個しかありませんでした"), std::string::npos) << yes.texts[1];
     }
     EXPECT_EQ(ReadAll(File("FloatingIn.txt")), Expected(keep, false));
     EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.5\n0.25\n");

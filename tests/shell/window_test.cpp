@@ -376,7 +376,7 @@ TEST_F(MainWindow, IdleTextSaysWhenTheScreenShowsValuesThatAreNoNumbers)
 
     Choose(kFft, QStringLiteral("入力波形と三角関数の読込"));
     Settle();
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 2u) << "the NaN, and the three numbers of 1024";
     EXPECT_EQ(MessagePane(), noted);
     CTavrelView* view = View();
     ASSERT_NE(view, nullptr);
