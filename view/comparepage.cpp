@@ -9,16 +9,16 @@
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
 #include "view/tavrelview.h"
 
 namespace {
 constexpr int N = FFT_SIZE;
-constexpr COLORREF kMarker = RGB(255, 128, 0);
 
 CString Pair(double re, double im)
 {
-    return checkplot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + checkplot::Sci(std::fabs(im), 6) + "i";
+    return plot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + plot::Sci(std::fabs(im), 6) + "i";
 }
 } // namespace
 
@@ -100,7 +100,7 @@ BOOL CComparePage::Follow(const double* pInput, const double* pTrig)
 
 CString CComparePage::DescribeSummary(int nLine) const
 {
-    using checkplot::Sci;
+    using plot::Sci;
     const fft::Comparison& c = m_cmp;
     switch (nLine) {
     case 0: return CString("他のFFTの出力との比較: ") + m_name.c_str();
@@ -125,8 +125,8 @@ CString CComparePage::DescribeBin(int nBin) const
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
     const fft::Comparison& c = m_cmp;
-    return "ビン" + checkplot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
-           "、差 Tavrelと " + checkplot::Sci(c.diffOurs[i]) + "、正確なDFTと " + checkplot::Sci(c.diffExact[i]);
+    return "ビン" + plot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
+           "、差 Tavrelと " + plot::Sci(c.diffOurs[i]) + "、正確なDFTと " + plot::Sci(c.diffExact[i]);
 }
 
 CString CComparePage::Report() const
@@ -184,8 +184,12 @@ void CComparePage::Draw(CDC* pDC, CTavrelView& view, int nBin)
     pDC->TextOut(100, kPlotMidY - 110,
                  CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
                          "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
-    checkplot::DrawLogGraph(pDC, view, kPlotLeft, kPlotMidY, m_relOurs.data(), m_relExact.data(), TRUE);
-    checkplot::DrawMarker(pDC, kPlotLeft, kPlotMidY, bin, kMarker);
+    const plot::PlotBox box(kPlotLeft, kPlotMidY);
+    const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
+    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Frequency(view.m_dSamplingRate, false));
+    box.DrawSeries(pDC, decades, m_relOurs.data(), 2, plot::kRed);
+    box.DrawSeries(pDC, decades, m_relExact.data(), 1, plot::kGreen);
+    box.DrawMarker(pDC, bin, plot::kMarkerColor);
     const std::size_t i = static_cast<std::size_t>(bin);
     pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(bin));
     pDC->TextOut(70, 370,

@@ -5,15 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "plot/plotbox.h"
 #include "view/selection.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
 constexpr int N = fft::kSize;
-// The plot box of a step's picture, as the plotter draws it.
-constexpr int kBoxTop = CFftStages::kPlotMidY - 80;
-constexpr int kBoxBottom = CFftStages::kPlotMidY + 80;
 // The pane: the lines of words, then the diagram under its heading.
 constexpr int kLineTop = 8;
 constexpr int kLinePitch = 20;
@@ -29,12 +27,10 @@ constexpr int kCellHeight = 16;
 constexpr int kGlyph = 8;
 constexpr int kStepsBack = 4;
 
-// The x of position q on a step's picture, or -1 where the tenfold view does not reach.
-int PositionX(const CTavrelView& view, int q)
+// The plot box of a step's picture.
+plot::PlotBox StepBox(const CTavrelView& view)
 {
-    if (view.m_bScaleX10)
-        return q <= 101 ? CFftStages::kPlotLeft + 10 * q : -1;
-    return CFftStages::kPlotLeft + q;
+    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, view.m_bScaleX10 != FALSE);
 }
 
 std::string NodeText(int q, double re, double im)
@@ -71,10 +67,7 @@ int CStageSelection::PositionAt(const CTavrelView& view, CPoint point)
 {
     if (!view.m_bLoaded)
         return -1;
-    const int dx = point.x - CFftStages::kPlotLeft;
-    if (dx < 0 || dx > N || point.y < kBoxTop || point.y > kBoxBottom)
-        return -1;
-    return view.m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, N - 1);
+    return StepBox(view).IndexAt(point);
 }
 
 CString CStageSelection::ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point)
@@ -98,8 +91,11 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
 {
     if (!m_bSelected || !view.m_bLoaded)
         return;
+    const plot::PlotBox box = StepBox(view);
+    const int kBoxTop = box.Top();
+    const int kBoxBottom = box.Bottom();
     if (nShown == m_nStep) {
-        const int x = PositionX(view, m_nIndex);
+        const int x = box.XOf(m_nIndex);
         if (x < 0)
             return;
         CPen myPen(PS_SOLID, 1, kSelectedColor);
@@ -114,7 +110,7 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
     CPen myPen(PS_SOLID, 1, kLinkedColor);
     CPen* pOld = pDC->SelectObject(&myPen);
     for (const int q : fft::LinkedPositions(m_nStep, m_nIndex, nShown)) {
-        const int x = PositionX(view, q);
+        const int x = box.XOf(q);
         if (x < 0)
             continue;
         pDC->MoveTo(x, kBoxTop);

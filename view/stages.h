@@ -17,10 +17,6 @@
 class CDC;
 class CTavrelView;
 
-// The smallest of 1, 2, 5, 10, 20, 50, ... up to 2000000000 that is not below largest: the
-// scale of a step's plot, and of the plots of the windows that check the table and compare.
-int NiceScale(double largest);
-
 class CFftStages {
 public:
     static constexpr int kSteps = fft::kStages + 1; // steps 0 to 10
@@ -59,7 +55,7 @@ public:
     // whole error and of the rounding alone.
     CString DescribeAccuracy(int nLine) const;
 
-    // Draws the screen of step nStep on pDC with the view's plotter: the two lines of words,
+    // Draws the screen of step nStep on pDC: the two lines of words,
     // the arrays in the plotter's box (real red, imaginary green), then the accuracy. The
     // horizontal axis counts array positions, except at step 10, where it is the spectrum's
     // frequency axis. It follows the view's tenfold scale; while nothing has been loaded (the

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -19,12 +20,12 @@ constexpr int kGrowthHeight = 120;
 constexpr double kGrowthTopDecade = -6.0;
 constexpr int kUnitsPerDecade = 10;
 
-constexpr COLORREF kGrey = RGB(200, 200, 200);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kGrey = plot::kGridColor;
+constexpr COLORREF kRed = plot::kRed;
+constexpr COLORREF kGreen = plot::kGreen;
 constexpr COLORREF kBand = RGB(190, 210, 255);
 constexpr COLORREF kBandEdge = RGB(0, 0, 255);
-constexpr COLORREF kMarker = RGB(255, 128, 0);
+constexpr COLORREF kMarker = plot::kMarkerColor;
 
 // The height in the growth box of a relative error, from its top; 0 and below 1e-18 on the
 // bottom edge.
@@ -76,11 +77,11 @@ BOOL CStepErrorsPage::Compute(const double* pInput, const double* pTrig)
 
 CString CStepErrorsPage::DescribeStep(int nStep, int nLine) const
 {
-    using checkplot::Sci;
+    using plot::Sci;
     const int s = std::clamp(nStep, 0, fft::kSteps - 1);
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
-        return "ステップ" + checkplot::Int(s) +
+        return "ステップ" + plot::Int(s) +
                "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double "
                "の値との差)";
     double whole = 0.0, rounding = 0.0;
@@ -101,7 +102,11 @@ void CStepErrorsPage::Draw(CDC* pDC, CTavrelView& view, int nStep, int nTop) con
     pDC->TextOut(50, nTop + 5, DescribeStep(s, 0));
     pDC->TextOut(50, nTop + 30, DescribeStep(s, 1));
     const std::size_t at = static_cast<std::size_t>(s) * N;
-    checkplot::DrawLogGraph(pDC, view, kPlotLeft, nTop + 150, &m_relWhole[at], &m_relRounding[at], FALSE);
+    const plot::PlotBox box(kPlotLeft, nTop + 150);
+    const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
+    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Positions(N, "[位置]"));
+    box.DrawSeries(pDC, decades, &m_relWhole[at], 2, plot::kRed);
+    box.DrawSeries(pDC, decades, &m_relRounding[at], 1, plot::kGreen);
     DrawGrowth(pDC, s, nTop + 262);
 }
 
@@ -143,15 +148,14 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, int nStep, int nTop) const
     pDC->TextOut(kGrowthLeft - 55, nTop + 52, CString(" 1e-12"));
     pDC->TextOut(kGrowthLeft - 55, nTop + 112, CString(" 1e-18"));
     for (int i = 0; i <= fft::kStages; i += 2)
-        pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, checkplot::Int(i));
+        pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, plot::Int(i));
     pDC->TextOut(right + 20, bottom + 6, CString("[ステップ]"));
     const int textX = right + 40;
     pDC->TextOut(textX, nTop, CString("各ステップの相対誤差の最大(赤: 全体、緑: 丸めだけ)"));
     pDC->TextOut(textX, nTop + 25, CString("青い帯: よいFFTの誤差が収まる範囲"));
-    pDC->TextOut(textX, nTop + 50, "(" + checkplot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
+    pDC->TextOut(textX, nTop + 50, "(" + plot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
     const std::size_t si = static_cast<std::size_t>(nStep);
     pDC->TextOut(textX, nTop + 85,
-                 "ステップ" + checkplot::Int(nStep) + ": 全体 " + checkplot::Sci(m_errors.relWhole[si]) +
-                     "、丸めだけ " + checkplot::Sci(m_errors.relRounding[si]) + "、帯 " +
-                     checkplot::Sci(fft::StepErrorBand(nStep)));
+                 "ステップ" + plot::Int(nStep) + ": 全体 " + plot::Sci(m_errors.relWhole[si]) + "、丸めだけ " +
+                     plot::Sci(m_errors.relRounding[si]) + "、帯 " + plot::Sci(fft::StepErrorBand(nStep)));
 }

@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
+#include "plot/plotbox.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -159,12 +160,10 @@ CString CTavrelView::ReadoutAt(CPoint point) const
     const ReadoutBox* boxes = spectrum ? kSpectrumBoxes : kInputBoxes;
     for (int b = 0; b < 2; ++b) {
         const ReadoutBox& box = boxes[b];
-        const int dx = point.x - box.nLeft;
-        if (dx < 0 || dx > 1024 || point.y < box.nMidY - 80 || point.y > box.nMidY + 80)
+        // The nearest point drawn: one unit apart, or ten in the tenfold view.
+        const int index = plot::PlotBox(box.nLeft, box.nMidY, m_bScaleX10 != FALSE).IndexAt(point);
+        if (index < 0)
             continue;
-        // The nearest point drawn: one unit apart, or ten in the tenfold view, whose last
-        // point (101) also stands for the right end of the box.
-        const int index = m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, FFT_SIZE - 1);
         char text[256];
         if (spectrum) {
             std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName,
@@ -320,21 +319,7 @@ constexpr COLORREF kRed = 0x000000FF;
 constexpr COLORREF kGreen = 0x0000FF00;
 } // namespace
 
-int GraphOffset(double v, int nScale)
-{
-    if (nScale <= 0)
-        return 0;
-    double q = (-80.0 * v) / static_cast<double>(nScale);
-    if (std::isnan(q))
-        return 0;
-    // Limiting before the conversion keeps every quotient convertible; for quotients inside
-    // the 32-bit range it gives what truncating first and limiting after gives.
-    if (q > kHalfHeight)
-        q = kHalfHeight;
-    if (q < -kHalfHeight)
-        q = -kHalfHeight;
-    return static_cast<int>(q);
-}
+int GraphOffset(double v, int nScale) { return plot::LinearOffset(v, nScale); }
 
 void CTavrelView::DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10)
 {

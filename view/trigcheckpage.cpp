@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
 #include "view/tavrelview.h"
 
 namespace {
 constexpr int N = FFT_SIZE;
-constexpr COLORREF kMarker = RGB(255, 128, 0); // the chosen row, orange
 
 CString Value(long double v)
 {
@@ -27,8 +27,17 @@ CString Value(long double v)
 CString Ulps(double v)
 {
     if (std::isfinite(v) && std::fabs(v) < 1e6)
-        return checkplot::Fixed(v, 3);
-    return checkplot::Sci(v, 3);
+        return plot::Fixed(v, 3);
+    return plot::Sci(v, 3);
+}
+// A plot over the rows (or pairs) with the chosen one marked in orange.
+void DrawRows(CDC* pDC, int nMidY, int nScale, const double* pData, int nLastLabel, const char* lpszUnit, int nMarked)
+{
+    const plot::PlotBox box(CTrigCheckPage::kPlotLeft, nMidY);
+    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(nScale);
+    box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(nLastLabel, lpszUnit));
+    box.DrawSeries(pDC, vertical, pData, 1, plot::kBlue);
+    box.DrawMarker(pDC, nMarked, plot::kMarkerColor);
 }
 } // namespace
 
@@ -45,16 +54,16 @@ BOOL CTrigCheckPage::Compute(const double* pTrig)
         m_double[static_cast<std::size_t>(n)] = m_check.rows[static_cast<std::size_t>(n)].dUlpsDouble;
         m_identity[static_cast<std::size_t>(n)] = std::ldexp(m_check.identity[static_cast<std::size_t>(n / 2)], 23);
     }
-    m_nSingleScale = checkplot::ScaleFor(m_single.data(), N);
-    m_nDoubleScale = checkplot::ScaleFor(m_double.data(), N);
-    m_nIdentityScale = checkplot::ScaleFor(m_identity.data(), N);
+    m_nSingleScale = plot::NiceScale(m_single.data(), N);
+    m_nDoubleScale = plot::NiceScale(m_double.data(), N);
+    m_nIdentityScale = plot::NiceScale(m_identity.data(), N);
     m_bComputed = TRUE;
     return TRUE;
 }
 
 CString CTrigCheckPage::DescribeSummary(int nLine) const
 {
-    using checkplot::Int;
+    using plot::Int;
     const fft::TrigCheck& c = m_check;
     switch (nLine) {
     case 0:
@@ -74,7 +83,7 @@ CString CTrigCheckPage::DescribeSummary(int nLine) const
 
 CString CTrigCheckPage::DescribeRow(int nRow) const
 {
-    using checkplot::Int;
+    using plot::Int;
     const fft::TrigRow& r = m_check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
     return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
            Ulps(r.dUlpsSingle) + " ulp(単精度)、" + Ulps(r.dUlpsDouble) + " ulp(倍精度)";
@@ -114,17 +123,13 @@ void CTrigCheckPage::Draw(CDC* pDC, CTavrelView& view, int nRow)
 
     pDC->TextOut(100, kSingleMidY - 110,
                  CString("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kSingleMidY, m_nSingleScale, m_single.data(), N, "[行]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kSingleMidY, row, kMarker);
+    DrawRows(pDC, kSingleMidY, m_nSingleScale, m_single.data(), N, "[行]", row);
 
     pDC->TextOut(100, kDoubleMidY - 110, CString("倍精度のulpで測った各行の誤差(単精度の1ulpは倍精度の2^29ulp)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kDoubleMidY, m_nDoubleScale, m_double.data(), N, "[行]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kDoubleMidY, row, kMarker);
+    DrawRows(pDC, kDoubleMidY, m_nDoubleScale, m_double.data(), N, "[行]", row);
 
     pDC->TextOut(100, kIdentityMidY - 110, CString("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kIdentityMidY, m_nIdentityScale, m_identity.data(), N / 2,
-                                 "[j]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kIdentityMidY, 2 * (row % (N / 2)), kMarker);
+    DrawRows(pDC, kIdentityMidY, m_nIdentityScale, m_identity.data(), N / 2, "[j]", 2 * (row % (N / 2)));
 
     pDC->TextOut(50, 780, "選択した行(橙の線) " + DescribeRow(row));
     pDC->TextOut(50, 815, CString("誤差の大きい行:"));

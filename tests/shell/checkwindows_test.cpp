@@ -14,7 +14,7 @@
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
-#include "view/checkplot.h"
+#include "plot/format.h"
 #include "view/comparewnd.h"
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
@@ -251,7 +251,7 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
     char whole[32];
     std::snprintf(whole, sizeof whole, "%.2e", a.dWholeRel);
-    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + checkplot::Sci(a.dWholeAbs).GetString() +
+    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + plot::Sci(a.dWholeAbs).GetString() +
                                            "、相対 " + whole));
     QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
     ASSERT_NE(p, nullptr);
