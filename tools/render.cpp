@@ -26,7 +26,7 @@
 #include "res/resource.h"
 #include "view/comparepage.h"
 #include "fft/fpenv.h"
-#include "view/selection.h"
+#include "inspect/model.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
 #include "fft/steperrors.h"
@@ -470,7 +470,7 @@ std::string BuffersAsCsv(const CTavrelView& view)
 }
 
 // Every step's two working arrays, with 17 significant digits as the buffers.
-std::string StagesAsCsv(const CFftStages& stages)
+std::string StagesAsCsv(const inspect::Stages& stages)
 {
     std::string out = "step,index,real,imag\n";
     char row[96];
@@ -500,9 +500,8 @@ std::string StepErrorsAsCsv(const fft::StepErrors& e)
 }
 
 // The four accuracy figures, one 'name value' a line, each value reading back exactly.
-std::string AccuracyAsText(const CFftStages& stages)
+std::string AccuracyAsText(const fft::Accuracy& a)
 {
-    const fft::Accuracy& a = stages.GetAccuracy();
     char text[256];
     std::snprintf(text, sizeof text,
                   "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
@@ -516,24 +515,24 @@ std::string AccuracyAsText(const CFftStages& stages)
 // comparison as its window shows it, at the bin of the largest difference.
 struct Pictured {
     CTavrelView& view;
-    CFftStages& stages;
+    const inspect::InspectionModel& model;
     int stage;
     int select;
-    CComparePage* pCompare;
+    bool compare;
 };
 
 void DrawScreen(const Pictured& p, CDC* pDC)
 {
-    if (p.pCompare != nullptr)
-        p.pCompare->Draw(pDC, p.view, p.pCompare->GetComparison().worst[0]);
+    if (p.compare)
+        CComparePage::Draw(pDC, p.model, p.model.GetComparison()->comparison.worst[0]);
     else if (p.stage >= 0)
-        p.stages.Draw(pDC, p.view, p.stage);
+        CFftStages::Draw(pDC, p.model, p.stage);
     else
         p.view.OnDraw(pDC);
-    if (p.pCompare == nullptr && p.stage >= 0 && p.select >= 0 && p.stages.IsComputed()) {
+    if (!p.compare && p.stage >= 0 && p.select >= 0) {
         CStageSelection selection;
         selection.Select(p.stage, p.select);
-        selection.DrawMarks(pDC, p.view, p.stage);
+        selection.DrawMarks(pDC, p.model, p.stage);
     }
 }
 
@@ -541,12 +540,8 @@ bool WritePicture(const Pictured& p, const std::string& path)
 {
     CFileDC dc;
     CTavrelView& view = p.view;
-    const int cx = p.pCompare != nullptr ? CComparePage::kPictureWidth
-                   : p.stage >= 0        ? CFftStages::kPictureWidth
-                                         : kWidth;
-    const int cy = p.pCompare != nullptr ? CComparePage::kPictureHeight
-                   : p.stage >= 0        ? CFftStages::kPictureHeight
-                                         : kHeight;
+    const int cx = p.compare ? CComparePage::kPictureWidth : p.stage >= 0 ? CFftStages::kPictureWidth : kWidth;
+    const int cy = p.compare ? CComparePage::kPictureHeight : p.stage >= 0 ? CFftStages::kPictureHeight : kHeight;
     const CFileDC::Kind kind = CFileDC::KindOf(path.c_str()) == CFileDC::Kind::unknown && IsDeviceOrPipe(path)
                                    ? CFileDC::Kind::png
                                    : CFileDC::Kind::unknown;
@@ -599,26 +594,25 @@ int main(int argc, char** argv)
     for (const UINT nID : options.commands)
         view.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
 
-    // The stages of what the view holds, once it has loaded something.
-    CFftStages stages;
+    // What the windows beside the view would show of the view's data, once it has loaded
+    // something.
+    inspect::InspectionModel model;
     if (view.m_bLoaded)
-        stages.Compute(view.m_dInput, view.m_dTrig);
+        model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    model.SetDisplay(view.m_bScaleX10 != FALSE);
 
     // The other transform's spectrum, read and compared before anything is written: a file
     // that does not compare is a usage error, and nothing is written then.
-    CComparePage compare;
     if (!options.compare.empty()) {
-        fft::SpectrumText text;
         CString error;
-        if (!CComparePage::ReadSpectrumFile(options.compare.c_str(), text, error) ||
-            !compare.Compare(options.compare.c_str(), text, view.m_dInput, view.m_dTrig, error)) {
+        if (!CComparePage::CompareFile(model, options.compare.c_str(), error)) {
             AfxSetMessageSink({});
             std::string why = error.GetString();
             std::replace(why.begin(), why.end(), '\n', ' ');
             return UsageError("--compare: " + why);
         }
     }
-    const Pictured pictured{view, stages, options.stage, options.select, options.compare.empty() ? nullptr : &compare};
+    const Pictured pictured{view, model, options.stage, options.select, !options.compare.empty()};
 
     bool ok = true;
     if (!options.picture.empty())
@@ -631,33 +625,31 @@ int main(int argc, char** argv)
         ok = WriteText(options.calls, dc.ToText(), "the drawing calls") && ok;
     }
     if (!options.stagesCsv.empty())
-        ok = WriteText(options.stagesCsv, StagesAsCsv(stages), "the stages") && ok;
+        ok = WriteText(options.stagesCsv, StagesAsCsv(model.GetStages()), "the stages") && ok;
     if (!options.stepErrors.empty())
-        ok = WriteText(options.stepErrors, StepErrorsAsCsv(fft::MeasureStepErrors(view.m_dInput, view.m_dTrig)),
-                       "the step errors") &&
-             ok;
+        ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors), "the step errors") && ok;
     if (options.accuracy) {
-        const std::string text = AccuracyAsText(stages);
+        const std::string text = AccuracyAsText(model.GetAccuracy());
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the accuracy to", errno);
     }
     if (options.tableReport) {
-        CTrigCheckPage table;
-        table.Compute(view.m_dTrig);
         errno = 0;
-        if (std::fputs(table.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+        if (std::fputs(CTrigCheckPage::Report(model.GetTableCheck()).GetString(), stdout) < 0 ||
+            std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the table report to", errno);
     }
     if (!options.compare.empty()) {
         errno = 0;
-        if (std::fputs(compare.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
+        if (std::fputs(CComparePage::Report(*model.GetComparison()).GetString(), stdout) < 0 ||
+            std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the comparison to", errno);
     }
     if (options.explainStep >= 0) {
         std::string text;
-        const fft::Explanation e = fft::Explain(stages, options.explainStep, options.explainIndex);
-        for (const std::string& line : fft::ExplanationLines(e))
+        const inspect::Explanation e = model.Explain(options.explainStep, options.explainIndex);
+        for (const std::string& line : inspect::ExplanationLines(e))
             text += line + "\n";
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "plot/plotbox.h"
-#include "view/selection.h"
+#include "inspect/model.h"
 #include "view/stages.h"
-#include "view/tavrelview.h"
 
 namespace {
 constexpr int N = fft::kSize;
@@ -28,9 +27,9 @@ constexpr int kGlyph = 8;
 constexpr int kStepsBack = 4;
 
 // The plot box of a step's picture.
-plot::PlotBox StepBox(const CTavrelView& view)
+plot::PlotBox StepBox(const inspect::InspectionModel& model)
 {
-    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, view.m_bScaleX10 != FALSE);
+    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, model.IsScaleX10());
 }
 
 std::string NodeText(int q, double re, double im)
@@ -63,35 +62,36 @@ void CStageSelection::Move(int nDelta)
         Select(m_nStep, static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nIndex) + nDelta, 0, N - 1)));
 }
 
-int CStageSelection::PositionAt(const CTavrelView& view, CPoint point)
+int CStageSelection::PositionAt(const inspect::InspectionModel& model, CPoint point)
 {
-    if (!view.m_bLoaded)
+    if (!model.IsLoaded())
         return -1;
-    return StepBox(view).IndexAt(point);
+    return StepBox(model).IndexAt(point);
 }
 
-CString CStageSelection::ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point)
+CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point)
 {
-    const int i = PositionAt(view, point);
-    if (i < 0 || !stages.IsComputed())
+    const int i = PositionAt(model, point);
+    if (i < 0)
         return CString();
+    const inspect::Stages& stages = model.GetStages();
     const int s = std::clamp(nShown, 0, fft::kStages);
     const double re = stages.GetReal(s)[i];
     const double im = stages.GetImag(s)[i];
     char text[256];
     if (s == fft::kStages)
         std::snprintf(text, sizeof text, "ステップ%d k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g", s, i,
-                      i * view.m_dSamplingRate / N, re, im);
+                      i * model.GetSamplingRate() / N, re, im);
     else
         std::snprintf(text, sizeof text, "ステップ%d i=%d: 実数 %.7g、虚数 %.7g", s, i, re, im);
     return CString(text);
 }
 
-void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) const
+void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const
 {
-    if (!m_bSelected || !view.m_bLoaded)
+    if (!m_bSelected || !model.IsLoaded())
         return;
-    const plot::PlotBox box = StepBox(view);
+    const plot::PlotBox box = StepBox(model);
     const int kBoxTop = box.Top();
     const int kBoxBottom = box.Bottom();
     if (nShown == m_nStep) {
@@ -109,7 +109,7 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
     // Short ticks on the box's top and bottom edges, which leave the series in view.
     CPen myPen(PS_SOLID, 1, kLinkedColor);
     CPen* pOld = pDC->SelectObject(&myPen);
-    for (const int q : fft::LinkedPositions(m_nStep, m_nIndex, nShown)) {
+    for (const int q : inspect::LinkedPositions(m_nStep, m_nIndex, nShown)) {
         const int x = box.XOf(q);
         if (x < 0)
             continue;
@@ -151,7 +151,7 @@ std::vector<CStageSelection::Node> CStageSelection::DiagramNodes() const
     return nodes;
 }
 
-void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
+void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model) const
 {
     if (!m_bSelected) {
         pDC->TextOut(10, kLineTop, CString("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する"));
@@ -159,7 +159,7 @@ void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
                      CString("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)"));
         return;
     }
-    const std::vector<std::string> lines = fft::ExplanationLines(fft::Explain(stages, m_nStep, m_nIndex));
+    const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));
     for (std::size_t i = 0; i < lines.size(); ++i)
         pDC->TextOut(10, kLineTop + kLinePitch * static_cast<int>(i), CString(lines[i]));
     if (m_nStep == 0) {
@@ -173,6 +173,7 @@ void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
     pDC->TextOut(10, kDiagramHeadingY, CString(heading));
 
     const std::vector<Node> nodes = DiagramNodes();
+    const inspect::Stages& stages = model.GetStages();
     std::vector<std::string> texts;
     for (const Node& n : nodes)
         texts.push_back(NodeText(n.index, stages.GetReal(n.step)[n.index], stages.GetImag(n.step)[n.index]));

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "framework/draw/dc.h"
-#include "fft/fpenv.h"
 #include "plot/format.h"
 #include "plot/plotbox.h"
-#include "view/tavrelview.h"
+#include "inspect/model.h"
 
 namespace {
 constexpr int N = fft::kSize;
@@ -31,56 +30,11 @@ std::string Positions(int first, int d, int h)
 
 } // namespace
 
-CFftStages::CFftStages()
-    : m_input(N), m_trig(N), m_real(static_cast<std::size_t>(kSteps) * N), m_imag(static_cast<std::size_t>(kSteps) * N),
-      m_scale(kSteps, 1)
-{
-}
-
-int CFftStages::Clamp(int nStep) { return std::clamp(nStep, 0, kSteps - 1); }
-
-BOOL CFftStages::Compute(const double* pInput, const double* pTrig)
-{
-    // The steps, their scales and the accuracy figures in the default floating-point
-    // environment, whatever the process has set (fft/fpenv.h).
-    const fft::DefaultFpEnvironment fpDefault;
-    // Bit for bit, so that a NaN compares equal to itself and -0 differs from +0.
-    const std::size_t bytes = sizeof(double) * N;
-    if (m_bComputed && std::memcmp(m_input.data(), pInput, bytes) == 0 && std::memcmp(m_trig.data(), pTrig, bytes) == 0)
-        return FALSE;
-    std::memcpy(m_input.data(), pInput, bytes);
-    std::memcpy(m_trig.data(), pTrig, bytes);
-
-    std::vector<double> real(N), imag(N), power(N);
-    fft::ReferenceFft(m_input.data(), m_trig.data(), real.data(), imag.data(), power.data(),
-                      [this](int step, const double* fReal, const double* fImag) {
-                          std::memcpy(&m_real[static_cast<std::size_t>(step) * N], fReal, sizeof(double) * N);
-                          std::memcpy(&m_imag[static_cast<std::size_t>(step) * N], fImag, sizeof(double) * N);
-                      });
-
-    for (int step = 0; step < kSteps; ++step) {
-        double largest = 0.0;
-        for (const double* a : {GetReal(step), GetImag(step)})
-            for (int n = 0; n < N; ++n)
-                if (std::isfinite(a[n]))
-                    largest = std::max(largest, std::fabs(a[n]));
-        m_scale[static_cast<std::size_t>(step)] = plot::NiceScale(largest);
-    }
-
-    m_accuracy = fft::MeasureAccuracy(m_input.data(), m_trig.data(), GetReal(kSteps - 1), GetImag(kSteps - 1));
-    m_bComputed = TRUE;
-    return TRUE;
-}
-
-const double* CFftStages::GetReal(int nStep) const { return &m_real[static_cast<std::size_t>(Clamp(nStep)) * N]; }
-
-const double* CFftStages::GetImag(int nStep) const { return &m_imag[static_cast<std::size_t>(Clamp(nStep)) * N]; }
-
-int CFftStages::GetScale(int nStep) const { return m_scale[static_cast<std::size_t>(Clamp(nStep))]; }
+int CFftStages::GetScale(const inspect::Stages& stages, int nStep) { return plot::NiceScale(stages.GetLargest(nStep)); }
 
 CString CFftStages::DescribeStep(int nStep, int nLine)
 {
-    const int s = Clamp(nStep);
+    const int s = std::clamp(nStep, 0, kSteps - 1);
     if (s == 0) {
         if (nLine == 0)
             return "ステップ0: ビット反転の並べ替え(位置iに、iの10ビットを逆の順に並べた番号の標本を置く)";
@@ -100,9 +54,8 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
            "(コサイン)とp+512=" + Positions(fft::kHalf, d, h) + "(サイン)";
 }
 
-CString CFftStages::DescribeAccuracy(int nLine) const
+CString CFftStages::DescribeAccuracy(const fft::Accuracy& a, int nLine)
 {
-    const fft::Accuracy& a = m_accuracy;
     switch (nLine) {
     case 0: return "精度: ステップ10のスペクトルと、long double で求めた次の値との差の最大(相対は大きさの最大値との比)";
     case 1:
@@ -114,28 +67,29 @@ CString CFftStages::DescribeAccuracy(int nLine) const
     }
 }
 
-void CFftStages::Draw(CDC* pDC, CTavrelView& view, int nStep)
+void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep)
 {
-    if (!view.m_bLoaded || !m_bComputed) {
+    if (!model.IsLoaded()) {
         pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
         pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
         return;
     }
-    const int s = Clamp(nStep);
+    const int s = std::clamp(nStep, 0, kSteps - 1);
+    const inspect::Stages& stages = model.GetStages();
     pDC->TextOut(50, 10, DescribeStep(s, 0));
     pDC->TextOut(50, 35, DescribeStep(s, 1));
-    const plot::PlotBox box(kPlotLeft, kPlotMidY, view.m_bScaleX10 != FALSE);
-    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(GetScale(s));
+    const plot::PlotBox box(kPlotLeft, kPlotMidY, model.IsScaleX10());
+    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(GetScale(stages, s));
     if (s == fft::kStages) {
         pDC->TextOut(100, 60, CString("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)"));
-        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(view.m_dSamplingRate, view.m_bScaleX10 != FALSE));
+        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), model.IsScaleX10()));
     } else {
         // Before the last stage the arrays are not yet a spectrum: the axis counts positions.
         pDC->TextOut(100, 60, CString("この時点の配列(赤が実数、緑が虚数)"));
         box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), "[位置]"));
     }
-    box.DrawSeries(pDC, vertical, GetReal(s), 2, plot::kRed);
-    box.DrawSeries(pDC, vertical, GetImag(s), 1, plot::kGreen);
+    box.DrawSeries(pDC, vertical, stages.GetReal(s), 2, plot::kRed);
+    box.DrawSeries(pDC, vertical, stages.GetImag(s), 1, plot::kGreen);
     for (int line = 0; line < 3; ++line)
-        pDC->TextOut(50, 290 + 25 * line, DescribeAccuracy(line));
+        pDC->TextOut(50, 290 + 25 * line, DescribeAccuracy(model.GetAccuracy(), line));
 }

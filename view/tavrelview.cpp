@@ -75,7 +75,7 @@ void CTavrelView::OnFftLoadInputs()
     m_bLoaded = TRUE;
     m_bTransformed = FALSE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.Load(m_dInput, m_dTrig, m_dSamplingRate);
 }
 
 void CTavrelView::OnFftExecute()
@@ -83,14 +83,14 @@ void CTavrelView::OnFftExecute()
     ComputeFft(m_dInput, m_dTrig, m_dReal, m_dImag, m_dPower);
     m_bTransformed = TRUE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.SetDisplay(m_bScaleX10 != FALSE);
 }
 
 void CTavrelView::OnViewScaleX10()
 {
     m_bScaleX10 = m_bScaleX10 ? FALSE : TRUE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.SetDisplay(m_bScaleX10 != FALSE);
 }
 
 void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleX10); }
@@ -104,18 +104,8 @@ void CTavrelView::OnFftStages()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pStagesWnd == nullptr)
-        m_pStagesWnd = std::make_unique<CStagesWnd>(this);
+        m_pStagesWnd = std::make_unique<CStagesWnd>(m_model);
     m_pStagesWnd->Open(pOwner);
-}
-
-void CTavrelView::UpdateStagesWnd()
-{
-    if (m_pStagesWnd != nullptr)
-        m_pStagesWnd->FollowView();
-    if (m_pTrigCheckWnd != nullptr)
-        m_pTrigCheckWnd->FollowView();
-    if (m_pCompareWnd != nullptr)
-        m_pCompareWnd->FollowView();
 }
 
 void CTavrelView::OnFftTrigCheck()
@@ -124,7 +114,7 @@ void CTavrelView::OnFftTrigCheck()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pTrigCheckWnd == nullptr)
-        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
+        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(m_model);
     m_pTrigCheckWnd->Open(pOwner);
 }
 
@@ -134,7 +124,7 @@ void CTavrelView::OnFftCompare()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pCompareWnd == nullptr)
-        m_pCompareWnd = std::make_unique<CCompareWnd>(this);
+        m_pCompareWnd = std::make_unique<CCompareWnd>(m_model);
     m_pCompareWnd->ChooseAndCompare(pOwner);
 }
 

@@ -76,7 +76,7 @@ void BM_OpenStagesWindow(benchmark::State& state)
 {
     PaintCounter counter;
     for (auto _ : state) {
-        auto wnd = std::make_unique<CStagesWnd>(g_view);
+        auto wnd = std::make_unique<CStagesWnd>(g_view->GetModel());
         wnd->Open(g_view->GetParentFrame());
         // The window is shown and exposed, and its picture painted.
         QCoreApplication::processEvents();
@@ -86,7 +86,7 @@ void BM_OpenStagesWindow(benchmark::State& state)
             wnd->UpdatePicture();
             picture->removeEventFilter(&counter);
         }
-        benchmark::DoNotOptimize(wnd->GetStages().GetAccuracy().dWholeRel);
+        benchmark::DoNotOptimize(wnd->GetModel().GetAccuracy().dWholeRel);
         state.PauseTiming();
         wnd.reset();
         QCoreApplication::processEvents();
@@ -98,7 +98,7 @@ BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
 
 void BM_MoveStep(benchmark::State& state)
 {
-    CStagesWnd wnd(g_view);
+    CStagesWnd wnd(g_view->GetModel());
     wnd.Open(g_view->GetParentFrame());
     QCoreApplication::processEvents(); // shown and exposed
     QWidget* picture = StagesPicture();
@@ -121,21 +121,21 @@ BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
 // steps and the two long double references, from data that changed.
 void BM_ComputeStages(benchmark::State& state)
 {
-    CFftStages stages;
+    inspect::InspectionModel model;
     double input[FFT_SIZE];
     std::copy(g_view->m_dInput, g_view->m_dInput + FFT_SIZE, input);
     int i = 0;
     for (auto _ : state) {
         input[0] = (++i % 2) != 0 ? 0.5 : 0.25; // new data every time
-        benchmark::DoNotOptimize(stages.Compute(input, g_view->m_dTrig));
+        model.Load(input, g_view->m_dTrig, g_view->m_dSamplingRate);
+        benchmark::DoNotOptimize(model.GetAccuracy());
     }
 }
 BENCHMARK(BM_ComputeStages)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStep(benchmark::State& state)
 {
-    CFftStages stages;
-    stages.Compute(g_view->m_dInput, g_view->m_dTrig);
+    const inspect::InspectionModel& model = g_view->GetModel();
     CImageDC dc;
     if (!dc.Create(CFftStages::kPictureWidth, CFftStages::kPictureHeight)) {
         state.SkipWithError("no image");
@@ -144,7 +144,7 @@ void BM_DrawStep(benchmark::State& state)
     const int step = static_cast<int>(state.range(0));
     for (auto _ : state) {
         dc.Erase();
-        stages.Draw(&dc, *g_view, step);
+        CFftStages::Draw(&dc, model, step);
         benchmark::DoNotOptimize(dc.GetPixel(143, 165));
     }
 }

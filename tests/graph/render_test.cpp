@@ -239,8 +239,9 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     view.ReadDataFile(CString(DataFile("FloatingIn.txt").toStdString()), view.m_dInput);
     view.ReadDataFile(CString(DataFile("FloatingTri.txt").toStdString()), view.m_dTrig);
     AfxSetMessageSink({});
-    CFftStages stages;
-    stages.Compute(view.m_dInput, view.m_dTrig);
+    inspect::InspectionModel model;
+    model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    const inspect::Stages& stages = model.GetStages();
 
     const auto number = [](const QString& field) {
         const std::string text = field.toStdString();
@@ -265,7 +266,7 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
         ASSERT_EQ(Bits(number(fields[3])), Bits(stages.GetImag(step)[k])) << lines[row + 1].toStdString();
     }
 
-    const fft::Accuracy& a = stages.GetAccuracy();
+    const fft::Accuracy& a = model.GetAccuracy();
     const QStringList out = QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(out.size(), 4) << r.out;
     const struct {

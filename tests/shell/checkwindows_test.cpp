@@ -248,7 +248,7 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
     EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
     // The figures are the accuracy figures of the same step, to three digits.
-    const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
+    const fft::Accuracy& a = m_pView->GetModel().GetAccuracy();
     char whole[32];
     std::snprintf(whole, sizeof whole, "%.2e", a.dWholeRel);
     EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + plot::Sci(a.dWholeAbs).GetString() +
@@ -271,4 +271,44 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     EXPECT_GT(red, 500);
     EXPECT_GT(green, 500);
     EXPECT_GT(band, 1000);
+}
+
+// With the stages, the table check and a comparison open, a load computes the exact reference
+// and the steps once for all of them, however often they paint.
+TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    Choose(kFft, kTrigCheck);
+    const QString file = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(file, ConjugateSavetxt(m_pView));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    ASSERT_NE(TopLevel(kCompareCaption), nullptr);
+    const inspect::InspectionModel& model = m_pView->GetModel();
+    const auto paintAll = [&] {
+        for (CPictureWnd* w : std::initializer_list<CPictureWnd*>{m_pView->GetStagesWnd(), m_pView->GetTrigCheckWnd(),
+                                                                  m_pView->GetCompareWnd()})
+            Texts(w);
+    };
+    paintAll();
+    const int references = model.GetReferenceComputations();
+    const int stages = model.GetStageComputations();
+
+    Choose(kFft, kLoad);
+    Settle();
+    paintAll();
+    paintAll();
+    EXPECT_EQ(model.GetReferenceComputations(), references + 1);
+    EXPECT_EQ(model.GetStageComputations(), stages + 1);
+    // Every window shows the new data: the comparison is of the file against them.
+    EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
 }
