@@ -9,7 +9,10 @@
 // The ratio of the two is the figure to read; the data differ at every iteration, as after a
 // load of new files. The file compared is the program's own spectrum scaled by 1/N.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,10 +38,10 @@ Data MakeData()
     Data d;
     for (int n = 0; n < N; ++n)
         d.input[static_cast<std::size_t>(n)] =
-            static_cast<float>(std::sin(2.0 * 3.14159265358979 * 6000.0 * n / 97700.0));
+            static_cast<float>(std::sin(2.0 * std::numbers::pi * 6000.0 * n / 97700.0));
     for (int j = 0; j < N / 2; ++j) {
-        d.trig[static_cast<std::size_t>(j)] = static_cast<float>(std::cos(2.0 * 3.14159265358979 * j / N));
-        d.trig[static_cast<std::size_t>(j + N / 2)] = static_cast<float>(std::sin(2.0 * 3.14159265358979 * j / N));
+        d.trig[static_cast<std::size_t>(j)] = static_cast<float>(std::cos(2.0 * std::numbers::pi * j / N));
+        d.trig[static_cast<std::size_t>(j + N / 2)] = static_cast<float>(std::sin(2.0 * std::numbers::pi * j / N));
     }
     std::vector<double> re(N), im(N), pw(N);
     fft::ReferenceFft(d.input.data(), d.trig.data(), re.data(), im.data(), pw.data());

@@ -20,6 +20,7 @@
 #include "tests/graph/renderrun.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/stages.h"
+#include "view/steppicture.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -288,7 +289,8 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     ASSERT_EQ(Render({"--load", "--stage=10", "-o", "step10.png"}).status, 0);
     const QImage step0(Path("step0.png"));
     const QImage step10(Path("step10.png"));
-    ASSERT_EQ(step0.size(), QSize(CFftStages::kPictureWidth, CFftStages::kPictureHeight));
+    // The whole picture of the stages window: the step, and the error at every step under it.
+    ASSERT_EQ(step0.size(), QSize(CStepPicture::kWidth, CStepPicture::kHeight));
     ASSERT_EQ(step10.size(), step0.size());
     const auto count = [](const QImage& img, QRgb colour) {
         int n = 0;

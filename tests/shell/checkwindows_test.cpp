@@ -14,6 +14,7 @@
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
+#include "tests/support/process.h"
 #include "plot/format.h"
 #include "view/comparewnd.h"
 #include "view/stageswnd.h"
@@ -311,4 +312,57 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     EXPECT_EQ(model.GetStageComputations(), stages + 1);
     // Every window shows the new data: the comparison is of the file against them.
     EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
+}
+
+// The renderer writes, pixel for pixel, the picture that each window saves: a step of the
+// stages (with the error at every step under it), the table check at its worst row and the
+// comparison at its bin of the largest difference.
+TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    Choose(kFft, kTrigCheck);
+    const QString spectrum = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(spectrum, ConjugateSavetxt(m_pView));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(spectrum);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    m_pView->GetStagesWnd()->SetPos(4);
+
+    struct Row {
+        const char* name;
+        CPictureWnd* wnd;
+        std::vector<std::string> options;
+    };
+    const std::string spectrumPath = spectrum.toStdString();
+    const std::vector<Row> rows = {
+        {"step 4", m_pView->GetStagesWnd(), {"--stage", "4"}},
+        {"table check", m_pView->GetTrigCheckWnd(), {"--table-check"}},
+        {"comparison", m_pView->GetCompareWnd(), {"--compare", spectrumPath}},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(i));
+        const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(i));
+        ASSERT_TRUE(row.wnd->SavePicture(saved.toUtf8().constData()));
+        std::vector<std::string> argv = {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft"};
+        argv.insert(argv.end(), row.options.begin(), row.options.end());
+        argv.insert(argv.end(), {"-o", rendered.toStdString()});
+        bool ok = false;
+        testsupport::Capture(argv, &ok);
+        ASSERT_TRUE(ok);
+        const QImage a(saved);
+        const QImage b(rendered);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+    }
 }
