@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
@@ -13,6 +14,7 @@
 #include "res/resource.h"
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
+#include "fft/powerdb.h"
 #include "plot/plotbox.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
@@ -126,6 +128,42 @@ void CTavrelView::OnFftCompare()
     if (m_pCompareWnd == nullptr)
         m_pCompareWnd = std::make_unique<CCompareWnd>(m_model);
     m_pCompareWnd->ChooseAndCompare(pOwner);
+}
+
+// ---------------------------------------------------------------------------------------
+// The signal designer and the power in decibels
+
+CSignalDesignDlg* CTavrelView::GetSignalDesignDlg()
+{
+    if (m_pSignalDlg == nullptr)
+        m_pSignalDlg = std::make_unique<CSignalDesignDlg>(this);
+    return m_pSignalDlg.get();
+}
+
+void CTavrelView::OnFftSignalDesign() { GetSignalDesignDlg()->DoModal(); }
+
+void CTavrelView::OnViewPowerDb()
+{
+    m_bPowerDb = m_bPowerDb ? FALSE : TRUE;
+    WritePowerDbSetting(m_bPowerDb);
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnUpdateViewPowerDb(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bPowerDb); }
+
+void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10)
+{
+    // The largest power of the whole spectrum is 0 dB, in the tenfold view as well.
+    const double reference = powerdb::Reference(pData, FFT_SIZE);
+    const double floorDb = powerdb::FloorDb(reference);
+    std::vector<double> levels(FFT_SIZE);
+    for (int k = 0; k < FFT_SIZE; ++k)
+        levels[static_cast<std::size_t>(k)] = powerdb::LevelDb(pData[k], reference, floorDb);
+    // The scale labels where the linear plot has its own: 0 dB, half the floor, the floor.
+    const plot::PlotBox box(nLeft, nMidY, bScaleX10 != FALSE);
+    const plot::VerticalAxis decibels = plot::VerticalAxis::Decibels(floorDb);
+    box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Frequency(m_dSamplingRate, bScaleX10 != FALSE));
+    box.DrawSeries(pDC, decibels, levels.data(), 1, plot::kBlue);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -300,13 +338,15 @@ void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, doubl
 // ---------------------------------------------------------------------------------------
 // The graph plotter
 
+// The main screens' boxes are those of every plot (plot/plotbox.h), drawn here call by call
+// as they always have been.
 namespace {
-constexpr int kBoxWidth = 1024;
-constexpr int kHalfHeight = 80;
-constexpr COLORREF kGridColor = 0x00C8C8C8;
-constexpr COLORREF kBlue = 0x00FF0000;
-constexpr COLORREF kRed = 0x000000FF;
-constexpr COLORREF kGreen = 0x0000FF00;
+constexpr int kBoxWidth = plot::PlotBox::kWidth;
+constexpr int kHalfHeight = plot::PlotBox::kHalfHeight;
+constexpr COLORREF kGridColor = plot::kGridColor;
+constexpr COLORREF kBlue = plot::kBlue;
+constexpr COLORREF kRed = plot::kRed;
+constexpr COLORREF kGreen = plot::kGreen;
 } // namespace
 
 int GraphOffset(double v, int nScale) { return plot::LinearOffset(v, nScale); }

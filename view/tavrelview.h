@@ -1,9 +1,16 @@
 #pragma once
-// CTavrelView: the centre of the program. The view owns all analysis data (the sampling
-// rate, five sample buffers and three flags), carries out the three analysis commands (load
-// the input waveform and the trig table, run the FFT, toggle the tenfold horizontal scale),
-// and paints one of three screens from its flags: the start screen, the input screen and the
-// spectrum screen. The same painting serves the window, the printed page and print preview.
+// CTavrelView: the centre of the program. It holds the analysis data (the sampling rate, five
+// sample buffers and the load, run and tenfold-scale flags) with the option of the power plot
+// in decibels, carries out the three analysis commands (load the input waveform and the trig
+// table, run the FFT, toggle the tenfold horizontal scale), and paints one of three screens
+// from its flags: the start screen, the input screen and the spectrum screen. The same painting
+// serves the window, the printed page and print preview; the readout under the pointer reads
+// the same boxes.
+//
+// Beside the data it holds the inspection model (inspect/model.h), to which it hands a copy of
+// the input and the table at each load and its flags after each run or change of scale, and the
+// windows that read the model (the stages, the table check, the comparison) and the signal
+// designer, each made by its command. Nothing beyond the main screens takes the view itself.
 //
 // It does not store anything in the document, and nothing outside this class writes its
 // members; the buffers live inside the view object for the whole run.
