@@ -1,6 +1,7 @@
 #include "inspect/model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace inspect {
 
@@ -8,17 +9,27 @@ InspectionModel::InspectionModel() : m_input(fft::kSize), m_trig(fft::kSize) {}
 
 void InspectionModel::Load(const double* pInput, const double* pTrig, double dSamplingRate)
 {
+    const std::size_t bytes = sizeof(double) * fft::kSize;
+    const bool first = !m_bLoaded;
+    const bool newInput = first || std::memcmp(m_input.data(), pInput, bytes) != 0;
+    const bool newTable = first || std::memcmp(m_trig.data(), pTrig, bytes) != 0;
     m_input.assign(pInput, pInput + fft::kSize);
     m_trig.assign(pTrig, pTrig + fft::kSize);
     m_dSamplingRate = dSamplingRate;
     m_bLoaded = true;
     ++m_nGeneration;
-    m_stages.reset();
-    m_exact.reset();
-    m_accuracy.reset();
-    m_stepErrors.reset();
-    m_table.reset();
-    m_bKeptCurrent = false;
+    if (newTable) {
+        ++m_nTableGeneration;
+        m_table.reset();
+    }
+    if (newInput)
+        m_exact.reset(); // the exact DFT is of the input alone
+    if (newInput || newTable) {
+        m_stages.reset();
+        m_accuracy.reset();
+        m_stepErrors.reset();
+        m_bKeptCurrent = false;
+    }
     Tell(Change::data);
 }
 

@@ -32,7 +32,9 @@ public:
     InspectionModel& operator=(const InspectionModel&) = delete;
 
     // A load: copies pInput and pTrig (kSize values each) and the sampling rate in Hz, forgets
-    // every derived result, and tells the observers (Change::data).
+    // the results that depend on what changed (bit for bit: a NaN equals itself, -0 differs
+    // from +0; a load of the same data keeps every result), and tells the observers
+    // (Change::data).
     void Load(const double* pInput, const double* pTrig, double dSamplingRate);
     // How the view shows its data after a run or a change of scale (its tenfold scale); tells
     // the observers (Change::display).
@@ -45,9 +47,11 @@ public:
     bool IsLoaded() const { return m_bLoaded; }
     bool IsScaleX10() const { return m_bScaleX10; }
     double GetSamplingRate() const { return m_dSamplingRate; }
-    // How many loads the model has taken: a reader that remembers it knows whether the data it
-    // last showed are still those of the model.
+    // How many loads the model has taken, and how many of them brought a table other than the
+    // one before: a reader that remembers one knows whether what it last showed is still the
+    // model's.
     unsigned GetGeneration() const { return m_nGeneration; }
+    unsigned GetTableGeneration() const { return m_nTableGeneration; }
     const double* GetInput() const { return m_input.data(); }
     const double* GetTrig() const { return m_trig.data(); }
 
@@ -84,6 +88,7 @@ private:
     bool m_bScaleX10{false};
     double m_dSamplingRate{97700.0};
     unsigned m_nGeneration{0};
+    unsigned m_nTableGeneration{0};
     std::vector<double> m_input;
     std::vector<double> m_trig;
     mutable std::vector<ModelObserver*> m_observers;

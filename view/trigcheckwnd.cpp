@@ -28,9 +28,9 @@ void CTrigCheckWnd::OnModelChanged(inspect::Change change)
 void CTrigCheckWnd::CatchUp()
 {
     // A new table starts at its worst row.
-    if (m_model.IsLoaded() && m_model.GetGeneration() != m_nShownGeneration) {
+    if (m_model.IsLoaded() && m_model.GetTableGeneration() != m_nShownGeneration) {
         SetPos(CTableCheckPicture::FirstRow(m_model));
-        m_nShownGeneration = m_model.GetGeneration();
+        m_nShownGeneration = m_model.GetTableGeneration();
     }
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();

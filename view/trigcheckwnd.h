@@ -30,6 +30,6 @@ private:
     void CatchUp();
 
     const inspect::InspectionModel& m_model;
-    // The model's generation of the table shown: a new table starts at its worst row.
+    // The model's generation of the table shown (0: none): a new table starts at its worst row.
     unsigned m_nShownGeneration{0};
 };

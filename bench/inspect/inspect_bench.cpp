@@ -3,11 +3,12 @@
 // side by side in one run:
 //   - each window by itself, as they computed before the inspection model: the stages their
 //     steps and the accuracy figures (with a long double direct DFT of their own), the step
-//     errors the transform's steps again, the table check, and the comparison the transform
-//     and another long double direct DFT;
+//     errors the transform's steps again, and the comparison the transform and another long
+//     double direct DFT;
 //   - the inspection model: the steps and the exact reference once, shared by all of them.
-// The ratio of the two is the figure to read; the data differ at every iteration, as after a
-// load of new files. The file compared is the program's own spectrum scaled by 1/N.
+// The ratio of the two is the figure to read; the input differs at every iteration, as after a
+// load of a new input file, and the table stays (so neither checks it again). The file
+// compared is the program's own spectrum scaled by 1/N.
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@
 #include "fft/accuracy.h"
 #include "fft/compare.h"
 #include "fft/steperrors.h"
-#include "fft/trigcheck.h"
 #include "inspect/model.h"
 
 namespace {
@@ -73,8 +73,7 @@ void BM_ChangeEachWindowByItself(benchmark::State& state)
         benchmark::DoNotOptimize(fft::MeasureAccuracy(d.input.data(), d.trig.data(), re.data(), im.data()));
         // Its error at every step, from the transform's steps taken again.
         benchmark::DoNotOptimize(fft::MeasureStepErrors(d.input.data(), d.trig.data()).relWhole.data());
-        // The table check and the comparison, each by itself.
-        benchmark::DoNotOptimize(fft::CheckTrigTable(d.trig.data()).worst.data());
+        // The comparison, by itself (the table check saw the same table and kept its rows).
         benchmark::DoNotOptimize(fft::CompareSpectrum(d.input.data(), d.trig.data(), d.other).worst.data());
     }
 }

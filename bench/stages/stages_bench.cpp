@@ -34,6 +34,7 @@
 #include "view/stages.h"
 #include "view/stageswnd.h"
 #include "view/tavrelview.h"
+#include "view/trigcheckwnd.h"
 
 namespace {
 CTavrelView* g_view = nullptr;
@@ -149,6 +150,42 @@ void BM_DrawStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrawStep)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// A load of new data with the stages and table check windows open: the load command, and both
+// windows painted again, as a person sees it after FFT > load. The data alternate between two
+// folders whose input differs in one sample, so that every load brings new data.
+void BM_LoadWithTheWindowsOpen(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-load-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(other, ec);
+    fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
+    if (std::FILE* f = std::fopen((other / "FloatingIn.txt").c_str(), "w")) {
+        for (int n = 0; n < FFT_SIZE; ++n)
+            std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
+        std::fclose(f);
+    }
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    frame->OnCommand(ID_FFT_STAGES);
+    frame->OnCommand(ID_FFT_TRIG_CHECK);
+    QCoreApplication::processEvents();
+    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd()};
+    int i = 0;
+    for (auto _ : state) {
+        fs::current_path((++i % 2) != 0 ? other : start, ec);
+        frame->OnCommand(ID_FFT_LOAD_INPUTS);
+        for (CPictureWnd* w : windows)
+            if (w != nullptr)
+                w->UpdatePicture();
+    }
+    fs::current_path(start, ec);
+    frame->OnCommand(ID_FFT_LOAD_INPUTS);
+    frame->OnCommand(ID_FFT_EXECUTE);
+    fs::remove_all(other, ec);
+}
+BENCHMARK(BM_LoadWithTheWindowsOpen)->Unit(benchmark::kMillisecond);
 
 void BM_MainRepaint(benchmark::State& state)
 {

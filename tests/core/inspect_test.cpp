@@ -55,8 +55,9 @@ public:
 };
 } // namespace
 
-// One load read by every reader computes the exact reference and the steps once; another load
-// computes them once more; reading without a change computes nothing.
+// One load read by every reader computes the exact reference and the steps once; a load of
+// new data computes them once more; reading without a change, a change of display and a load
+// of the same data compute nothing; a load of a new input alone keeps the table check.
 TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
 {
     const Buffer x = coretest::ShippedData("FloatingIn.txt");
@@ -70,18 +71,34 @@ TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 1);
     EXPECT_EQ(model.GetStageComputations(), 1);
+    const inspect::TableCheck* table = &model.GetTableCheck();
 
-    model.Load(x.data(), t.data(), kRate);
+    Buffer y = x;
+    y[0] = 0.75;
+    model.Load(y.data(), t.data(), kRate);
+    // A load that nobody reads computes nothing.
+    EXPECT_EQ(model.GetReferenceComputations(), 1);
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 2);
     EXPECT_EQ(model.GetStageComputations(), 2);
-    // A change of how the data are shown computes nothing.
+    EXPECT_EQ(&model.GetTableCheck(), table);
+    EXPECT_EQ(model.GetTableGeneration(), 1U);
     model.SetDisplay(true);
+    model.Load(y.data(), t.data(), kRate);
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 2);
-    // A load that nobody reads computes nothing either.
-    model.Load(x.data(), t.data(), kRate);
+    EXPECT_EQ(model.GetStageComputations(), 2);
+    EXPECT_EQ(model.GetGeneration(), 3U);
+
+    // A new table: new steps, the same exact reference (it is of the input alone).
+    Buffer u = t;
+    u[3] = 0.5;
+    model.Load(y.data(), u.data(), kRate);
+    ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetStageComputations(), 3);
+    EXPECT_EQ(model.GetTableGeneration(), 2U);
+    EXPECT_EQ(model.GetTableCheck().check.worst[0], 3);
 }
 
 // The shared reference changes no figure: each one is, bit for bit, what the transform's

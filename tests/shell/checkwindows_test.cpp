@@ -274,8 +274,8 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     EXPECT_GT(band, 1000);
 }
 
-// With the stages, the table check and a comparison open, a load computes the exact reference
-// and the steps once for all of them, however often they paint.
+// With the stages, the table check and a comparison open, a load of new data computes the
+// exact reference and the steps once for all of them, however often they paint.
 TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
 {
     StartWithData();
@@ -304,6 +304,16 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     const int references = model.GetReferenceComputations();
     const int stages = model.GetStageComputations();
 
+    // The same files again: nothing to compute.
+    Choose(kFft, kLoad);
+    Settle();
+    paintAll();
+    EXPECT_EQ(model.GetReferenceComputations(), references);
+    // A new input: the reference and the steps once for all three windows.
+    QList<QByteArray> lines = ReadFile(TempPath(QStringLiteral("FloatingIn.txt"))).split('\n');
+    lines[0] = "0.5";
+    QFile::remove(TempPath(QStringLiteral("FloatingIn.txt")));
+    WriteFile(TempPath(QStringLiteral("FloatingIn.txt")), lines.join('\n'));
     Choose(kFft, kLoad);
     Settle();
     paintAll();
