@@ -64,7 +64,7 @@ const Stages& InspectionModel::GetStages() const
     return *m_stages;
 }
 
-const InspectionModel::ExactReference& InspectionModel::GetExact() const
+const ExactReference& InspectionModel::GetExact() const
 {
     if (!m_exact) {
         m_exact.emplace();

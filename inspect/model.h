@@ -16,6 +16,7 @@
 
 #include "fft/accuracy.h"
 #include "fft/compare.h"
+#include "inspect/exactreference.h"
 #include "inspect/explanation.h"
 #include "inspect/keptcomparison.h"
 #include "inspect/observer.h"
@@ -76,11 +77,7 @@ public:
     void RemoveObserver(ModelObserver* pObserver) const;
 
 private:
-    // The long double direct DFT of the input with exact twiddle factors.
-    struct ExactReference {
-        std::vector<long double> re = std::vector<long double>(fft::kSize);
-        std::vector<long double> im = std::vector<long double>(fft::kSize);
-    };
+    // The exact reference of the input, computed the first time it is needed after a change.
     const ExactReference& GetExact() const;
     void Tell(Change change);
 
