@@ -143,12 +143,20 @@ void ButterfliesLongDouble(const double* pInput, const double* pTrig, long doubl
 
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag)
 {
+    long double exactReal[N];
+    long double exactImag[N];
+    DirectDftLongDouble(pInput, exactReal, exactImag);
+    return MeasureAccuracy(pInput, pTrig, pReal, pImag, exactReal, exactImag);
+}
+
+Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag,
+                         const long double* pExactReal, const long double* pExactImag)
+{
     const DefaultFpEnvironment fpDefault;
     long double refReal[N];
     long double refImag[N];
     Accuracy a;
-    DirectDftLongDouble(pInput, refReal, refImag);
-    const Difference whole = Compare(pReal, pImag, refReal, refImag);
+    const Difference whole = Compare(pReal, pImag, pExactReal, pExactImag);
     a.dWholeAbs = whole.dAbs;
     a.dWholeRel = whole.dRel;
     ButterfliesLongDouble(pInput, pTrig, refReal, refImag);

@@ -40,5 +40,9 @@ void ButterfliesLongDouble(const double* pInput, const long double* pTable, long
 // The four figures of the spectrum pReal/pImag (1024 values each), the program's transform of
 // pInput with the table pTrig. About 1024 * 1024 long double products: a few milliseconds.
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag);
+// The same with reference (a) given (pExactReal, pExactImag: DirectDftLongDouble of pInput), for
+// a caller that shares it with other measurements.
+Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag,
+                         const long double* pExactReal, const long double* pExactImag);
 
 } // namespace fft

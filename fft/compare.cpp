@@ -238,11 +238,25 @@ const char* DescribeForm(SpectrumForm form)
 
 Comparison CompareSpectrum(const double* pInput, const double* pTrig, const SpectrumText& other)
 {
+    const DefaultFpEnvironment fpDefault;
+    std::vector<double> re(N), im(N), power(N);
+    ReferenceFft(pInput, pTrig, re.data(), im.data(), power.data());
+    long double exactRe[N];
+    long double exactIm[N];
+    DirectDftLongDouble(pInput, exactRe, exactIm);
+    return CompareSpectrum(re.data(), im.data(), exactRe, exactIm, other);
+}
+
+Comparison CompareSpectrum(const double* pOursReal, const double* pOursImag, const long double* pExactReal,
+                           const long double* pExactImag, const SpectrumText& other)
+{
     // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     Comparison c;
-    std::vector<double> re(N), im(N), power(N);
-    ReferenceFft(pInput, pTrig, re.data(), im.data(), power.data());
+    const double* re = pOursReal;
+    const double* im = pOursImag;
+    const long double* exactRe = pExactReal;
+    const long double* exactIm = pExactImag;
     for (int k = 0; k < N; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
         const bool otherNan = std::isnan(other.re[i]) || std::isnan(other.im[i]);
@@ -252,10 +266,6 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
             return c;
         }
     }
-    long double exactRe[N];
-    long double exactIm[N];
-    DirectDftLongDouble(pInput, exactRe, exactIm);
-
     // How near each form lies: the largest difference over the bins where both are finite,
     // relative to the form's largest modulus.
     for (int f = 0; f < kSpectrumForms; ++f) {

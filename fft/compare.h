@@ -61,5 +61,9 @@ struct Comparison {
 
 // Compares the other spectrum with the program's transform of pInput with the table pTrig.
 Comparison CompareSpectrum(const double* pInput, const double* pTrig, const SpectrumText& other);
+// The same with the program's spectrum (pOursReal, pOursImag) and the exact DFT (pExactReal,
+// pExactImag: fft/accuracy.h's DirectDftLongDouble) given, for a caller that has them already.
+Comparison CompareSpectrum(const double* pOursReal, const double* pOursImag, const long double* pExactReal,
+                           const long double* pExactImag, const SpectrumText& other);
 
 } // namespace fft

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "fft/fftreference.h"
+
 namespace sigdesign {
 
-inline constexpr int kSize = 1024;               // samples in a file
+inline constexpr int kSize = fft::kSize;         // samples in a file
 inline constexpr double kSamplingRate = 97700.0; // Hz, the program's sampling rate
 inline constexpr int kMaxTones = 8;
 inline constexpr std::int64_t kMaxSeed = 2147483647;

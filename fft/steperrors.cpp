@@ -41,7 +41,16 @@ StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
                      std::memcpy(&re[static_cast<std::size_t>(step) * N], fReal, sizeof(double) * N);
                      std::memcpy(&im[static_cast<std::size_t>(step) * N], fImag, sizeof(double) * N);
                  });
+    return MeasureStepErrors(pInput, pTrig, re.data(), im.data());
+}
 
+StepErrors MeasureStepErrors(const double* pInput, const double* pTrig, const double* pStepsReal,
+                             const double* pStepsImag)
+{
+    const DefaultFpEnvironment fpDefault;
+    const std::size_t total = static_cast<std::size_t>(kSteps) * N;
+    const double* re = pStepsReal;
+    const double* im = pStepsImag;
     long double exactTable[N];
     long double fileTable[N];
     for (int n = 0; n < N; ++n) {

@@ -44,5 +44,9 @@ double StepErrorBand(int nStep);
 // The errors of the transform of pInput with the table pTrig (kSize values each), from the
 // transform's own steps. About 2 * 5120 long double butterflies and the steps themselves.
 StepErrors MeasureStepErrors(const double* pInput, const double* pTrig);
+// The same from the transform's steps already taken: pStepsReal and pStepsImag hold the working
+// arrays after every step, [step * kSize + position], as ReferenceFft's step hook sees them.
+StepErrors MeasureStepErrors(const double* pInput, const double* pTrig, const double* pStepsReal,
+                             const double* pStepsImag);
 
 } // namespace fft

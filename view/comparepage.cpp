@@ -9,16 +9,16 @@
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
-#include "view/tavrelview.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
+#include "inspect/model.h"
 
 namespace {
-constexpr int N = FFT_SIZE;
-constexpr COLORREF kMarker = RGB(255, 128, 0);
+constexpr int N = fft::kSize;
 
 CString Pair(double re, double im)
 {
-    return checkplot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + checkplot::Sci(std::fabs(im), 6) + "i";
+    return plot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + plot::Sci(std::fabs(im), 6) + "i";
 }
 } // namespace
 
@@ -57,53 +57,25 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     return TRUE;
 }
 
-BOOL CComparePage::Compare(const char* lpszName, const fft::SpectrumText& text, const double* pInput,
-                           const double* pTrig, CString& strError)
+BOOL CComparePage::CompareFile(inspect::InspectionModel& model, const char* lpszPathName, CString& strError)
 {
-    const fft::Comparison cmp = fft::CompareSpectrum(pInput, pTrig, text);
-    if (!cmp.bOk) {
-        strError = AfxFileNameOf(lpszName) + "\n" + CString(cmp.strError.c_str());
+    fft::SpectrumText text;
+    if (!ReadSpectrumFile(lpszPathName, text, strError))
         return FALSE;
-    }
-    m_name = AfxFileNameOf(lpszName).GetString();
-    m_text = text;
-    m_input.assign(pInput, pInput + N);
-    m_trig.assign(pTrig, pTrig + N);
-    m_cmp = cmp;
-    m_error.clear();
-    m_relOurs.resize(N);
-    m_relExact.resize(N);
-    for (int k = 0; k < N; ++k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        m_relOurs[i] = m_cmp.dLargestExact > 0 ? m_cmp.diffOurs[i] / m_cmp.dLargestExact : m_cmp.diffOurs[i];
-        m_relExact[i] = m_cmp.dLargestExact > 0 ? m_cmp.diffExact[i] / m_cmp.dLargestExact : m_cmp.diffExact[i];
-    }
-    m_bCompared = TRUE;
-    return TRUE;
-}
-
-BOOL CComparePage::Follow(const double* pInput, const double* pTrig)
-{
-    if (!m_bCompared || (std::memcmp(m_input.data(), pInput, sizeof(double) * N) == 0 &&
-                         std::memcmp(m_trig.data(), pTrig, sizeof(double) * N) == 0))
+    std::string error;
+    if (!model.KeepComparison(AfxFileNameOf(lpszPathName).GetString(), text, error)) {
+        strError = CString(error.c_str());
         return FALSE;
-    const std::string name = m_name;
-    const fft::SpectrumText text = m_text;
-    CString error;
-    if (!Compare(name.c_str(), text, pInput, pTrig, error)) {
-        m_input.assign(pInput, pInput + N);
-        m_trig.assign(pTrig, pTrig + N);
-        m_error = error.GetString();
     }
     return TRUE;
 }
 
-CString CComparePage::DescribeSummary(int nLine) const
+CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int nLine)
 {
-    using checkplot::Sci;
-    const fft::Comparison& c = m_cmp;
+    using plot::Sci;
+    const fft::Comparison& c = kept.comparison;
     switch (nLine) {
-    case 0: return CString("他のFFTの出力との比較: ") + m_name.c_str();
+    case 0: return CString("他のFFTの出力との比較: ") + kept.name.c_str();
     case 1: {
         CString s = CString("ファイルのスペクトルは") + fft::DescribeForm(c.form) + "に合う";
         if (c.form != fft::SpectrumForm::same)
@@ -121,23 +93,23 @@ CString CComparePage::DescribeSummary(int nLine) const
     }
 }
 
-CString CComparePage::DescribeBin(int nBin) const
+CString CComparePage::DescribeBin(const inspect::KeptComparison& kept, int nBin)
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
-    const fft::Comparison& c = m_cmp;
-    return "ビン" + checkplot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
-           "、差 Tavrelと " + checkplot::Sci(c.diffOurs[i]) + "、正確なDFTと " + checkplot::Sci(c.diffExact[i]);
+    const fft::Comparison& c = kept.comparison;
+    return "ビン" + plot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
+           "、差 Tavrelと " + plot::Sci(c.diffOurs[i]) + "、正確なDFTと " + plot::Sci(c.diffExact[i]);
 }
 
-CString CComparePage::Report() const
+CString CComparePage::Report(const inspect::KeptComparison& kept)
 {
-    const fft::Comparison& c = m_cmp;
+    const fft::Comparison& c = kept.comparison;
     static const char* const kForms[] = {
         "same", "conjugate", "over_n", "conjugate_over_n", "over_root_n", "conjugate_over_root_n"};
     std::string out;
     char line[400];
-    if (!m_error.empty()) {
-        out = m_error + "\n";
+    if (!kept.error.empty()) {
+        out = kept.error + "\n";
         return CString(out.c_str());
     }
     std::snprintf(line, sizeof line,
@@ -157,20 +129,23 @@ CString CComparePage::Report() const
     return CString(out.c_str());
 }
 
-void CComparePage::Draw(CDC* pDC, CTavrelView& view, int nBin)
+void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBin)
 {
-    if (!view.m_bLoaded || !m_bCompared) {
+    const inspect::KeptComparison* pKept = model.IsLoaded() ? model.GetComparison() : nullptr;
+    if (pKept == nullptr) {
         pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
         pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
         return;
     }
-    if (!m_error.empty()) {
+    const inspect::KeptComparison& kept = *pKept;
+    const std::string& error = kept.error;
+    if (!error.empty()) {
         pDC->TextOut(50, 50, CString("読み込んだデータとは比べられない:"));
         std::size_t start = 0;
         int y = 80;
-        while (start <= m_error.size()) {
-            const std::size_t nl = m_error.find('\n', start);
-            pDC->TextOut(50, y, CString(m_error.substr(start, nl - start).c_str()));
+        while (start <= error.size()) {
+            const std::size_t nl = error.find('\n', start);
+            pDC->TextOut(50, y, CString(error.substr(start, nl - start).c_str()));
             y += 25;
             if (nl == std::string::npos)
                 break;
@@ -180,18 +155,22 @@ void CComparePage::Draw(CDC* pDC, CTavrelView& view, int nBin)
     }
     const int bin = std::clamp(nBin, 0, N - 1);
     for (int line = 0; line < 4; ++line)
-        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(line));
+        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(kept, line));
     pDC->TextOut(100, kPlotMidY - 110,
                  CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
                          "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
-    checkplot::DrawLogGraph(pDC, view, kPlotLeft, kPlotMidY, m_relOurs.data(), m_relExact.data(), TRUE);
-    checkplot::DrawMarker(pDC, kPlotLeft, kPlotMidY, bin, kMarker);
+    const plot::PlotBox box(kPlotLeft, kPlotMidY);
+    const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
+    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), false));
+    box.DrawSeries(pDC, decades, kept.relOurs.data(), 2, plot::kRed);
+    box.DrawSeries(pDC, decades, kept.relExact.data(), 1, plot::kGreen);
+    box.DrawMarker(pDC, bin, plot::kMarkerColor);
     const std::size_t i = static_cast<std::size_t>(bin);
-    pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(bin));
+    const fft::Comparison& c = kept.comparison;
+    pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(kept, bin));
     pDC->TextOut(70, 370,
-                 "Tavrel " + Pair(m_cmp.oursRe[i], m_cmp.oursIm[i]) + "、正確なDFT " +
-                     Pair(m_cmp.exactRe[i], m_cmp.exactIm[i]));
+                 "Tavrel " + Pair(c.oursRe[i], c.oursIm[i]) + "、正確なDFT " + Pair(c.exactRe[i], c.exactIm[i]));
     pDC->TextOut(50, 405, CString("正確なDFTとの差の大きいビン:"));
     for (int n = 0; n < kListed; ++n)
-        pDC->TextOut(70, 430 + 24 * n, DescribeBin(m_cmp.worst[static_cast<std::size_t>(n)]));
+        pDC->TextOut(70, 430 + 24 * n, DescribeBin(kept, c.worst[static_cast<std::size_t>(n)]));
 }

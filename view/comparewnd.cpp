@@ -1,20 +1,20 @@
 #include "view/comparewnd.h"
 
 #include "framework/core/msgbox.h"
+#include "view/comparisonpicture.h"
 #include "view/picturesave.h"
-#include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CCompareWnd, CPictureWnd)
 
-CCompareWnd::CCompareWnd(CTavrelView* pView) : m_pView(pView) {}
+CCompareWnd::CCompareWnd(inspect::InspectionModel& model) : m_model(model) { m_model.AddObserver(this); }
 
-CCompareWnd::~CCompareWnd() = default;
+CCompareWnd::~CCompareWnd() { m_model.RemoveObserver(this); }
 
 void CCompareWnd::ChooseAndCompare(CWnd* pOwner)
 {
     // The other transform's spectrum is of the loaded input: without one there is nothing to
     // compare it with.
-    if (!m_pView->m_bLoaded) {
+    if (!m_model.IsLoaded()) {
         AfxMessageBox("比べる前に、FFT→入力波形と三角関数の読込で入力波形を読み込んでください。",
                       MB_OK | MB_ICONEXCLAMATION);
         return;
@@ -27,34 +27,33 @@ void CCompareWnd::ChooseAndCompare(CWnd* pOwner)
 
 BOOL CCompareWnd::CompareFile(CWnd* pOwner, const char* lpszPathName)
 {
-    fft::SpectrumText text;
     CString error;
-    if (!CComparePage::ReadSpectrumFile(lpszPathName, text, error) ||
-        !m_page.Compare(lpszPathName, text, m_pView->m_dInput, m_pView->m_dTrig, error)) {
+    if (!CComparePage::CompareFile(m_model, lpszPathName, error)) {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (GetSafeHwnd() == nullptr &&
         !CreatePictureWnd(pOwner, "他のFFTの出力との比較 - Tavrel", CComparePage::kPictureWidth,
-                          CComparePage::kPictureHeight, "ビン", 0, FFT_SIZE - 1, "画像として保存..."))
+                          CComparePage::kPictureHeight, "ビン", 0, fft::kSize - 1, "画像として保存..."))
         return FALSE;
-    SetPos(m_page.GetComparison().worst[0]);
+    SetPos(CComparisonPicture::FirstBin(m_model));
     EnablePosControl(TRUE);
     InvalidatePicture();
     ShowAndActivate();
     return TRUE;
 }
 
-void CCompareWnd::FollowView()
+void CCompareWnd::OnModelChanged(inspect::Change change)
 {
-    if (GetSafeHwnd() != nullptr && m_pView->m_bLoaded && m_page.Follow(m_pView->m_dInput, m_pView->m_dTrig)) {
-        if (m_page.HasComparison())
-            SetPos(m_page.GetComparison().worst[0]);
-        InvalidatePicture();
-    }
+    if (change != inspect::Change::data || GetSafeHwnd() == nullptr)
+        return;
+    // New data compared: the bin of the largest difference, unless they do not compare.
+    if (const inspect::KeptComparison* pKept = m_model.GetComparison(); pKept != nullptr && pKept->error.empty())
+        SetPos(CComparisonPicture::FirstBin(m_model));
+    InvalidatePicture();
 }
 
-void CCompareWnd::OnDraw(CDC* pDC) { m_page.Draw(pDC, *m_pView, GetPos()); }
+void CCompareWnd::OnDraw(CDC* pDC) { CComparisonPicture(m_model, GetPos()).Draw(pDC); }
 
 void CCompareWnd::OnPosChanged(int) { InvalidatePicture(); }
 

@@ -7,6 +7,8 @@
 // The option as the profile keeps it (section "Settings", value "PowerDb", 0 or 1); off when
 // there is no application or no value.
 BOOL PowerDbSetting();
+// Keeps the option in the profile, for the next run.
+void WritePowerDbSetting(BOOL bOn);
 // "、<level> dB" for bin k of the power spectrum pPower (FFT_SIZE values): its level against
 // the largest power, or "、下限 <floor> dB" for a bin at the floor.
 CString PowerDbReadout(const double* pPower, int k);

@@ -5,15 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "view/selection.h"
+#include "plot/plotbox.h"
+#include "inspect/model.h"
 #include "view/stages.h"
-#include "view/tavrelview.h"
 
 namespace {
 constexpr int N = fft::kSize;
-// The plot box of a step's picture, as the plotter draws it.
-constexpr int kBoxTop = CFftStages::kPlotMidY - 80;
-constexpr int kBoxBottom = CFftStages::kPlotMidY + 80;
 // The pane: the lines of words, then the diagram under its heading.
 constexpr int kLineTop = 8;
 constexpr int kLinePitch = 20;
@@ -29,12 +26,10 @@ constexpr int kCellHeight = 16;
 constexpr int kGlyph = 8;
 constexpr int kStepsBack = 4;
 
-// The x of position q on a step's picture, or -1 where the tenfold view does not reach.
-int PositionX(const CTavrelView& view, int q)
+// The plot box of a step's picture.
+plot::PlotBox StepBox(const inspect::InspectionModel& model)
 {
-    if (view.m_bScaleX10)
-        return q <= 101 ? CFftStages::kPlotLeft + 10 * q : -1;
-    return CFftStages::kPlotLeft + q;
+    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, model.IsScaleX10());
 }
 
 std::string NodeText(int q, double re, double im)
@@ -67,39 +62,40 @@ void CStageSelection::Move(int nDelta)
         Select(m_nStep, static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nIndex) + nDelta, 0, N - 1)));
 }
 
-int CStageSelection::PositionAt(const CTavrelView& view, CPoint point)
+int CStageSelection::PositionAt(const inspect::InspectionModel& model, CPoint point)
 {
-    if (!view.m_bLoaded)
+    if (!model.IsLoaded())
         return -1;
-    const int dx = point.x - CFftStages::kPlotLeft;
-    if (dx < 0 || dx > N || point.y < kBoxTop || point.y > kBoxBottom)
-        return -1;
-    return view.m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, N - 1);
+    return StepBox(model).IndexAt(point);
 }
 
-CString CStageSelection::ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point)
+CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point)
 {
-    const int i = PositionAt(view, point);
-    if (i < 0 || !stages.IsComputed())
+    const int i = PositionAt(model, point);
+    if (i < 0)
         return CString();
+    const inspect::Stages& stages = model.GetStages();
     const int s = std::clamp(nShown, 0, fft::kStages);
     const double re = stages.GetReal(s)[i];
     const double im = stages.GetImag(s)[i];
     char text[256];
     if (s == fft::kStages)
         std::snprintf(text, sizeof text, "ステップ%d k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g", s, i,
-                      i * view.m_dSamplingRate / N, re, im);
+                      i * model.GetSamplingRate() / N, re, im);
     else
         std::snprintf(text, sizeof text, "ステップ%d i=%d: 実数 %.7g、虚数 %.7g", s, i, re, im);
     return CString(text);
 }
 
-void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) const
+void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const
 {
-    if (!m_bSelected || !view.m_bLoaded)
+    if (!m_bSelected || !model.IsLoaded())
         return;
+    const plot::PlotBox box = StepBox(model);
+    const int kBoxTop = box.Top();
+    const int kBoxBottom = box.Bottom();
     if (nShown == m_nStep) {
-        const int x = PositionX(view, m_nIndex);
+        const int x = box.XOf(m_nIndex);
         if (x < 0)
             return;
         CPen myPen(PS_SOLID, 1, kSelectedColor);
@@ -113,8 +109,8 @@ void CStageSelection::DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) c
     // Short ticks on the box's top and bottom edges, which leave the series in view.
     CPen myPen(PS_SOLID, 1, kLinkedColor);
     CPen* pOld = pDC->SelectObject(&myPen);
-    for (const int q : fft::LinkedPositions(m_nStep, m_nIndex, nShown)) {
-        const int x = PositionX(view, q);
+    for (const int q : inspect::LinkedPositions(m_nStep, m_nIndex, nShown)) {
+        const int x = box.XOf(q);
         if (x < 0)
             continue;
         pDC->MoveTo(x, kBoxTop);
@@ -155,7 +151,7 @@ std::vector<CStageSelection::Node> CStageSelection::DiagramNodes() const
     return nodes;
 }
 
-void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
+void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model) const
 {
     if (!m_bSelected) {
         pDC->TextOut(10, kLineTop, CString("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する"));
@@ -163,7 +159,7 @@ void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
                      CString("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)"));
         return;
     }
-    const std::vector<std::string> lines = fft::ExplanationLines(fft::Explain(stages, m_nStep, m_nIndex));
+    const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));
     for (std::size_t i = 0; i < lines.size(); ++i)
         pDC->TextOut(10, kLineTop + kLinePitch * static_cast<int>(i), CString(lines[i]));
     if (m_nStep == 0) {
@@ -177,6 +173,7 @@ void CStageSelection::DrawPane(CDC* pDC, const CFftStages& stages) const
     pDC->TextOut(10, kDiagramHeadingY, CString(heading));
 
     const std::vector<Node> nodes = DiagramNodes();
+    const inspect::Stages& stages = model.GetStages();
     std::vector<std::string> texts;
     for (const Node& n : nodes)
         texts.push_back(NodeText(n.index, stages.GetReal(n.step)[n.index], stages.GetImag(n.step)[n.index]));

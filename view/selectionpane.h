@@ -5,15 +5,16 @@
 // with the words of its computation (view/selection.h) and a small butterfly diagram of its
 // inputs over up to four steps back, whose nodes select their own value when clicked.
 //
-// It holds only the choice; the numbers come from the stages each time it draws.
+// It holds only the choice; the numbers come from the inspection model each time it draws.
 
 #include <vector>
 
 #include "framework/core/cstring.h"
 #include "framework/draw/dc.h"
 
-class CFftStages;
-class CTavrelView;
+namespace inspect {
+class InspectionModel;
+}
 
 class CStageSelection {
 public:
@@ -35,16 +36,17 @@ public:
     // The position under point on a step's picture: the nearest point drawn, as the main
     // window's readout finds it (ten units apart in the tenfold view), or -1 outside the plot
     // box (its frame lines included).
-    static int PositionAt(const CTavrelView& view, CPoint point);
+    static int PositionAt(const inspect::InspectionModel& model, CPoint point);
     // The readout of that position on the picture of step nShown, as the main window's status
     // bar reads a plot: "ステップs i=position: 実数 …、虚数 …" (at step 10 "k=" with the bin's
     // frequency), 7 significant digits; empty outside the plot box.
-    static CString ReadoutAt(const CTavrelView& view, const CFftStages& stages, int nShown, CPoint point);
+    static CString ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point);
 
-    // Draws the marks of the selection on the picture of step nShown, over the plot.
-    void DrawMarks(CDC* pDC, const CTavrelView& view, int nShown) const;
+    // Draws the marks of the selection on the picture of step nShown, over the plot; nothing
+    // while nothing is selected or loaded.
+    void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const;
     // Draws the pane: what to do while nothing is selected, else the words and the diagram.
-    void DrawPane(CDC* pDC, const CFftStages& stages) const;
+    void DrawPane(CDC* pDC, const inspect::InspectionModel& model) const;
     // The node of the pane's diagram under point: TRUE with its step and position.
     BOOL NodeAt(CPoint point, int& nStep, int& nIndex) const;
 

@@ -547,15 +547,3 @@ BOOL CSignalDesignDlg::WriteAndLoad()
     m_pView->OnFftLoadInputs();
     return TRUE;
 }
-
-// ---------------------------------------------------------------------------------------
-// The view's command
-
-CSignalDesignDlg* CTavrelView::GetSignalDesignDlg()
-{
-    if (m_pSignalDlg == nullptr)
-        m_pSignalDlg = std::make_unique<CSignalDesignDlg>(this);
-    return m_pSignalDlg.get();
-}
-
-void CTavrelView::OnFftSignalDesign() { GetSignalDesignDlg()->DoModal(); }

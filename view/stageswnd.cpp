@@ -4,18 +4,17 @@
 
 #include "framework/core/resources.h"
 #include "view/picturesave.h"
-#include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CStagesWnd, CPictureWnd)
 
-CStagesWnd::CStagesWnd(CTavrelView* pView) : m_pView(pView) {}
+CStagesWnd::CStagesWnd(const inspect::InspectionModel& model) : m_model(model) { m_model.AddObserver(this); }
 
-CStagesWnd::~CStagesWnd() = default;
+CStagesWnd::~CStagesWnd() { m_model.RemoveObserver(this); }
 
 void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CFftStages::kPictureWidth, kPictureHeight, "ステップ", 0,
+        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CStepPicture::kWidth, CStepPicture::kHeight, "ステップ", 0,
                           CFftStages::kSteps - 1, "画像として保存..."))
         return;
     if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
@@ -24,31 +23,21 @@ void CStagesWnd::Open(CWnd* pOwner)
     ShowAndActivate();
 }
 
-void CStagesWnd::FollowView()
+void CStagesWnd::OnModelChanged(inspect::Change)
 {
-    // A hidden window computes nothing; Open brings it up to date.
+    // A hidden window asks the model for nothing; Open brings it up to date.
     if (IsWindowVisible())
         CatchUp();
 }
 
 void CStagesWnd::CatchUp()
 {
-    if (m_pView->m_bLoaded) {
-        m_stages.Compute(m_pView->m_dInput, m_pView->m_dTrig);
-        m_errors.Compute(m_pView->m_dInput, m_pView->m_dTrig);
-    }
-    EnablePosControl(m_pView->m_bLoaded);
+    EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
 }
 
-void CStagesWnd::OnDraw(CDC* pDC)
-{
-    m_stages.Draw(pDC, *m_pView, GetPos());
-    m_errors.Draw(pDC, *m_pView, GetPos(), CFftStages::kPictureHeight);
-    if (m_stages.IsComputed())
-        m_selection.DrawMarks(pDC, *m_pView, GetPos());
-}
+void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection).Draw(pDC); }
 
 void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
 
@@ -60,16 +49,16 @@ void CStagesWnd::OnSavePicture()
 
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
-    if (m_pView->m_bLoaded && m_stages.IsComputed())
-        m_selection.DrawPane(pDC, m_stages);
+    if (m_model.IsLoaded())
+        m_selection.DrawPane(pDC, m_model);
 }
 
 void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
 {
-    if (!m_pView->m_bLoaded || !m_stages.IsComputed())
+    if (!m_model.IsLoaded())
         return;
     if (nArea == kPictureArea) {
-        const int index = CStageSelection::PositionAt(*m_pView, point);
+        const int index = CStageSelection::PositionAt(m_model, point);
         if (index < 0)
             return;
         m_selection.Select(GetPos(), index);
@@ -88,8 +77,8 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
 void CStagesWnd::OnAreaMouseMove(int nArea, CPoint point)
 {
     CString text;
-    if (nArea == kPictureArea && m_pView->m_bLoaded)
-        text = CStageSelection::ReadoutAt(*m_pView, m_stages, GetPos(), point);
+    if (nArea == kPictureArea)
+        text = CStageSelection::ReadoutAt(m_model, GetPos(), point);
     SetStatusText(text);
 }
 
@@ -97,7 +86,7 @@ void CStagesWnd::OnAreaMouseLeave(int) { SetStatusText(CString()); }
 
 BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
 {
-    if (!m_pView->m_bLoaded || !m_stages.IsComputed())
+    if (!m_model.IsLoaded())
         return FALSE;
     // Without a selection, Home and End make one at the step shown.
     const int step = m_selection.IsSelected() ? m_selection.GetStep() : GetPos();
@@ -109,7 +98,7 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
         m_selection.Move(nChar == VK_LEFT ? -1 : 1);
         break;
     case VK_HOME: m_selection.Select(step, 0); break;
-    case VK_END: m_selection.Select(step, FFT_SIZE - 1); break;
+    case VK_END: m_selection.Select(step, fft::kSize - 1); break;
     default: return FALSE;
     }
     InvalidatePicture();

@@ -8,33 +8,31 @@
 // A click on the plot selects the value under the pointer at the step shown; the pane under the
 // picture says how it was computed and draws its inputs (view/selectionpane.h).
 //
-// It follows the data of its view: the view tells it after every load, run and change of
-// scale, and it computes the stages again when the input or the table has changed. While it
-// is hidden it only notes that it is behind, and catches up when it is opened again.
+// It reads the inspection model (inspect/model.h), which tells it of every load, run and
+// change of scale; while it is hidden it draws nothing, and shows the model of the moment
+// when it is opened again.
 
 #include "framework/window/picturewnd.h"
+#include "inspect/model.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
 #include "view/steperrorspage.h"
+#include "view/steppicture.h"
 
-class CTavrelView;
-
-class CStagesWnd : public CPictureWnd {
+class CStagesWnd : public CPictureWnd, private inspect::ModelObserver {
     DECLARE_DYNAMIC(CStagesWnd)
 public:
-    explicit CStagesWnd(CTavrelView* pView);
+    // The window of the model's steps; it observes the model until it goes.
+    explicit CStagesWnd(const inspect::InspectionModel& model);
     ~CStagesWnd() override;
 
     // Makes the window beside pOwner the first time, brings it up to date and shows it,
     // active. Later calls show it again, at the step it was left at.
     void Open(CWnd* pOwner);
-    // The view's data or flags have changed.
-    void FollowView();
-
-    const CFftStages& GetStages() const { return m_stages; }
-    const CStepErrorsPage& GetStepErrors() const { return m_errors; }
-    // The whole picture: the step, and the error at every step under it.
-    static constexpr int kPictureHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
+    const inspect::InspectionModel& GetModel() const { return m_model; }
+    const inspect::Stages& GetStages() const { return m_model.GetStages(); }
+    // The whole picture: the step, and the error at every step under it (view/steppicture.h).
+    static constexpr int kPictureHeight = CStepPicture::kHeight;
     const CStageSelection& GetSelection() const { return m_selection; }
 
     void OnDraw(CDC* pDC) override;
@@ -52,11 +50,10 @@ public:
     void OnAreaMouseLeave(int nArea) override;
 
 private:
-    // Computes what the view's data needs, readies the control and repaints.
+    void OnModelChanged(inspect::Change change) override;
+    // Readies the control for the model's data and repaints.
     void CatchUp();
 
-    CTavrelView* m_pView;
-    CFftStages m_stages;
-    CStepErrorsPage m_errors;
+    const inspect::InspectionModel& m_model;
     CStageSelection m_selection;
 };

@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
-#include "view/tavrelview.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
+#include "inspect/model.h"
 
 namespace {
-constexpr int N = FFT_SIZE;
+constexpr int N = fft::kSize;
 constexpr int kPlotLeft = 80;
 // The growth curve's box: one column of 40 units a step, ten units a power of ten from 1e-6
 // at the top to 1e-18 at the bottom.
@@ -19,12 +20,12 @@ constexpr int kGrowthHeight = 120;
 constexpr double kGrowthTopDecade = -6.0;
 constexpr int kUnitsPerDecade = 10;
 
-constexpr COLORREF kGrey = RGB(200, 200, 200);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kGrey = plot::kGridColor;
+constexpr COLORREF kRed = plot::kRed;
+constexpr COLORREF kGreen = plot::kGreen;
 constexpr COLORREF kBand = RGB(190, 210, 255);
 constexpr COLORREF kBandEdge = RGB(0, 0, 255);
-constexpr COLORREF kMarker = RGB(255, 128, 0);
+constexpr COLORREF kMarker = plot::kMarkerColor;
 
 // The height in the growth box of a relative error, from its top; 0 and below 1e-18 on the
 // bottom edge.
@@ -48,64 +49,44 @@ void Line(CDC* pDC, COLORREF cr, int nWidth, int x1, int y1, int x2, int y2)
 }
 } // namespace
 
-CStepErrorsPage::CStepErrorsPage()
-    : m_input(N), m_trig(N), m_relWhole(static_cast<std::size_t>(fft::kSteps) * N),
-      m_relRounding(static_cast<std::size_t>(fft::kSteps) * N)
+CString CStepErrorsPage::DescribeStep(const inspect::StepErrorFigures& figures, int nStep, int nLine)
 {
-}
-
-BOOL CStepErrorsPage::Compute(const double* pInput, const double* pTrig)
-{
-    const std::size_t bytes = sizeof(double) * N;
-    if (m_bComputed && std::memcmp(m_input.data(), pInput, bytes) == 0 && std::memcmp(m_trig.data(), pTrig, bytes) == 0)
-        return FALSE;
-    std::memcpy(m_input.data(), pInput, bytes);
-    std::memcpy(m_trig.data(), pTrig, bytes);
-    m_errors = fft::MeasureStepErrors(pInput, pTrig);
-    for (int s = 0; s < fft::kSteps; ++s) {
-        const double largest = m_errors.largest[static_cast<std::size_t>(s)];
-        for (int n = 0; n < N; ++n) {
-            const std::size_t i = static_cast<std::size_t>(s) * N + static_cast<std::size_t>(n);
-            m_relWhole[i] = largest > 0.0 ? m_errors.absWhole[i] / largest : m_errors.absWhole[i];
-            m_relRounding[i] = largest > 0.0 ? m_errors.absRounding[i] / largest : m_errors.absRounding[i];
-        }
-    }
-    m_bComputed = TRUE;
-    return TRUE;
-}
-
-CString CStepErrorsPage::DescribeStep(int nStep, int nLine) const
-{
-    using checkplot::Sci;
+    const fft::StepErrors& errors = figures.errors;
+    using plot::Sci;
     const int s = std::clamp(nStep, 0, fft::kSteps - 1);
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
-        return "ステップ" + checkplot::Int(s) +
+        return "ステップ" + plot::Int(s) +
                "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double "
                "の値との差)";
     double whole = 0.0, rounding = 0.0;
     for (int n = 0; n < N; ++n) {
-        whole = std::max(whole, m_errors.absWhole[si * N + static_cast<std::size_t>(n)]);
-        rounding = std::max(rounding, m_errors.absRounding[si * N + static_cast<std::size_t>(n)]);
+        whole = std::max(whole, errors.absWhole[si * N + static_cast<std::size_t>(n)]);
+        rounding = std::max(rounding, errors.absRounding[si * N + static_cast<std::size_t>(n)]);
     }
-    return "最大: 全体の誤差 絶対 " + Sci(whole) + "、相対 " + Sci(m_errors.relWhole[si]) + "。丸めだけ 絶対 " +
-           Sci(rounding) + "、相対 " + Sci(m_errors.relRounding[si]) + "(相対はこのステップの大きさの最大値 " +
-           Sci(m_errors.largest[si], 3) + " との比)";
+    return "最大: 全体の誤差 絶対 " + Sci(whole) + "、相対 " + Sci(errors.relWhole[si]) + "。丸めだけ 絶対 " +
+           Sci(rounding) + "、相対 " + Sci(errors.relRounding[si]) + "(相対はこのステップの大きさの最大値 " +
+           Sci(errors.largest[si], 3) + " との比)";
 }
 
-void CStepErrorsPage::Draw(CDC* pDC, CTavrelView& view, int nStep, int nTop) const
+void CStepErrorsPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep, int nTop)
 {
-    if (!m_bComputed || !view.m_bLoaded)
+    if (!model.IsLoaded())
         return;
+    const inspect::StepErrorFigures& figures = model.GetStepErrors();
     const int s = std::clamp(nStep, 0, fft::kSteps - 1);
-    pDC->TextOut(50, nTop + 5, DescribeStep(s, 0));
-    pDC->TextOut(50, nTop + 30, DescribeStep(s, 1));
+    pDC->TextOut(50, nTop + 5, DescribeStep(figures, s, 0));
+    pDC->TextOut(50, nTop + 30, DescribeStep(figures, s, 1));
     const std::size_t at = static_cast<std::size_t>(s) * N;
-    checkplot::DrawLogGraph(pDC, view, kPlotLeft, nTop + 150, &m_relWhole[at], &m_relRounding[at], FALSE);
-    DrawGrowth(pDC, s, nTop + 262);
+    const plot::PlotBox box(kPlotLeft, nTop + 150);
+    const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
+    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Positions(N, "[位置]"));
+    box.DrawSeries(pDC, decades, &figures.relWhole[at], 2, plot::kRed);
+    box.DrawSeries(pDC, decades, &figures.relRounding[at], 1, plot::kGreen);
+    DrawGrowth(pDC, figures.errors, s, nTop + 262);
 }
 
-void CStepErrorsPage::DrawGrowth(CDC* pDC, int nStep, int nTop) const
+void CStepErrorsPage::DrawGrowth(CDC* pDC, const fft::StepErrors& errors, int nStep, int nTop)
 {
     const int right = kGrowthLeft + kGrowthStep * fft::kStages;
     const int bottom = nTop + kGrowthHeight;
@@ -136,22 +117,21 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, int nStep, int nTop) const
         const std::size_t b = static_cast<std::size_t>(s);
         Line(pDC, kBandEdge, 1, x0, nTop + GrowthY(fft::StepErrorBand(s - 1)), x1,
              nTop + GrowthY(fft::StepErrorBand(s)));
-        Line(pDC, kRed, 2, x0, nTop + GrowthY(m_errors.relWhole[a]), x1, nTop + GrowthY(m_errors.relWhole[b]));
-        Line(pDC, kGreen, 1, x0, nTop + GrowthY(m_errors.relRounding[a]), x1, nTop + GrowthY(m_errors.relRounding[b]));
+        Line(pDC, kRed, 2, x0, nTop + GrowthY(errors.relWhole[a]), x1, nTop + GrowthY(errors.relWhole[b]));
+        Line(pDC, kGreen, 1, x0, nTop + GrowthY(errors.relRounding[a]), x1, nTop + GrowthY(errors.relRounding[b]));
     }
     pDC->TextOut(kGrowthLeft - 55, nTop - 8, CString("  1e-6"));
     pDC->TextOut(kGrowthLeft - 55, nTop + 52, CString(" 1e-12"));
     pDC->TextOut(kGrowthLeft - 55, nTop + 112, CString(" 1e-18"));
     for (int i = 0; i <= fft::kStages; i += 2)
-        pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, checkplot::Int(i));
+        pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, plot::Int(i));
     pDC->TextOut(right + 20, bottom + 6, CString("[ステップ]"));
     const int textX = right + 40;
     pDC->TextOut(textX, nTop, CString("各ステップの相対誤差の最大(赤: 全体、緑: 丸めだけ)"));
     pDC->TextOut(textX, nTop + 25, CString("青い帯: よいFFTの誤差が収まる範囲"));
-    pDC->TextOut(textX, nTop + 50, "(" + checkplot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
+    pDC->TextOut(textX, nTop + 50, "(" + plot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
     const std::size_t si = static_cast<std::size_t>(nStep);
     pDC->TextOut(textX, nTop + 85,
-                 "ステップ" + checkplot::Int(nStep) + ": 全体 " + checkplot::Sci(m_errors.relWhole[si]) +
-                     "、丸めだけ " + checkplot::Sci(m_errors.relRounding[si]) + "、帯 " +
-                     checkplot::Sci(fft::StepErrorBand(nStep)));
+                 "ステップ" + plot::Int(nStep) + ": 全体 " + plot::Sci(errors.relWhole[si]) + "、丸めだけ " +
+                     plot::Sci(errors.relRounding[si]) + "、帯 " + plot::Sci(fft::StepErrorBand(nStep)));
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
@@ -13,6 +14,8 @@
 #include "res/resource.h"
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
+#include "fft/powerdb.h"
+#include "plot/plotbox.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -74,7 +77,7 @@ void CTavrelView::OnFftLoadInputs()
     m_bLoaded = TRUE;
     m_bTransformed = FALSE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.Load(m_dInput, m_dTrig, m_dSamplingRate);
 }
 
 void CTavrelView::OnFftExecute()
@@ -82,14 +85,14 @@ void CTavrelView::OnFftExecute()
     ComputeFft(m_dInput, m_dTrig, m_dReal, m_dImag, m_dPower);
     m_bTransformed = TRUE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.SetDisplay(m_bScaleX10 != FALSE);
 }
 
 void CTavrelView::OnViewScaleX10()
 {
     m_bScaleX10 = m_bScaleX10 ? FALSE : TRUE;
     InvalidateRect(nullptr, TRUE);
-    UpdateStagesWnd();
+    m_model.SetDisplay(m_bScaleX10 != FALSE);
 }
 
 void CTavrelView::OnUpdateViewScaleX10(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleX10); }
@@ -103,18 +106,8 @@ void CTavrelView::OnFftStages()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pStagesWnd == nullptr)
-        m_pStagesWnd = std::make_unique<CStagesWnd>(this);
+        m_pStagesWnd = std::make_unique<CStagesWnd>(m_model);
     m_pStagesWnd->Open(pOwner);
-}
-
-void CTavrelView::UpdateStagesWnd()
-{
-    if (m_pStagesWnd != nullptr)
-        m_pStagesWnd->FollowView();
-    if (m_pTrigCheckWnd != nullptr)
-        m_pTrigCheckWnd->FollowView();
-    if (m_pCompareWnd != nullptr)
-        m_pCompareWnd->FollowView();
 }
 
 void CTavrelView::OnFftTrigCheck()
@@ -123,7 +116,7 @@ void CTavrelView::OnFftTrigCheck()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pTrigCheckWnd == nullptr)
-        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(this);
+        m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(m_model);
     m_pTrigCheckWnd->Open(pOwner);
 }
 
@@ -133,8 +126,44 @@ void CTavrelView::OnFftCompare()
     if (pOwner == nullptr)
         pOwner = this;
     if (m_pCompareWnd == nullptr)
-        m_pCompareWnd = std::make_unique<CCompareWnd>(this);
+        m_pCompareWnd = std::make_unique<CCompareWnd>(m_model);
     m_pCompareWnd->ChooseAndCompare(pOwner);
+}
+
+// ---------------------------------------------------------------------------------------
+// The signal designer and the power in decibels
+
+CSignalDesignDlg* CTavrelView::GetSignalDesignDlg()
+{
+    if (m_pSignalDlg == nullptr)
+        m_pSignalDlg = std::make_unique<CSignalDesignDlg>(this);
+    return m_pSignalDlg.get();
+}
+
+void CTavrelView::OnFftSignalDesign() { GetSignalDesignDlg()->DoModal(); }
+
+void CTavrelView::OnViewPowerDb()
+{
+    m_bPowerDb = m_bPowerDb ? FALSE : TRUE;
+    WritePowerDbSetting(m_bPowerDb);
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnUpdateViewPowerDb(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bPowerDb); }
+
+void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10)
+{
+    // The largest power of the whole spectrum is 0 dB, in the tenfold view as well.
+    const double reference = powerdb::Reference(pData, FFT_SIZE);
+    const double floorDb = powerdb::FloorDb(reference);
+    std::vector<double> levels(FFT_SIZE);
+    for (int k = 0; k < FFT_SIZE; ++k)
+        levels[static_cast<std::size_t>(k)] = powerdb::LevelDb(pData[k], reference, floorDb);
+    // The scale labels where the linear plot has its own: 0 dB, half the floor, the floor.
+    const plot::PlotBox box(nLeft, nMidY, bScaleX10 != FALSE);
+    const plot::VerticalAxis decibels = plot::VerticalAxis::Decibels(floorDb);
+    box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Frequency(m_dSamplingRate, bScaleX10 != FALSE));
+    box.DrawSeries(pDC, decibels, levels.data(), 1, plot::kBlue);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,12 +188,10 @@ CString CTavrelView::ReadoutAt(CPoint point) const
     const ReadoutBox* boxes = spectrum ? kSpectrumBoxes : kInputBoxes;
     for (int b = 0; b < 2; ++b) {
         const ReadoutBox& box = boxes[b];
-        const int dx = point.x - box.nLeft;
-        if (dx < 0 || dx > 1024 || point.y < box.nMidY - 80 || point.y > box.nMidY + 80)
+        // The nearest point drawn: one unit apart, or ten in the tenfold view.
+        const int index = plot::PlotBox(box.nLeft, box.nMidY, m_bScaleX10 != FALSE).IndexAt(point);
+        if (index < 0)
             continue;
-        // The nearest point drawn: one unit apart, or ten in the tenfold view, whose last
-        // point (101) also stands for the right end of the box.
-        const int index = m_bScaleX10 ? std::min((dx + 5) / 10, 101) : std::min(dx, FFT_SIZE - 1);
         char text[256];
         if (spectrum) {
             std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName,
@@ -333,30 +360,18 @@ void CTavrelView::ComputeFft(double* pInput, double* pTrig, double* pReal, doubl
 // ---------------------------------------------------------------------------------------
 // The graph plotter
 
+// The main screens' boxes are those of every plot (plot/plotbox.h), drawn here call by call
+// as they always have been.
 namespace {
-constexpr int kBoxWidth = 1024;
-constexpr int kHalfHeight = 80;
-constexpr COLORREF kGridColor = 0x00C8C8C8;
-constexpr COLORREF kBlue = 0x00FF0000;
-constexpr COLORREF kRed = 0x000000FF;
-constexpr COLORREF kGreen = 0x0000FF00;
+constexpr int kBoxWidth = plot::PlotBox::kWidth;
+constexpr int kHalfHeight = plot::PlotBox::kHalfHeight;
+constexpr COLORREF kGridColor = plot::kGridColor;
+constexpr COLORREF kBlue = plot::kBlue;
+constexpr COLORREF kRed = plot::kRed;
+constexpr COLORREF kGreen = plot::kGreen;
 } // namespace
 
-int GraphOffset(double v, int nScale)
-{
-    if (nScale <= 0)
-        return 0;
-    double q = (-80.0 * v) / static_cast<double>(nScale);
-    if (std::isnan(q))
-        return 0;
-    // Limiting before the conversion keeps every quotient convertible; for quotients inside
-    // the 32-bit range it gives what truncating first and limiting after gives.
-    if (q > kHalfHeight)
-        q = kHalfHeight;
-    if (q < -kHalfHeight)
-        q = -kHalfHeight;
-    return static_cast<int>(q);
-}
+int GraphOffset(double v, int nScale) { return plot::LinearOffset(v, nScale); }
 
 void CTavrelView::DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10)
 {

@@ -1,9 +1,16 @@
 #pragma once
-// CTavrelView: the centre of the program. The view owns all analysis data (the sampling
-// rate, five sample buffers and three flags), carries out the three analysis commands (load
-// the input waveform and the trig table, run the FFT, toggle the tenfold horizontal scale),
-// and paints one of three screens from its flags: the start screen, the input screen and the
-// spectrum screen. The same painting serves the window, the printed page and print preview.
+// CTavrelView: the centre of the program. It holds the analysis data (the sampling rate, five
+// sample buffers and the load, run and tenfold-scale flags) with the option of the power plot
+// in decibels, carries out the three analysis commands (load the input waveform and the trig
+// table, run the FFT, toggle the tenfold horizontal scale), and paints one of three screens
+// from its flags: the start screen, the input screen and the spectrum screen. The same painting
+// serves the window, the printed page and print preview; the readout under the pointer reads
+// the same boxes.
+//
+// Beside the data it holds the inspection model (inspect/model.h), to which it hands a copy of
+// the input and the table at each load and its flags after each run or change of scale, and the
+// windows that read the model (the stages, the table check, the comparison) and the signal
+// designer, each made by its command. Nothing beyond the main screens takes the view itself.
 //
 // It does not store anything in the document, and nothing outside this class writes its
 // members; the buffers live inside the view object for the whole run.
@@ -11,6 +18,8 @@
 #include <memory>
 
 #include "framework/docview/view.h"
+#include "fft/fftreference.h"
+#include "inspect/model.h"
 
 class CTavrelDoc;
 class CStagesWnd;
@@ -19,7 +28,7 @@ class CCompareWnd;
 class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
-inline constexpr int FFT_SIZE = 1024;
+inline constexpr int FFT_SIZE = fft::kSize;
 
 class CTavrelView : public CView {
     DECLARE_DYNCREATE(CTavrelView)
@@ -126,6 +135,9 @@ public:
     // With the decibel option on, the power's level in dB follows.
     // A box takes in its frame lines.
     CString ReadoutAt(CPoint point) const;
+    // What the windows beside the view and the renderer read: a copy of the input and the
+    // table taken at each load, and everything derived from them (inspect/model.h).
+    const inspect::InspectionModel& GetModel() const { return m_model; }
     // The stages window, once FFT > stages has opened it.
     CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
     CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
@@ -152,12 +164,10 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
-    // Tells the windows beside the view, where there are any, that the data or the flags have
-    // changed.
-    void UpdateStagesWnd();
-
-    // Beside the analysis data: the stages window (made by FFT > stages, gone with the view)
-    // and whether the message pane shows a readout of this view.
+    // Beside the analysis data: the inspection model, which the windows beside the view
+    // observe (so it is made before them and goes after them); the windows, each made by its
+    // command and gone with the view; and whether the message pane shows a readout of this view.
+    inspect::InspectionModel m_model;
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
     std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
     std::unique_ptr<CCompareWnd> m_pCompareWnd;

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "framework/draw/dc.h"
-#include "view/checkplot.h"
-#include "view/tavrelview.h"
+#include "plot/format.h"
+#include "plot/plotbox.h"
+#include "inspect/model.h"
 
 namespace {
-constexpr int N = FFT_SIZE;
-constexpr COLORREF kMarker = RGB(255, 128, 0); // the chosen row, orange
+constexpr int N = fft::kSize;
 
 CString Value(long double v)
 {
@@ -27,35 +27,24 @@ CString Value(long double v)
 CString Ulps(double v)
 {
     if (std::isfinite(v) && std::fabs(v) < 1e6)
-        return checkplot::Fixed(v, 3);
-    return checkplot::Sci(v, 3);
+        return plot::Fixed(v, 3);
+    return plot::Sci(v, 3);
+}
+// A plot over the rows (or pairs) with the chosen one marked in orange.
+void DrawRows(CDC* pDC, int nMidY, int nScale, const double* pData, int nLastLabel, const char* lpszUnit, int nMarked)
+{
+    const plot::PlotBox box(CTrigCheckPage::kPlotLeft, nMidY);
+    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(nScale);
+    box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(nLastLabel, lpszUnit));
+    box.DrawSeries(pDC, vertical, pData, 1, plot::kBlue);
+    box.DrawMarker(pDC, nMarked, plot::kMarkerColor);
 }
 } // namespace
 
-CTrigCheckPage::CTrigCheckPage() : m_trig(N), m_single(N), m_double(N), m_identity(N) {}
-
-BOOL CTrigCheckPage::Compute(const double* pTrig)
+CString CTrigCheckPage::DescribeSummary(const inspect::TableCheck& table, int nLine)
 {
-    if (m_bComputed && std::memcmp(m_trig.data(), pTrig, sizeof(double) * N) == 0)
-        return FALSE;
-    std::memcpy(m_trig.data(), pTrig, sizeof(double) * N);
-    m_check = fft::CheckTrigTable(pTrig);
-    for (int n = 0; n < N; ++n) {
-        m_single[static_cast<std::size_t>(n)] = m_check.rows[static_cast<std::size_t>(n)].dUlpsSingle;
-        m_double[static_cast<std::size_t>(n)] = m_check.rows[static_cast<std::size_t>(n)].dUlpsDouble;
-        m_identity[static_cast<std::size_t>(n)] = std::ldexp(m_check.identity[static_cast<std::size_t>(n / 2)], 23);
-    }
-    m_nSingleScale = checkplot::ScaleFor(m_single.data(), N);
-    m_nDoubleScale = checkplot::ScaleFor(m_double.data(), N);
-    m_nIdentityScale = checkplot::ScaleFor(m_identity.data(), N);
-    m_bComputed = TRUE;
-    return TRUE;
-}
-
-CString CTrigCheckPage::DescribeSummary(int nLine) const
-{
-    using checkplot::Int;
-    const fft::TrigCheck& c = m_check;
+    using plot::Int;
+    const fft::TrigCheck& c = table.check;
     switch (nLine) {
     case 0:
         return "三角関数の表の検査: 各行の値と、0〜511行は cos(2πj/1024)、512〜1023行は sin(2πj/1024) の正確な値との差";
@@ -72,17 +61,17 @@ CString CTrigCheckPage::DescribeSummary(int nLine) const
     }
 }
 
-CString CTrigCheckPage::DescribeRow(int nRow) const
+CString CTrigCheckPage::DescribeRow(const inspect::TableCheck& table, int nRow)
 {
-    using checkplot::Int;
-    const fft::TrigRow& r = m_check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
+    using plot::Int;
+    const fft::TrigRow& r = table.check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
     return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
            Ulps(r.dUlpsSingle) + " ulp(単精度)、" + Ulps(r.dUlpsDouble) + " ulp(倍精度)";
 }
 
-CString CTrigCheckPage::Report() const
+CString CTrigCheckPage::Report(const inspect::TableCheck& table)
 {
-    const fft::TrigCheck& c = m_check;
+    const fft::TrigCheck& c = table.check;
     std::string out;
     char line[256];
     std::snprintf(line, sizeof line,
@@ -101,33 +90,31 @@ CString CTrigCheckPage::Report() const
     return CString(out.c_str());
 }
 
-void CTrigCheckPage::Draw(CDC* pDC, CTavrelView& view, int nRow)
+void CTrigCheckPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nRow)
 {
-    if (!view.m_bLoaded || !m_bComputed) {
+    if (!model.IsLoaded()) {
         pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
         pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
         return;
     }
+    const inspect::TableCheck& table = model.GetTableCheck();
     const int row = std::clamp(nRow, 0, N - 1);
     for (int line = 0; line < 3; ++line)
-        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(line));
+        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(table, line));
 
     pDC->TextOut(100, kSingleMidY - 110,
                  CString("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kSingleMidY, m_nSingleScale, m_single.data(), N, "[行]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kSingleMidY, row, kMarker);
+    DrawRows(pDC, kSingleMidY, plot::NiceScale(table.single.data(), N), table.single.data(), N, "[行]", row);
 
     pDC->TextOut(100, kDoubleMidY - 110, CString("倍精度のulpで測った各行の誤差(単精度の1ulpは倍精度の2^29ulp)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kDoubleMidY, m_nDoubleScale, m_double.data(), N, "[行]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kDoubleMidY, row, kMarker);
+    DrawRows(pDC, kDoubleMidY, plot::NiceScale(table.dbl.data(), N), table.dbl.data(), N, "[行]", row);
 
     pDC->TextOut(100, kIdentityMidY - 110, CString("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)"));
-    checkplot::DrawPositionGraph(pDC, view, kPlotLeft, kIdentityMidY, m_nIdentityScale, m_identity.data(), N / 2,
-                                 "[j]");
-    checkplot::DrawMarker(pDC, kPlotLeft, kIdentityMidY, 2 * (row % (N / 2)), kMarker);
+    DrawRows(pDC, kIdentityMidY, plot::NiceScale(table.identity.data(), N), table.identity.data(), N / 2, "[j]",
+             2 * (row % (N / 2)));
 
-    pDC->TextOut(50, 780, "選択した行(橙の線) " + DescribeRow(row));
+    pDC->TextOut(50, 780, "選択した行(橙の線) " + DescribeRow(table, row));
     pDC->TextOut(50, 815, CString("誤差の大きい行:"));
     for (int i = 0; i < kListed; ++i)
-        pDC->TextOut(70, 840 + 24 * i, DescribeRow(m_check.worst[static_cast<std::size_t>(i)]));
+        pDC->TextOut(70, 840 + 24 * i, DescribeRow(table, table.check.worst[static_cast<std::size_t>(i)]));
 }

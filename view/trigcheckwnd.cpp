@@ -1,40 +1,42 @@
 #include "view/trigcheckwnd.h"
 
 #include "view/picturesave.h"
-#include "view/tavrelview.h"
+#include "view/tablecheckpicture.h"
 
 IMPLEMENT_DYNAMIC(CTrigCheckWnd, CPictureWnd)
 
-CTrigCheckWnd::CTrigCheckWnd(CTavrelView* pView) : m_pView(pView) {}
+CTrigCheckWnd::CTrigCheckWnd(const inspect::InspectionModel& model) : m_model(model) { m_model.AddObserver(this); }
 
-CTrigCheckWnd::~CTrigCheckWnd() = default;
+CTrigCheckWnd::~CTrigCheckWnd() { m_model.RemoveObserver(this); }
 
 void CTrigCheckWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
         !CreatePictureWnd(pOwner, "三角関数の表の検査 - Tavrel", CTrigCheckPage::kPictureWidth,
-                          CTrigCheckPage::kPictureHeight, "行", 0, FFT_SIZE - 1, "画像として保存..."))
+                          CTrigCheckPage::kPictureHeight, "行", 0, fft::kSize - 1, "画像として保存..."))
         return;
     CatchUp();
     ShowAndActivate();
 }
 
-void CTrigCheckWnd::FollowView()
+void CTrigCheckWnd::OnModelChanged(inspect::Change change)
 {
-    if (IsWindowVisible())
+    if (change == inspect::Change::data && IsWindowVisible())
         CatchUp();
 }
 
 void CTrigCheckWnd::CatchUp()
 {
     // A new table starts at its worst row.
-    if (m_pView->m_bLoaded && m_page.Compute(m_pView->m_dTrig))
-        SetPos(m_page.GetCheck().worst[0]);
-    EnablePosControl(m_pView->m_bLoaded);
+    if (m_model.IsLoaded() && m_model.GetTableGeneration() != m_nShownGeneration) {
+        SetPos(CTableCheckPicture::FirstRow(m_model));
+        m_nShownGeneration = m_model.GetTableGeneration();
+    }
+    EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
 }
 
-void CTrigCheckWnd::OnDraw(CDC* pDC) { m_page.Draw(pDC, *m_pView, GetPos()); }
+void CTrigCheckWnd::OnDraw(CDC* pDC) { CTableCheckPicture(m_model, GetPos()).Draw(pDC); }
 
 void CTrigCheckWnd::OnPosChanged(int) { InvalidatePicture(); }
 

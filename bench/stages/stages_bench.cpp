@@ -34,6 +34,7 @@
 #include "view/stages.h"
 #include "view/stageswnd.h"
 #include "view/tavrelview.h"
+#include "view/trigcheckwnd.h"
 
 namespace {
 CTavrelView* g_view = nullptr;
@@ -76,7 +77,7 @@ void BM_OpenStagesWindow(benchmark::State& state)
 {
     PaintCounter counter;
     for (auto _ : state) {
-        auto wnd = std::make_unique<CStagesWnd>(g_view);
+        auto wnd = std::make_unique<CStagesWnd>(g_view->GetModel());
         wnd->Open(g_view->GetParentFrame());
         // The window is shown and exposed, and its picture painted.
         QCoreApplication::processEvents();
@@ -86,7 +87,7 @@ void BM_OpenStagesWindow(benchmark::State& state)
             wnd->UpdatePicture();
             picture->removeEventFilter(&counter);
         }
-        benchmark::DoNotOptimize(wnd->GetStages().GetAccuracy().dWholeRel);
+        benchmark::DoNotOptimize(wnd->GetModel().GetAccuracy().dWholeRel);
         state.PauseTiming();
         wnd.reset();
         QCoreApplication::processEvents();
@@ -98,7 +99,7 @@ BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
 
 void BM_MoveStep(benchmark::State& state)
 {
-    CStagesWnd wnd(g_view);
+    CStagesWnd wnd(g_view->GetModel());
     wnd.Open(g_view->GetParentFrame());
     QCoreApplication::processEvents(); // shown and exposed
     QWidget* picture = StagesPicture();
@@ -121,21 +122,21 @@ BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
 // steps and the two long double references, from data that changed.
 void BM_ComputeStages(benchmark::State& state)
 {
-    CFftStages stages;
+    inspect::InspectionModel model;
     double input[FFT_SIZE];
     std::copy(g_view->m_dInput, g_view->m_dInput + FFT_SIZE, input);
     int i = 0;
     for (auto _ : state) {
         input[0] = (++i % 2) != 0 ? 0.5 : 0.25; // new data every time
-        benchmark::DoNotOptimize(stages.Compute(input, g_view->m_dTrig));
+        model.Load(input, g_view->m_dTrig, g_view->m_dSamplingRate);
+        benchmark::DoNotOptimize(model.GetAccuracy());
     }
 }
 BENCHMARK(BM_ComputeStages)->Unit(benchmark::kMillisecond);
 
 void BM_DrawStep(benchmark::State& state)
 {
-    CFftStages stages;
-    stages.Compute(g_view->m_dInput, g_view->m_dTrig);
+    const inspect::InspectionModel& model = g_view->GetModel();
     CImageDC dc;
     if (!dc.Create(CFftStages::kPictureWidth, CFftStages::kPictureHeight)) {
         state.SkipWithError("no image");
@@ -144,11 +145,47 @@ void BM_DrawStep(benchmark::State& state)
     const int step = static_cast<int>(state.range(0));
     for (auto _ : state) {
         dc.Erase();
-        stages.Draw(&dc, *g_view, step);
+        CFftStages::Draw(&dc, model, step);
         benchmark::DoNotOptimize(dc.GetPixel(143, 165));
     }
 }
 BENCHMARK(BM_DrawStep)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// A load of new data with the stages and table check windows open: the load command, and both
+// windows painted again, as a person sees it after FFT > load. The data alternate between two
+// folders whose input differs in one sample, so that every load brings new data.
+void BM_LoadWithTheWindowsOpen(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-load-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(other, ec);
+    fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
+    if (std::FILE* f = std::fopen((other / "FloatingIn.txt").c_str(), "w")) {
+        for (int n = 0; n < FFT_SIZE; ++n)
+            std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
+        std::fclose(f);
+    }
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    frame->OnCommand(ID_FFT_STAGES);
+    frame->OnCommand(ID_FFT_TRIG_CHECK);
+    QCoreApplication::processEvents();
+    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd()};
+    int i = 0;
+    for (auto _ : state) {
+        fs::current_path((++i % 2) != 0 ? other : start, ec);
+        frame->OnCommand(ID_FFT_LOAD_INPUTS);
+        for (CPictureWnd* w : windows)
+            if (w != nullptr)
+                w->UpdatePicture();
+    }
+    fs::current_path(start, ec);
+    frame->OnCommand(ID_FFT_LOAD_INPUTS);
+    frame->OnCommand(ID_FFT_EXECUTE);
+    fs::remove_all(other, ec);
+}
+BENCHMARK(BM_LoadWithTheWindowsOpen)->Unit(benchmark::kMillisecond);
 
 void BM_MainRepaint(benchmark::State& state)
 {

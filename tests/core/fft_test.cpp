@@ -22,7 +22,7 @@
 #include "tests/core/transformdata.h"
 #include "fft/compare.h"
 #include "fft/fftengine.h"
-#include "view/stages.h"
+#include "inspect/model.h"
 #include "fft/steperrors.h"
 #include "fft/trigcheck.h"
 #include "view/tavrelview.h"
@@ -272,14 +272,16 @@ Everything LoadRunAndStages(const Buffer& tiny, int* flags)
     Everything e;
     const coretest::BoxRecorder recorder;
     CTavrelView view;
-    CFftStages stages;
+    inspect::InspectionModel model;
     const std::string in = (coretest::SourceDir() / "data" / "FloatingIn.txt").string();
     const std::string tri = (coretest::SourceDir() / "data" / "FloatingTri.txt").string();
     std::feclearexcept(FE_ALL_EXCEPT);
     view.ReadDataFile(in.c_str(), e.input.data());
     view.ReadDataFile(tri.c_str(), e.trig.data());
     view.ComputeFft(e.input.data(), e.trig.data(), e.spectrum.re.data(), e.spectrum.im.data(), e.spectrum.pw.data());
-    stages.Compute(e.input.data(), e.trig.data());
+    model.Load(e.input.data(), e.trig.data(), view.m_dSamplingRate);
+    const inspect::Stages& stages = model.GetStages();
+    e.accuracy = model.GetAccuracy();
     const fft::StepErrors errors = fft::MeasureStepErrors(e.input.data(), e.trig.data());
     const fft::TrigCheck table = fft::CheckTrigTable(e.trig.data());
     std::string text;
@@ -297,10 +299,9 @@ Everything LoadRunAndStages(const Buffer& tiny, int* flags)
     Buffer samples = tiny;
     view.ComputeFft(samples.data(), e.trig.data(), e.tiny.re.data(), e.tiny.im.data(), e.tiny.pw.data());
     EXPECT_TRUE(recorder.boxes().empty());
-    for (int step = 0; step < CFftStages::kSteps; ++step)
+    for (int step = 0; step < inspect::Stages::kSteps; ++step)
         for (const double* a : {stages.GetReal(step), stages.GetImag(step)})
             e.steps.insert(e.steps.end(), a, a + N);
-    e.accuracy = stages.GetAccuracy();
     return e;
 }
 

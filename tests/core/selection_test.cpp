@@ -23,9 +23,10 @@
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "fft/fftreference.h"
-#include "view/selection.h"
+#include "inspect/explanation.h"
+#include "inspect/model.h"
 #include "view/selectionpane.h"
-#include "view/stages.h"
+#include "inspect/stages.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -119,15 +120,15 @@ class CoreSelectionInputs : public ::testing::TestWithParam<Case> {};
 TEST_P(CoreSelectionInputs, WordsCombinedInDoubleGiveTheSelectedValueBitForBit)
 {
     const Case& c = GetParam();
-    CFftStages stages;
-    ASSERT_TRUE(stages.Compute(c.input.data(), c.trig.data()));
+    inspect::Stages stages;
+    stages.Compute(c.input.data(), c.trig.data());
     const int pairs[][2] = {{0, 0},  {0, 5},   {0, 1023}, {1, 0},  {1, 1},   {2, 6},    {3, 5},    {5, 37},
                             {5, 53}, {7, 300}, {9, 700},  {10, 0}, {10, 63}, {10, 512}, {10, 961}, {10, 1023}};
     for (const auto& pair : pairs) {
         const int s = pair[0];
         const int i = pair[1];
         SCOPED_TRACE("step " + std::to_string(s) + " position " + std::to_string(i));
-        const std::vector<std::string> lines = fft::ExplanationLines(fft::Explain(stages, s, i));
+        const std::vector<std::string> lines = inspect::ExplanationLines(inspect::Explain(stages, s, i));
         auto v = Numbers(lines);
         const double re = stages.GetReal(s)[i];
         const double im = stages.GetImag(s)[i];
@@ -143,7 +144,7 @@ TEST_P(CoreSelectionInputs, WordsCombinedInDoubleGiveTheSelectedValueBitForBit)
             EXPECT_EQ(v["n"][0], n);
             EXPECT_TRUE(Same(v["x"].at(0), c.input[static_cast<std::size_t>(n)]));
             EXPECT_TRUE(Same(v["x"].at(0), re));
-            EXPECT_NE(lines[1].find(fft::Bits10(n)), std::string::npos) << lines[1];
+            EXPECT_NE(lines[1].find(inspect::Bits10(n)), std::string::npos) << lines[1];
             continue;
         }
         const int m = 1 << s;
@@ -181,15 +182,15 @@ TEST(CoreSelection, WordsOfAFirstStepAndAMiddleStepValue)
 {
     const Buffer x = coretest::ShippedFile("FloatingIn.txt");
     const Buffer t = coretest::ShippedFile("FloatingTri.txt");
-    CFftStages stages;
+    inspect::Stages stages;
     stages.Compute(x.data(), t.data());
-    const std::vector<std::string> step0 = fft::ExplanationLines(fft::Explain(stages, 0, 5));
+    const std::vector<std::string> step0 = inspect::ExplanationLines(inspect::Explain(stages, 0, 5));
     ASSERT_EQ(step0.size(), 3U);
     EXPECT_EQ(step0[0].substr(0, step0[0].find(": ")), "ステップ0の位置5(2進で0000000101)の値");
     EXPECT_EQ(
         step0[1],
         "入力の標本 n = 640(2進で1010000000、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの");
-    const std::vector<std::string> step3 = fft::ExplanationLines(fft::Explain(stages, 3, 5));
+    const std::vector<std::string> step3 = inspect::ExplanationLines(inspect::Explain(stages, 3, 5));
     ASSERT_EQ(step3.size(), 7U);
     EXPECT_EQ(step3[1], "第3段の幅m=8のバタフライ(上の位置k=1、下の位置k+m/2=5)の差として求めた");
     // Position 1 of its group of 8: the table's entry 128 and 640, a turn of an eighth.
@@ -198,8 +199,8 @@ TEST(CoreSelection, WordsOfAFirstStepAndAMiddleStepValue)
     EXPECT_EQ(step3[4].substr(0, step3[4].find(": ")), "ステップ2の下の値(位置5)");
     EXPECT_EQ(step3[6].substr(0, step3[6].find(" = ")), "差: 実数");
     // Out of range, the nearest value.
-    EXPECT_EQ(fft::ExplanationLines(fft::Explain(stages, 11, 2000)),
-              fft::ExplanationLines(fft::Explain(stages, 10, 1023)));
+    EXPECT_EQ(inspect::ExplanationLines(inspect::Explain(stages, 11, 2000)),
+              inspect::ExplanationLines(inspect::Explain(stages, 10, 1023)));
 }
 
 // Worked by hand: position 5 at step 3 comes from 1 and 5 at step 2 (stage 3 pairs k with
@@ -208,15 +209,15 @@ TEST(CoreSelection, WordsOfAFirstStepAndAMiddleStepValue)
 TEST(CoreSelection, LinkedPositionsWorkedByHand)
 {
     using V = std::vector<int>;
-    EXPECT_EQ(fft::LinkedPositions(3, 5, 3), V{5});
-    EXPECT_EQ(fft::LinkedPositions(3, 5, 2), (V{1, 5}));
-    EXPECT_EQ(fft::LinkedPositions(3, 5, 1), (V{1, 3, 5, 7}));
-    EXPECT_EQ(fft::LinkedPositions(3, 5, 0), (V{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(fft::LinkedPositions(0, 5, 1), (V{4, 5}));
-    EXPECT_EQ(fft::LinkedPositions(0, 5, 2), (V{4, 5, 6, 7}));
-    EXPECT_EQ(fft::LinkedPositions(0, 5, 3), (V{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(fft::LinkedPositions(10, 700, 0).size(), 1024U);
-    EXPECT_EQ(fft::LinkedPositions(4, 700, 9).size(), 32U);
+    EXPECT_EQ(inspect::LinkedPositions(3, 5, 3), V{5});
+    EXPECT_EQ(inspect::LinkedPositions(3, 5, 2), (V{1, 5}));
+    EXPECT_EQ(inspect::LinkedPositions(3, 5, 1), (V{1, 3, 5, 7}));
+    EXPECT_EQ(inspect::LinkedPositions(3, 5, 0), (V{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(inspect::LinkedPositions(0, 5, 1), (V{4, 5}));
+    EXPECT_EQ(inspect::LinkedPositions(0, 5, 2), (V{4, 5, 6, 7}));
+    EXPECT_EQ(inspect::LinkedPositions(0, 5, 3), (V{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(inspect::LinkedPositions(10, 700, 0).size(), 1024U);
+    EXPECT_EQ(inspect::LinkedPositions(4, 700, 9).size(), 32U);
 }
 
 // A NaN placed by the permutation at position q of step 0 reaches exactly the positions that
@@ -240,7 +241,7 @@ TEST(CoreSelection, LinkedPositionsAreWhereANaNGoes)
                           });
         if (q == 0 || q == 5 || q == 777 || q == 1023) {
             for (int step = 0; step <= fft::kStages; ++step) {
-                ASSERT_EQ(reached[static_cast<std::size_t>(step)], fft::LinkedPositions(0, q, step))
+                ASSERT_EQ(reached[static_cast<std::size_t>(step)], inspect::LinkedPositions(0, q, step))
                     << "q " << q << " step " << step;
             }
         }
@@ -251,19 +252,20 @@ TEST(CoreSelection, LinkedPositionsAreWhereANaNGoes)
         }
     }
     for (std::size_t p = 0; p < std::size(probes); ++p)
-        EXPECT_EQ(feeding[p], fft::LinkedPositions(probes[p][0], probes[p][1], 0)) << probes[p][0];
+        EXPECT_EQ(feeding[p], inspect::LinkedPositions(probes[p][0], probes[p][1], 0)) << probes[p][0];
 }
 
 // The marks on a step's picture: a blue line through the box at the selected position of its
 // own step, faint ticks at the linked positions of other steps, none before a selection.
 TEST(CoreSelection, MarksOnThePlotOfEachStep)
 {
-    CTavrelView view;
-    view.m_bLoaded = TRUE;
+    const std::vector<double> zeros(N, 0.0);
+    inspect::InspectionModel model;
+    model.Load(zeros.data(), zeros.data(), 97700.0);
     CStageSelection sel;
     const auto lines = [&](int shown) {
         CRecordingDC dc;
-        sel.DrawMarks(&dc, view, shown);
+        sel.DrawMarks(&dc, model, shown);
         std::vector<std::string> out;
         for (const CDCRecord& r : dc.GetRecords())
             if (r.kind == CDCRecord::Kind::lineTo || r.kind == CDCRecord::Kind::moveTo)
@@ -278,20 +280,20 @@ TEST(CoreSelection, MarksOnThePlotOfEachStep)
               (std::vector<std::string>{"81,85", "81,95", "81,235", "81,245", "85,85", "85,95", "85,235", "85,245"}));
     EXPECT_EQ(lines(4).size(), 8U);
     // The tenfold view draws position 5 ten units on; position 200 is off its axis.
-    view.m_bScaleX10 = TRUE;
+    model.SetDisplay(true);
     EXPECT_EQ(lines(3), (std::vector<std::string>{"130,85", "130,245"}));
     sel.Select(3, 200);
     EXPECT_TRUE(lines(3).empty());
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(130, 165)), 5);
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(1104, 165)), 101);
-    view.m_bScaleX10 = FALSE;
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(80, 85)), 0);
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(1104, 245)), 1023);
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(79, 165)), -1);
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(500, 84)), -1);
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(500, 246)), -1);
-    view.m_bLoaded = FALSE;
-    EXPECT_EQ(CStageSelection::PositionAt(view, CPoint(500, 165)), -1);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(130, 165)), 5);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(1104, 165)), 101);
+    model.SetDisplay(false);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(80, 85)), 0);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(1104, 245)), 1023);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(79, 165)), -1);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(500, 84)), -1);
+    EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(500, 246)), -1);
+    const inspect::InspectionModel nothingLoaded;
+    EXPECT_EQ(CStageSelection::PositionAt(nothingLoaded, CPoint(500, 165)), -1);
 }
 
 // The diagram of a value at step 6: 1 + 2 + 4 + 8 + 16 nodes over steps 2 to 6, each the
@@ -320,7 +322,7 @@ TEST(CoreSelection, DiagramTreeGoesBackFourSteps)
     }
     for (auto& [step, positions] : byStep) {
         std::sort(positions.begin(), positions.end());
-        EXPECT_EQ(positions, fft::LinkedPositions(6, 37, step)) << step;
+        EXPECT_EQ(positions, inspect::LinkedPositions(6, 37, step)) << step;
     }
     int step = -1;
     int index = -1;
@@ -336,12 +338,13 @@ TEST(CoreSelection, PaneShowsTheWordsAndTheDiagram)
 {
     const Buffer x = coretest::ShippedFile("FloatingIn.txt");
     const Buffer t = coretest::ShippedFile("FloatingTri.txt");
-    CFftStages stages;
-    stages.Compute(x.data(), t.data());
+    inspect::InspectionModel model;
+    model.Load(x.data(), t.data(), 97700.0);
+    const inspect::Stages& stages = model.GetStages();
     CStageSelection sel;
     const auto texts = [&] {
         CRecordingDC dc;
-        sel.DrawPane(&dc, stages);
+        sel.DrawPane(&dc, model);
         std::vector<std::string> out;
         for (const CDCRecord& r : dc.GetRecords())
             if (r.kind == CDCRecord::Kind::textOut)
@@ -351,7 +354,7 @@ TEST(CoreSelection, PaneShowsTheWordsAndTheDiagram)
     EXPECT_EQ(texts().front(), "プロットをクリックすると、その位置の値がどう計算されたかをここに表示する");
     sel.Select(10, 63);
     const std::vector<std::string> shown = texts();
-    const std::vector<std::string> words = fft::ExplanationLines(fft::Explain(stages, 10, 63));
+    const std::vector<std::string> words = inspect::ExplanationLines(inspect::Explain(stages, 10, 63));
     ASSERT_GT(shown.size(), words.size());
     EXPECT_TRUE(std::equal(words.begin(), words.end(), shown.begin()));
     EXPECT_EQ(shown[words.size()].rfind("この値をさかのぼる木(ステップ6から10まで。", 0), 0U) << shown[words.size()];

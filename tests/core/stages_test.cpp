@@ -23,6 +23,7 @@
 #include "tests/core/coretest.h"
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
+#include "inspect/model.h"
 #include "view/stages.h"
 #include "view/tavrelview.h"
 
@@ -96,8 +97,9 @@ TEST_P(CoreStagesHardInputs, LastStepIsTheViewsSpectrumAndFirstTheInputBitRevers
     std::copy(c.trig.begin(), c.trig.end(), view.m_dTrig);
     view.OnFftExecute();
 
-    CFftStages stages;
-    ASSERT_TRUE(stages.Compute(view.m_dInput, view.m_dTrig));
+    inspect::InspectionModel model;
+    model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    const inspect::Stages& stages = model.GetStages();
     const double* re = stages.GetReal(10);
     const double* im = stages.GetImag(10);
     for (int k = 0; k < N; ++k) {
@@ -108,8 +110,9 @@ TEST_P(CoreStagesHardInputs, LastStepIsTheViewsSpectrumAndFirstTheInputBitRevers
         ASSERT_EQ(Bits(stages.GetReal(0)[i]), Bits(c.input[static_cast<std::size_t>(Reversed(i))])) << i;
         ASSERT_EQ(Bits(stages.GetImag(0)[i]), Bits(0.0)) << i;
     }
-    // Computing again from the same data does nothing.
-    EXPECT_FALSE(stages.Compute(view.m_dInput, view.m_dTrig));
+    // Reading them again computes nothing.
+    model.GetStages();
+    EXPECT_EQ(model.GetStageComputations(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CoreStagesHardInputs, ::testing::ValuesIn(HardCases()),
@@ -127,7 +130,7 @@ TEST(CoreStages, FirstButterfliesWorkedByHand)
     Buffer t = coretest::TrigTable();
     t[256] = 0.0;
     t[768] = 1.0;
-    CFftStages stages;
+    inspect::Stages stages;
     stages.Compute(x.data(), t.data());
     const auto at = [&](int step, int i) {
         return std::complex<double>(stages.GetReal(step)[i], stages.GetImag(step)[i]);
@@ -149,7 +152,7 @@ TEST(CoreStages, MiddleStageIsItsButterfliesOnThePreviousStep)
 {
     const Buffer x = ShippedFile("FloatingIn.txt");
     const Buffer t = ShippedFile("FloatingTri.txt");
-    CFftStages stages;
+    inspect::Stages stages;
     stages.Compute(x.data(), t.data());
     const double* re4 = stages.GetReal(4);
     const double* im4 = stages.GetImag(4);
@@ -212,12 +215,11 @@ TEST(CoreStages, PictureShowsTheStepOrWhatToDoFirst)
     const Buffer t = ShippedFile("FloatingTri.txt");
     std::copy(x.begin(), x.end(), view.m_dInput);
     std::copy(t.begin(), t.end(), view.m_dTrig);
-    CFftStages stages;
-    stages.Compute(view.m_dInput, view.m_dTrig);
+    inspect::InspectionModel model;
 
     const auto texts = [&](int step) {
         CRecordingDC dc;
-        stages.Draw(&dc, view, step);
+        CFftStages::Draw(&dc, model, step);
         std::vector<std::string> out;
         for (const CDCRecord& r : dc.GetRecords())
             if (r.kind == CDCRecord::Kind::textOut)
@@ -232,13 +234,13 @@ TEST(CoreStages, PictureShowsTheStepOrWhatToDoFirst)
     EXPECT_EQ(texts(3), (std::vector<std::string>{"50 50 入力波形と三角関数をまだ読み込んでいない",
                                                   "50 80 メニューのFFT→入力波形と三角関数の読込を選択"}));
 
-    view.m_bLoaded = TRUE;
+    model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
     std::vector<std::string> step3 = texts(3);
     EXPECT_TRUE(has(step3, "50 10 " + CFftStages::DescribeStep(3, 0).str()));
     EXPECT_TRUE(has(step3, "50 35 " + CFftStages::DescribeStep(3, 1).str()));
     EXPECT_TRUE(has(step3, "100 60 この時点の配列(赤が実数、緑が虚数)"));
-    EXPECT_TRUE(has(step3, "50 290 " + stages.DescribeAccuracy(0).str()));
-    EXPECT_TRUE(has(step3, "50 340 " + stages.DescribeAccuracy(2).str()));
+    EXPECT_TRUE(has(step3, "50 290 " + CFftStages::DescribeAccuracy(model.GetAccuracy(), 0).str()));
+    EXPECT_TRUE(has(step3, "50 340 " + CFftStages::DescribeAccuracy(model.GetAccuracy(), 2).str()));
     // Positions along the axis, not seconds or hertz.
     EXPECT_TRUE(has(step3, "1074 253    1024"));
     EXPECT_TRUE(has(step3, "1134 253 [位置]"));
@@ -246,13 +248,13 @@ TEST(CoreStages, PictureShowsTheStepOrWhatToDoFirst)
     const std::vector<std::string> step10 = texts(10);
     EXPECT_TRUE(has(step10, "1134 253 [Hz]"));
     EXPECT_TRUE(has(step10, "1074 253   97700"));
-    view.m_bScaleX10 = TRUE;
+    model.SetDisplay(true);
     EXPECT_TRUE(has(texts(3), "1074 253     102"));
     EXPECT_TRUE(has(texts(10), "1074 253    9770"));
     // The scale of each step fits its largest value: the bit-reversed sine stays within 1,
     // the spectrum's peak of about 500 within 500.
-    EXPECT_EQ(stages.GetScale(0), 1);
-    EXPECT_EQ(stages.GetScale(10), 500);
+    EXPECT_EQ(CFftStages::GetScale(model.GetStages(), 0), 1);
+    EXPECT_EQ(CFftStages::GetScale(model.GetStages(), 10), 500);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -299,7 +301,7 @@ struct Figures {
     long double rel;
 };
 
-Figures Against(const CFftStages& stages, const std::vector<std::complex<long double>>& ref)
+Figures Against(const inspect::Stages& stages, const std::vector<std::complex<long double>>& ref)
 {
     long double diff = 0;
     long double largest = 0;
@@ -318,9 +320,10 @@ TEST(CoreStagesAccuracy, ShippedDataLieWhereSingleAndDoublePrecisionPutThem)
 {
     const Buffer x = ShippedFile("FloatingIn.txt");
     const Buffer t = ShippedFile("FloatingTri.txt");
-    CFftStages stages;
-    stages.Compute(x.data(), t.data());
-    const fft::Accuracy& a = stages.GetAccuracy();
+    inspect::InspectionModel model;
+    model.Load(x.data(), t.data(), 97700.0);
+    const inspect::Stages& stages = model.GetStages();
+    const fft::Accuracy& a = model.GetAccuracy();
 
     EXPECT_GT(a.dWholeRel, 1e-8);
     EXPECT_LT(a.dWholeRel, 2e-7);
@@ -339,28 +342,28 @@ TEST(CoreStagesAccuracy, ShippedDataLieWhereSingleAndDoublePrecisionPutThem)
     EXPECT_NEAR(a.dRoundingRel, rounding.rel, 1e-2L * rounding.rel);
 
     // The words beside the stages carry the figures.
-    EXPECT_NE(stages.DescribeAccuracy(1).str().find("相対 " +
-                                                    [&] {
-                                                        char buf[32];
-                                                        std::snprintf(buf, sizeof buf, "%.2e", a.dWholeRel);
-                                                        return std::string(buf);
-                                                    }()),
+    EXPECT_NE(CFftStages::DescribeAccuracy(a, 1).str().find("相対 " +
+                                                            [&] {
+                                                                char buf[32];
+                                                                std::snprintf(buf, sizeof buf, "%.2e", a.dWholeRel);
+                                                                return std::string(buf);
+                                                            }()),
               std::string::npos)
-        << stages.DescribeAccuracy(1).str();
+        << CFftStages::DescribeAccuracy(a, 1).str();
 }
 
 // Zeros are exact; a NaN makes every figure not a number, and nothing fails.
 TEST(CoreStagesAccuracy, ZerosAreExactAndNotANumberShows)
 {
-    CFftStages stages;
+    inspect::InspectionModel model;
     const Buffer t = coretest::TrigTable();
-    stages.Compute(Buffer(N).data(), t.data());
-    EXPECT_EQ(stages.GetAccuracy().dWholeAbs, 0.0);
-    EXPECT_EQ(stages.GetAccuracy().dWholeRel, 0.0);
-    EXPECT_EQ(stages.GetAccuracy().dRoundingRel, 0.0);
-    stages.Compute(With(Buffer(N), 3, std::nan("")).data(), t.data());
-    EXPECT_TRUE(std::isnan(stages.GetAccuracy().dWholeAbs));
-    EXPECT_TRUE(std::isnan(stages.GetAccuracy().dRoundingRel));
+    model.Load(Buffer(N).data(), t.data(), 97700.0);
+    EXPECT_EQ(model.GetAccuracy().dWholeAbs, 0.0);
+    EXPECT_EQ(model.GetAccuracy().dWholeRel, 0.0);
+    EXPECT_EQ(model.GetAccuracy().dRoundingRel, 0.0);
+    model.Load(With(Buffer(N), 3, std::nan("")).data(), t.data(), 97700.0);
+    EXPECT_TRUE(std::isnan(model.GetAccuracy().dWholeAbs));
+    EXPECT_TRUE(std::isnan(model.GetAccuracy().dRoundingRel));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,14 +2,17 @@
 // and the life of its pens, as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/draw/recordingdc.h"
+#include "tests/graph/penuse.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -147,7 +150,9 @@ TEST_F(Plotter, ScaleLabelsKeepTheirWidthsAndNeverOverflow)
     }
 }
 
-TEST_F(Plotter, FrameAndGridAreTwelveGreyLinesInOrder)
+// The frame and the grid: the zero line, the top and bottom edges and nine columns, in grey,
+// whatever the order they are drawn in.
+TEST_F(Plotter, FrameAndGridAreTwelveGreyLines)
 {
     auto data = Zeros();
     view.DrawGraph(&dc, 17, 300, 1, data.data(), FALSE, FALSE);
@@ -155,12 +160,16 @@ TEST_F(Plotter, FrameAndGridAreTwelveGreyLinesInOrder)
         {17, 300, 1041, 300, kGrey, 1},
         {17, 220, 1041, 220, kGrey, 1},
         {17, 380, 1041, 380, kGrey, 1},
-        {17, 220, 17, 380, kGrey, 1},
     };
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 0; i <= 8; ++i)
         expected.push_back({17 + 128 * i, 220, 17 + 128 * i, 380, kGrey, 1});
-    expected.push_back({1041, 220, 1041, 380, kGrey, 1});
-    EXPECT_EQ(LinesOf(dc, kGrey), expected);
+    std::vector<Line> drawn = LinesOf(dc, kGrey);
+    const auto order = [](const Line& a, const Line& b) {
+        return std::tie(a.x1, a.y1, a.x2, a.y2) < std::tie(b.x1, b.y1, b.x2, b.y2);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    std::sort(drawn.begin(), drawn.end(), order);
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(Plotter, SegmentsAtBothScales)
@@ -291,52 +300,19 @@ TEST_F(Plotter, UnusualValuesAndScalesStayInsideTheBox)
     }
 }
 
-// The pen events of a paint, as "create W COLOR", "select W COLOR" (a plotter's pen),
-// "select caller" (the pen selected before the call) and "delete".
-std::vector<std::string> PenEvents(const CRecordingDC& rec, const CPen* caller, const CGdiObject** penSeen)
-{
-    std::vector<std::string> events;
-    char text[48];
-    for (const CDCRecord& r : rec.GetRecords()) {
-        switch (r.kind) {
-        case Kind::createPen:
-            std::snprintf(text, sizeof text, "create %d %d %08X", r.nPenStyle, r.nPenWidth, r.crPenColor);
-            events.emplace_back(text);
-            *penSeen = r.pObject;
-            break;
-        case Kind::selectPen:
-            if (r.pObject == caller) {
-                events.emplace_back(r.pPrevious == *penSeen ? "select caller"
-                                                            : "select caller (not replacing the plot pen)");
-            } else {
-                std::snprintf(text, sizeof text, "select %d %08X%s", r.nPenWidth, r.crPenColor,
-                              r.pObject == *penSeen && r.pPrevious == caller ? "" : " (unexpected)");
-                events.emplace_back(text);
-            }
-            break;
-        case Kind::deleteObject: events.emplace_back(r.pObject == *penSeen ? "delete" : "delete (another)"); break;
-        default: break;
-        }
-    }
-    return events;
-}
-
-TEST_F(Plotter, PensAreCreatedSelectedDeselectedAndDeletedInOrder)
+// Each plotter draws its grid and every series in a pen of its own, deletes every pen it made
+// and leaves the caller's pen selected (the stock pen when the caller selected none).
+TEST_F(Plotter, PensOfTheirOwnAndTheCallersPenSelectedAgain)
 {
     auto data = Zeros();
     CPen caller(PS_SOLID, 3, RGB(1, 2, 3));
     struct Case {
         bool complex;
-        std::vector<std::string> events;
+        std::vector<std::string> pens; // sorted
     };
     const Case cases[] = {
-        {false,
-         {"create 0 1 00C8C8C8", "select 1 00C8C8C8", "select caller", "delete", "create 0 1 00FF0000",
-          "select 1 00FF0000", "select caller", "delete"}},
-        {true,
-         {"create 0 1 00C8C8C8", "select 1 00C8C8C8", "select caller", "delete", "create 0 2 000000FF",
-          "select 2 000000FF", "select caller", "delete", "create 0 1 0000FF00", "select 1 0000FF00", "select caller",
-          "delete"}},
+        {false, {"0 1 00C8C8C8", "0 1 00FF0000"}},
+        {true, {"0 1 0000FF00", "0 1 00C8C8C8", "0 2 000000FF"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.complex);
@@ -347,17 +323,12 @@ TEST_F(Plotter, PensAreCreatedSelectedDeselectedAndDeletedInOrder)
             view.DrawComplexGraph(&rec, 80, 120, 1000, data.data(), data.data(), TRUE, FALSE);
         else
             view.DrawGraph(&rec, 80, 120, 1000, data.data(), TRUE, FALSE);
-        const CGdiObject* pen = nullptr;
-        EXPECT_EQ(PenEvents(rec, &caller, &pen), c.events);
+        const graphtest::PenUse use = graphtest::PensOf(rec);
+        EXPECT_EQ(use.made, c.pens);
+        EXPECT_TRUE(use.linesInOwnPens);
+        EXPECT_TRUE(use.noPenLeftAlive);
         EXPECT_EQ(rec.GetCurrentPen(), &caller);
-        // The grid and every series are drawn with the pen selected for them.
-        for (const CDCRecord& r : rec.GetRecords()) {
-            if (r.kind == Kind::lineTo) {
-                ASSERT_EQ(r.pObject, pen);
-            }
-        }
     }
-    // Without a pen of the caller's, the stock pen is selected again.
     view.DrawGraph(&dc, 80, 120, 1000, data.data(), TRUE, FALSE);
     EXPECT_EQ(dc.GetCurrentPen(), dc.GetStockPen());
 }

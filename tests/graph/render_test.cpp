@@ -20,6 +20,7 @@
 #include "tests/graph/renderrun.h"
 #include "tests/graph/spectrum_pixels.h"
 #include "view/stages.h"
+#include "view/steppicture.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -239,8 +240,9 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     view.ReadDataFile(CString(DataFile("FloatingIn.txt").toStdString()), view.m_dInput);
     view.ReadDataFile(CString(DataFile("FloatingTri.txt").toStdString()), view.m_dTrig);
     AfxSetMessageSink({});
-    CFftStages stages;
-    stages.Compute(view.m_dInput, view.m_dTrig);
+    inspect::InspectionModel model;
+    model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    const inspect::Stages& stages = model.GetStages();
 
     const auto number = [](const QString& field) {
         const std::string text = field.toStdString();
@@ -265,7 +267,7 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
         ASSERT_EQ(Bits(number(fields[3])), Bits(stages.GetImag(step)[k])) << lines[row + 1].toStdString();
     }
 
-    const fft::Accuracy& a = stages.GetAccuracy();
+    const fft::Accuracy& a = model.GetAccuracy();
     const QStringList out = QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(out.size(), 4) << r.out;
     const struct {
@@ -287,7 +289,8 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     ASSERT_EQ(Render({"--load", "--stage=10", "-o", "step10.png"}).status, 0);
     const QImage step0(Path("step0.png"));
     const QImage step10(Path("step10.png"));
-    ASSERT_EQ(step0.size(), QSize(CFftStages::kPictureWidth, CFftStages::kPictureHeight));
+    // The whole picture of the stages window: the step, and the error at every step under it.
+    ASSERT_EQ(step0.size(), QSize(CStepPicture::kWidth, CStepPicture::kHeight));
     ASSERT_EQ(step10.size(), step0.size());
     const auto count = [](const QImage& img, QRgb colour) {
         int n = 0;

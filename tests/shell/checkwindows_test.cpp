@@ -14,7 +14,8 @@
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
-#include "view/checkplot.h"
+#include "tests/support/process.h"
+#include "plot/format.h"
 #include "view/comparewnd.h"
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
@@ -246,10 +247,10 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
     EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
     // The figures are the accuracy figures of the same step, to three digits.
-    const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
+    const fft::Accuracy& a = m_pView->GetModel().GetAccuracy();
     char whole[32];
     std::snprintf(whole, sizeof whole, "%.2e", a.dWholeRel);
-    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + checkplot::Sci(a.dWholeAbs).GetString() +
+    EXPECT_TRUE(HasTextStarting(texts, std::string("最大: 全体の誤差 絶対 ") + plot::Sci(a.dWholeAbs).GetString() +
                                            "、相対 " + whole));
     QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
     ASSERT_NE(p, nullptr);
@@ -269,4 +270,107 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     EXPECT_GT(red, 500);
     EXPECT_GT(green, 500);
     EXPECT_GT(band, 1000);
+}
+
+// With the stages, the table check and a comparison open, a load of new data computes the
+// exact reference and the steps once for all of them, however often they paint.
+TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    Choose(kFft, kTrigCheck);
+    const QString file = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(file, ConjugateSavetxt(m_pView));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(file);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    ASSERT_NE(TopLevel(kCompareCaption), nullptr);
+    const inspect::InspectionModel& model = m_pView->GetModel();
+    const auto paintAll = [&] {
+        for (CPictureWnd* w : std::initializer_list<CPictureWnd*>{m_pView->GetStagesWnd(), m_pView->GetTrigCheckWnd(),
+                                                                  m_pView->GetCompareWnd()})
+            Texts(w);
+    };
+    paintAll();
+    const int references = model.GetReferenceComputations();
+    const int stages = model.GetStageComputations();
+
+    // The same files again: nothing to compute.
+    Choose(kFft, kLoad);
+    Settle();
+    paintAll();
+    EXPECT_EQ(model.GetReferenceComputations(), references);
+    // A new input: the reference and the steps once for all three windows.
+    QList<QByteArray> lines = ReadFile(TempPath(QStringLiteral("FloatingIn.txt"))).split('\n');
+    lines[0] = "0.5";
+    QFile::remove(TempPath(QStringLiteral("FloatingIn.txt")));
+    WriteFile(TempPath(QStringLiteral("FloatingIn.txt")), lines.join('\n'));
+    Choose(kFft, kLoad);
+    Settle();
+    paintAll();
+    paintAll();
+    EXPECT_EQ(model.GetReferenceComputations(), references + 1);
+    EXPECT_EQ(model.GetStageComputations(), stages + 1);
+    // Every window shows the new data: the comparison is of the file against them.
+    EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
+}
+
+// The renderer writes, pixel for pixel, the picture that each window saves: a step of the
+// stages (with the error at every step under it), the table check at its worst row and the
+// comparison at its bin of the largest difference.
+TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    Choose(kFft, QStringLiteral("FFTの途中経過の表示"));
+    Choose(kFft, kTrigCheck);
+    const QString spectrum = TempPath(QStringLiteral("numpy.txt"));
+    WriteFile(spectrum, ConjugateSavetxt(m_pView));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(spectrum);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(kFft, kCompare);
+    Settle();
+    m_pView->GetStagesWnd()->SetPos(4);
+
+    struct Row {
+        const char* name;
+        CPictureWnd* wnd;
+        std::vector<std::string> options;
+    };
+    const std::string spectrumPath = spectrum.toStdString();
+    const std::vector<Row> rows = {
+        {"step 4", m_pView->GetStagesWnd(), {"--stage", "4"}},
+        {"table check", m_pView->GetTrigCheckWnd(), {"--table-check"}},
+        {"comparison", m_pView->GetCompareWnd(), {"--compare", spectrumPath}},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(i));
+        const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(i));
+        ASSERT_TRUE(row.wnd->SavePicture(saved.toUtf8().constData()));
+        std::vector<std::string> argv = {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft"};
+        argv.insert(argv.end(), row.options.begin(), row.options.end());
+        argv.insert(argv.end(), {"-o", rendered.toStdString()});
+        bool ok = false;
+        testsupport::Capture(argv, &ok);
+        ASSERT_TRUE(ok);
+        const QImage a(saved);
+        const QImage b(rendered);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32));
+    }
 }

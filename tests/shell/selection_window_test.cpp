@@ -12,7 +12,7 @@
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
-#include "view/selection.h"
+#include "inspect/explanation.h"
 #include "view/stages.h"
 #include "view/stageswnd.h"
 
@@ -64,7 +64,7 @@ protected:
     }
     std::vector<std::string> Words(int step, int index) const
     {
-        return fft::ExplanationLines(fft::Explain(m_pWnd->GetStages(), step, index));
+        return inspect::ExplanationLines(m_pWnd->GetModel().Explain(step, index));
     }
     int Step() const { return m_pWnd->GetSelection().GetStep(); }
     int Index() const { return m_pWnd->GetSelection().GetIndex(); }

@@ -1,13 +1,17 @@
-#include "view/selection.h"
+#include "inspect/explanation.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "fft/fftorder.h"
 #include "fft/fpenv.h"
-#include "view/stages.h"
+#include "inspect/stages.h"
 
-namespace fft {
+namespace inspect {
+
+using fft::kHalf;
+using fft::kSize;
+using fft::kStages;
 
 namespace {
 // A value with 17 significant digits: it reads back as the same double, -0 keeps its sign.
@@ -36,7 +40,7 @@ std::string Bits10(int i)
     return s;
 }
 
-Explanation Explain(const CFftStages& stages, int nStep, int nIndex)
+Explanation Explain(const Stages& stages, int nStep, int nIndex)
 {
     Explanation e;
     e.step = std::clamp(nStep, 0, kStages);
@@ -66,8 +70,8 @@ Explanation Explain(const CFftStages& stages, int nStep, int nIndex)
     e.br = re[e.bottom];
     e.bi = im[e.bottom];
     // As the loops form them, operands in the same order (fft/fftorder.h).
-    e.tr = Mul(e.br, e.wr) - Mul(e.bi, e.wi);
-    e.ti = Add(Mul(e.br, e.wi), Mul(e.bi, e.wr));
+    e.tr = fft::Mul(e.br, e.wr) - fft::Mul(e.bi, e.wi);
+    e.ti = fft::Add(fft::Mul(e.br, e.wi), fft::Mul(e.bi, e.wr));
     return e;
 }
 
@@ -119,4 +123,4 @@ std::vector<int> LinkedPositions(int nStep, int nIndex, int nOther)
     return out;
 }
 
-} // namespace fft
+} // namespace inspect

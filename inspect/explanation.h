@@ -2,7 +2,7 @@
 // One value of the transform's steps followed through it: how the transform computed the value
 // at position i after step s, and which positions of the other steps it came from and goes to.
 //
-// The numbers are those of the steps that CFftStages took from the transform's own loops: the
+// The numbers are those of the steps that Stages took from the transform's own loops: the
 // two inputs are the working arrays after step s - 1, the twiddle factor is the table's entry,
 // and the products are formed as the loops form them, so the words can never disagree with
 // the transform. This file knows nothing of drawing; view/selectionpane.h draws it.
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-class CFftStages;
+namespace inspect {
 
-namespace fft {
+class Stages;
 
 // How the value at position nIndex after step nStep came to be.
 struct Explanation {
@@ -45,7 +45,7 @@ struct Explanation {
 
 // The explanation of position nIndex (0 to 1023) after step nStep (0 to 10) of stages that
 // have been computed; both are limited to their ranges.
-Explanation Explain(const CFftStages& stages, int nStep, int nIndex);
+Explanation Explain(const Stages& stages, int nStep, int nIndex);
 
 // The explanation in Japanese, one line each, every value with 17 significant digits so that
 // it reads back as the same double; each value stands after "name = ".
@@ -60,4 +60,4 @@ std::vector<int> LinkedPositions(int nStep, int nIndex, int nOther);
 int BitReversed(int i);
 std::string Bits10(int i);
 
-} // namespace fft
+} // namespace inspect

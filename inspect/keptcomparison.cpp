@@ -1,0 +1,24 @@
+#include "inspect/keptcomparison.h"
+
+namespace inspect {
+
+KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pOursReal,
+                           const double* pOursImag, const long double* pExactReal, const long double* pExactImag)
+{
+    KeptComparison k;
+    k.name = name;
+    k.text = text;
+    k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, pExactReal, pExactImag, text);
+    if (!k.comparison.bOk) {
+        k.error = name + "\n" + k.comparison.strError;
+        return k;
+    }
+    const fft::Comparison& c = k.comparison;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(fft::kSize); ++i) {
+        k.relOurs[i] = c.dLargestExact > 0 ? c.diffOurs[i] / c.dLargestExact : c.diffOurs[i];
+        k.relExact[i] = c.dLargestExact > 0 ? c.diffExact[i] / c.dLargestExact : c.diffExact[i];
+    }
+    return k;
+}
+
+} // namespace inspect

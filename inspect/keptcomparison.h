@@ -1,0 +1,29 @@
+#pragma once
+// KeptComparison: another transform's spectrum file, kept once it has been read, and its
+// comparison with the program's spectrum and the exact DFT (fft/compare.h) for the data of the
+// moment. When new data do not compare (a NaN in the file where the program now has a
+// number), the reason stands in place of the comparison.
+
+#include <string>
+#include <vector>
+
+#include "fft/compare.h"
+
+namespace inspect {
+
+struct KeptComparison {
+    std::string name; // the file's name, without its folder
+    fft::SpectrumText text;
+    fft::Comparison comparison;
+    std::string error; // why the kept file does not compare with the data, or empty
+    // Each bin's differences relative to the exact DFT's largest modulus, as plotted.
+    std::vector<double> relOurs = std::vector<double>(fft::kSize);
+    std::vector<double> relExact = std::vector<double>(fft::kSize);
+};
+
+// text (of the file named name) compared with the spectrum pOursReal/pOursImag and the exact
+// DFT pExactReal/pExactImag; the result's error says why, when they do not compare.
+KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pOursReal,
+                           const double* pOursImag, const long double* pExactReal, const long double* pExactImag);
+
+} // namespace inspect

@@ -1,0 +1,205 @@
+// The inspection model alone (it links the transform's libraries and nothing of the program):
+// every result computed once per change and shared, the same figures as the transform's own
+// functions give when each computes its references by itself, and observers told of each change.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fft/accuracy.h"
+#include "fft/compare.h"
+#include "fft/steperrors.h"
+#include "inspect/model.h"
+#include "tests/core/transformdata.h"
+
+namespace {
+using coretest::Buffer;
+constexpr int N = fft::kSize;
+constexpr double kRate = 97700.0;
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The program's own spectrum of the data, scaled by 1/N as another transform might give it.
+fft::SpectrumText OverN(const Buffer& x, const Buffer& t)
+{
+    Buffer re(N), im(N), pw(N);
+    fft::ReferenceFft(x.data(), t.data(), re.data(), im.data(), pw.data());
+    std::string text;
+    char line[96];
+    for (int k = 0; k < N; ++k) {
+        std::snprintf(line, sizeof line, "%d %.17g %.17g\n", k, re[static_cast<std::size_t>(k)] / N,
+                      im[static_cast<std::size_t>(k)] / N);
+        text += line;
+    }
+    return fft::ParseSpectrum(text);
+}
+
+// Reads every result, as the windows beside the view and the renderer do together.
+void ReadEverything(const inspect::InspectionModel& m)
+{
+    m.GetStages();
+    m.GetAccuracy();
+    m.GetStepErrors();
+    m.GetTableCheck();
+    m.GetComparison();
+    m.Explain(10, 63);
+}
+
+class Recorder : public inspect::ModelObserver {
+public:
+    void OnModelChanged(inspect::Change change) override { changes.push_back(change); }
+    std::vector<inspect::Change> changes;
+};
+} // namespace
+
+// One load read by every reader computes the exact reference and the steps once; a load of
+// new data computes them once more; reading without a change, a change of display and a load
+// of the same data compute nothing; a load of a new input alone keeps the table check.
+TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
+{
+    const Buffer x = coretest::ShippedData("FloatingIn.txt");
+    const Buffer t = coretest::ShippedData("FloatingTri.txt");
+    inspect::InspectionModel model;
+    EXPECT_EQ(model.GetReferenceComputations(), 0);
+    model.Load(x.data(), t.data(), kRate);
+    std::string error;
+    ASSERT_TRUE(model.KeepComparison("other.txt", OverN(x, t), error)) << error;
+    ReadEverything(model);
+    ReadEverything(model);
+    EXPECT_EQ(model.GetReferenceComputations(), 1);
+    EXPECT_EQ(model.GetStageComputations(), 1);
+    const inspect::TableCheck* table = &model.GetTableCheck();
+
+    Buffer y = x;
+    y[0] = 0.75;
+    model.Load(y.data(), t.data(), kRate);
+    // A load that nobody reads computes nothing.
+    EXPECT_EQ(model.GetReferenceComputations(), 1);
+    ReadEverything(model);
+    EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetStageComputations(), 2);
+    EXPECT_EQ(&model.GetTableCheck(), table);
+    EXPECT_EQ(model.GetTableGeneration(), 1U);
+    model.SetDisplay(true);
+    model.Load(y.data(), t.data(), kRate);
+    ReadEverything(model);
+    EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetStageComputations(), 2);
+    EXPECT_EQ(model.GetGeneration(), 3U);
+
+    // A new table: new steps, the same exact reference (it is of the input alone).
+    Buffer u = t;
+    u[3] = 0.5;
+    model.Load(y.data(), u.data(), kRate);
+    ReadEverything(model);
+    EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetStageComputations(), 3);
+    EXPECT_EQ(model.GetTableGeneration(), 2U);
+    EXPECT_EQ(model.GetTableCheck().check.worst[0], 3);
+}
+
+// The shared reference changes no figure: each one is, bit for bit, what the transform's
+// functions give when they compute everything themselves.
+TEST(InspectionModel, SharedResultsAreThoseOfTheTransformsOwnFunctions)
+{
+    const Buffer x = coretest::UniformBuffer(7, -1.0, 1.0);
+    const Buffer t = coretest::ShippedData("FloatingTri.txt");
+    inspect::InspectionModel model;
+    model.Load(x.data(), t.data(), kRate);
+    const fft::SpectrumText other = OverN(x, t);
+    std::string error;
+    ASSERT_TRUE(model.KeepComparison("other.txt", other, error)) << error;
+
+    Buffer re(N), im(N), pw(N);
+    fft::ReferenceFft(x.data(), t.data(), re.data(), im.data(), pw.data());
+    for (int k = 0; k < N; ++k) {
+        ASSERT_EQ(Bits(model.GetStages().GetReal(10)[k]), Bits(re[static_cast<std::size_t>(k)])) << k;
+        ASSERT_EQ(Bits(model.GetStages().GetImag(10)[k]), Bits(im[static_cast<std::size_t>(k)])) << k;
+    }
+    const fft::Accuracy a = fft::MeasureAccuracy(x.data(), t.data(), re.data(), im.data());
+    EXPECT_EQ(Bits(model.GetAccuracy().dWholeAbs), Bits(a.dWholeAbs));
+    EXPECT_EQ(Bits(model.GetAccuracy().dWholeRel), Bits(a.dWholeRel));
+    EXPECT_EQ(Bits(model.GetAccuracy().dRoundingAbs), Bits(a.dRoundingAbs));
+    EXPECT_EQ(Bits(model.GetAccuracy().dRoundingRel), Bits(a.dRoundingRel));
+
+    const fft::StepErrors e = fft::MeasureStepErrors(x.data(), t.data());
+    EXPECT_EQ(model.GetStepErrors().errors.absWhole, e.absWhole);
+    EXPECT_EQ(model.GetStepErrors().errors.absRounding, e.absRounding);
+    EXPECT_EQ(model.GetStepErrors().errors.relWhole, e.relWhole);
+
+    const fft::Comparison c = fft::CompareSpectrum(x.data(), t.data(), other);
+    ASSERT_NE(model.GetComparison(), nullptr);
+    const fft::Comparison& kept = model.GetComparison()->comparison;
+    EXPECT_EQ(kept.form, fft::SpectrumForm::overN);
+    EXPECT_EQ(kept.form, c.form);
+    EXPECT_EQ(kept.diffExact, c.diffExact);
+    EXPECT_EQ(kept.diffOurs, c.diffOurs);
+    EXPECT_EQ(kept.worst, c.worst);
+    EXPECT_EQ(model.GetTableCheck().check.worst, fft::CheckTrigTable(t.data()).worst);
+}
+
+// The kept file is compared again with every load; data it does not compare with put the
+// reason in its place, and a file that does not compare at all is not kept.
+TEST(InspectionModel, KeptComparisonFollowsEachLoad)
+{
+    const Buffer x = coretest::UniformBuffer(3, -1.0, 1.0);
+    const Buffer t = coretest::TrigTable();
+    inspect::InspectionModel model;
+    EXPECT_EQ(model.GetComparison(), nullptr);
+    model.Load(x.data(), t.data(), kRate);
+    fft::SpectrumText other = OverN(x, t);
+    other.re[5] = std::nan("");
+    std::string error;
+    // The program's bin 5 is a number: this file does not compare, and nothing is kept.
+    EXPECT_FALSE(model.KeepComparison("nan.txt", other, error));
+    EXPECT_EQ(error.rfind("nan.txt\n", 0), 0U) << error;
+    EXPECT_EQ(model.GetComparison(), nullptr);
+
+    other = OverN(x, t);
+    ASSERT_TRUE(model.KeepComparison("other.txt", other, error));
+    const double before = model.GetComparison()->comparison.dExactRel;
+    Buffer y = x;
+    y[100] += 0.5;
+    model.Load(y.data(), t.data(), kRate);
+    ASSERT_NE(model.GetComparison(), nullptr);
+    EXPECT_TRUE(model.GetComparison()->error.empty());
+    EXPECT_GT(model.GetComparison()->comparison.dExactRel, before);
+
+    // A NaN sample makes every bin of the program's spectrum NaN, so a file with a NaN bin
+    // compares; data without one then do not, and the reason stands in place of the figures.
+    Buffer nan = x;
+    nan[7] = std::nan("");
+    model.Load(nan.data(), t.data(), kRate);
+    other.re[9] = std::nan("");
+    ASSERT_TRUE(model.KeepComparison("nan9.txt", other, error)) << error;
+    model.Load(x.data(), t.data(), kRate);
+    ASSERT_NE(model.GetComparison(), nullptr);
+    EXPECT_EQ(model.GetComparison()->name, "nan9.txt");
+    EXPECT_EQ(model.GetComparison()->error.rfind("nan9.txt\n", 0), 0U) << model.GetComparison()->error;
+}
+
+// Observers hear of loads and of changes of display, in order, until they are removed.
+TEST(InspectionModel, ObserversAreToldOfEachChange)
+{
+    const Buffer x(N, 0.0);
+    inspect::InspectionModel model;
+    Recorder first, second;
+    model.AddObserver(&first);
+    model.AddObserver(&second);
+    model.AddObserver(&first); // once is enough
+    EXPECT_FALSE(model.IsLoaded());
+    model.Load(x.data(), x.data(), kRate);
+    EXPECT_TRUE(model.IsLoaded());
+    model.SetDisplay(true);
+    EXPECT_TRUE(model.IsScaleX10());
+    model.RemoveObserver(&second);
+    model.Load(x.data(), x.data(), kRate);
+    using C = inspect::Change;
+    EXPECT_EQ(first.changes, (std::vector<C>{C::data, C::display, C::data}));
+    EXPECT_EQ(second.changes, (std::vector<C>{C::data, C::display}));
+    EXPECT_EQ(model.GetGeneration(), 2U);
+    model.RemoveObserver(&first);
+}

@@ -1,0 +1,123 @@
+// tavrel-render: Tavrel's screens without a window. It drives a real view through its
+// commands, in the order of its command line, as the menu would, and then draws the screen
+// that results, through the view's own painting, into a PNG, SVG or PDF file; on request it
+// also writes the view's five buffers as CSV and the paint's drawing calls as text. It can
+// draw a step of the transform as the stages window does, write every step's arrays, and
+// print how exact the spectrum is and how one value of a step was computed; it checks the trig
+// table row by row and compares another transform's spectrum file with the program's.
+//
+// Its command line is in options.cpp, its files and texts in outputs.cpp, its pictures (the
+// windows' own composers) in pictures.cpp.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/tavreldoc.h"
+#include "framework/core/fileio.h"
+#include "framework/core/msgbox.h"
+#include "framework/draw/headless.h"
+#include "fft/fpenv.h"
+#include "inspect/model.h"
+#include "tools/render/options.h"
+#include "tools/render/outputs.h"
+#include "tools/render/pictures.h"
+#include "view/comparepage.h"
+#include "view/tavrelview.h"
+#include "view/trigcheckpage.h"
+
+using namespace render;
+
+int main(int argc, char** argv)
+{
+    // A library loaded before the program may have started it with flush-to-zero or another
+    // rounding mode: the renderer reads, computes, draws and writes its numbers in the
+    // default floating-point environment throughout.
+    const fft::DefaultFpEnvironment fpDefault;
+    AfxGuardStandardStreams();
+    Options options;
+    if (const int status = ParseArguments(argc, argv, options); status >= 0)
+        return status;
+    if (!EnterDataFolder(options))
+        return kExitUsage;
+
+    CHeadlessSession session(kName);
+    bool warned = false;
+    AfxSetMessageSink([&warned](const CString& text, UINT) {
+        std::string said = text.GetString();
+        // A data file that is not there: the box names only the file, the folder it was
+        // looked for in is the second line here, where no window shows the current folder.
+        const std::string notFound = "が見つかりません。";
+        if (said.find('\n') == std::string::npos && said.size() > notFound.size() &&
+            said.compare(said.size() - notFound.size(), notFound.size(), notFound) == 0) {
+            std::vector<char> cwd(4096);
+            while (::getcwd(cwd.data(), cwd.size()) == nullptr && errno == ERANGE)
+                cwd.resize(cwd.size() * 2);
+            if (cwd[0] == '/')
+                said += std::string("\nフォルダー「") + cwd.data() + "」の中を探しました。";
+        }
+        std::fprintf(stderr, "%s: %s\n", kName, said.c_str());
+        warned = true;
+        return IDOK;
+    });
+
+    CTavrelDoc doc;
+    CTavrelView view;
+    doc.AddView(&view);
+    for (const UINT nID : options.commands)
+        view.OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+
+    // What the windows beside the view would show of the view's data, once it has loaded
+    // something.
+    inspect::InspectionModel model;
+    if (view.m_bLoaded)
+        model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    model.SetDisplay(view.m_bScaleX10 != FALSE);
+
+    // The other transform's spectrum, read and compared before anything is written: a file
+    // that does not compare is a usage error, and nothing is written then.
+    if (!options.compare.empty()) {
+        CString error;
+        if (!CComparePage::CompareFile(model, options.compare.c_str(), error)) {
+            AfxSetMessageSink({});
+            std::string why = error.GetString();
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            return UsageError("--compare: " + why);
+        }
+    }
+    CStageSelection selection;
+    if (options.select >= 0)
+        selection.Select(options.stage, options.select);
+    const std::unique_ptr<CPicture> picture = ChoosePicture(options, view, model, selection);
+
+    bool ok = true;
+    if (!options.picture.empty())
+        ok = WritePicture(*picture, view, options.picture) && ok;
+    if (!options.csv.empty())
+        ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
+    if (!options.calls.empty())
+        ok = WriteText(options.calls, CallsOf(*picture), "the drawing calls") && ok;
+    if (!options.stagesCsv.empty())
+        ok = WriteText(options.stagesCsv, StagesAsCsv(model.GetStages()), "the stages") && ok;
+    if (!options.stepErrors.empty())
+        ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors), "the step errors") && ok;
+    if (options.accuracy)
+        ok = PutText(AccuracyAsText(model.GetAccuracy()), "the accuracy to") && ok;
+    if (options.tableReport)
+        ok = PutText(CTrigCheckPage::Report(model.GetTableCheck()).GetString(), "the table report to") && ok;
+    if (!options.compare.empty())
+        ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
+    if (options.explainStep >= 0) {
+        std::string text;
+        const inspect::Explanation e = model.Explain(options.explainStep, options.explainIndex);
+        for (const std::string& line : inspect::ExplanationLines(e))
+            text += line + "\n";
+        ok = PutText(text, "the explanation to") && ok;
+    }
+    AfxSetMessageSink({});
+    if (!ok)
+        return kExitWriteFailed;
+    return warned ? kExitWarning : kExitOk;
+}

@@ -1,0 +1,325 @@
+#include "tools/render/options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "framework/draw/filedc.h"
+#include "res/resource.h"
+#include "fft/fftreference.h"
+#include "tools/render/outputs.h"
+#include "view/stages.h"
+
+namespace render {
+
+namespace {
+const char* const kHelp =
+    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
+    "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
+    "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
+    "                     [--select INDEX] [--explain STEP:INDEX]\n"
+    "\n"
+    "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
+    "as the menu does, then draws the screen that results.\n"
+    "\n"
+    "Commands (each may be given any number of times, in any order):\n"
+    "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
+    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
+    "  --fft           FFT > run FFT\n"
+    "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
+    "\n"
+    "Outputs, written after the last command:\n"
+    "  -o, --output FILE  the screen, 1200 by 500 units on white, as PNG, SVG or PDF\n"
+    "                     by the file name's extension (.png, .svg, .pdf)\n"
+    "  --csv FILE         the view's buffers, one row per index, with the header\n"
+    "                     index,input,trig,real,imag,power; every value reads back exactly\n"
+    "  --calls FILE       the paint's drawing calls, one a line\n"
+    "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
+    "                     shows it, with the error at every step under it, 1200 by 790\n"
+    "                     units, in place of the screen (-o, --calls)\n"
+    "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
+    "                     with the header step,index,real,imag; every value reads back\n"
+    "                     exactly (needs --load)\n"
+    "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
+    "                     exact twiddle factors (the whole error) and from the same\n"
+    "                     butterflies in long double (the rounding alone): four lines\n"
+    "                     'name value' on standard output (needs --load)\n"
+    "  --step-errors FILE the error of every position at every step, one row per step\n"
+    "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
+    "                     the distance from long double butterflies with exact twiddle\n"
+    "                     factors (the whole error) and with the table's (the rounding\n"
+    "                     alone); every value reads back exactly (needs --load)\n"
+    "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
+    "                     'name value' lines, then the worst rows as CSV (row, value\n"
+    "                     read, exact value, error in ulps of single and of double\n"
+    "                     precision) on standard output (needs --load)\n"
+    "  --table-check      draw the table checked row by row as its window shows it, at its\n"
+    "                     worst row, 1200 by 1040 units, in place of the screen (-o,\n"
+    "                     --calls; needs --load)\n"
+    "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
+    "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
+    "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
+    "                     differences as CSV on standard output; -o then draws the\n"
+    "                     comparison as the comparison window shows it, 1200 by 650 units\n"
+    "                     (needs --load; a file that cannot be read or compared is a usage\n"
+    "                     error)\n"
+    "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
+    "                     the stages window marks a selected value\n"
+    "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
+    "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
+    "                     words, on standard output (needs --load)\n"
+    "Each output is named at most once, and each to a file of its own. A file is\n"
+    "replaced only once its new content is written completely.\n"
+    "\n"
+    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
+    "                       the output files are still written where their names say,\n"
+    "                       relative to the current directory\n"
+    "  -h, --help           this text\n"
+    "  --version            the version\n"
+    "\n"
+    "The warnings that Tavrel shows in boxes (a data file that cannot be found or read, or\n"
+    "that holds fewer than 1024 numbers) go to standard error.\n"
+    "\n"
+    "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
+    "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
+    "\n"
+    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+
+const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
+                             "Licensed under the MIT License.\n";
+
+// The step of --stage N: a whole number from 0 to 10, else -1.
+int StageNumber(const std::string& text)
+{
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n < CFftStages::kSteps ? n : -1;
+}
+
+// A whole number from 0 to nMax written in decimal digits alone, else -1.
+int WholeNumber(const std::string& text, int nMax)
+{
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int n = std::stoi(text);
+    return n <= nMax ? n : -1;
+}
+
+// The value of --select INDEX or (bWithStep) --explain STEP:INDEX: false unless the position is
+// 0 to 1023 and the step 0 to 10.
+bool ValueAt(const std::string& text, bool bWithStep, int& nStep, int& nIndex)
+{
+    const std::size_t colon = bWithStep ? text.find(':') : 0;
+    if (colon == std::string::npos)
+        return false;
+    nStep = bWithStep ? WholeNumber(text.substr(0, colon), fft::kStages) : 0;
+    nIndex = WholeNumber(bWithStep ? text.substr(colon + 1) : text, fft::kSize - 1);
+    return nStep >= 0 && nIndex >= 0;
+}
+
+// The file named for two of the outputs, or empty.
+std::string NamedTwice(const Options& options)
+{
+    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
+                                    &options.stepErrors};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
+                return *outputs[j];
+    return std::string();
+}
+
+// The command line's options, as a table. An option takes nothing (matched on the whole word:
+// "--load=1" is no option), the name of an output file ("--csv FILE" or "--csv=FILE", each
+// output once), or a value read by its own function ("--stage N", "--stage=N").
+enum class Takes { nothing, file, value };
+struct OptionRow {
+    const char* name;
+    const char* alias; // another name of the same option, or null
+    Takes takes;
+    std::string Options::*file; // Takes::file: where the name goes
+    const char* needs;          // Takes::value: what it needs, for the message when it is missing
+    // Takes::nothing and Takes::value: applies the option; -1 to go on, else the exit status.
+    int (*apply)(Options& options, const std::string& key, const std::string& value);
+};
+
+int AnswerInformation(Options&, const std::string& key, const std::string&)
+{
+    // A text longer than the stream's buffer is written, and may fail, while it is put.
+    errno = 0;
+    const bool put = std::fputs(key == "--version" ? kVersion : kHelp, stdout) >= 0;
+    const int putError = errno;
+    errno = 0;
+    if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        WriteFailed("standard output", "to", errno != 0 ? errno : putError);
+        return kExitWriteFailed;
+    }
+    return kExitOk;
+}
+
+int DataFolder(Options& options, const std::string& key, const std::string& value)
+{
+    if (value.empty())
+        return UsageError("'" + key + "' needs a directory");
+    if (!options.dataFolder.empty())
+        return UsageError("'" + key + "' is given more than once: name one directory");
+    options.dataFolder = value;
+    return -1;
+}
+
+int Stage(Options& options, const std::string&, const std::string& value)
+{
+    if (options.stage >= 0)
+        return UsageError("'--stage' is given more than once: name one step");
+    options.stage = StageNumber(value);
+    if (options.stage < 0)
+        return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
+    return -1;
+}
+
+constexpr const char* kPositionNeeded = "a position from 0 to 1023";
+constexpr const char* kValueNeeded = "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+
+int SelectOrExplain(Options& options, const std::string& key, const std::string& value)
+{
+    const bool select = key == "--select";
+    if ((select ? options.select : options.explainStep) >= 0)
+        return UsageError("'" + key + "' is given more than once");
+    int step = 0;
+    int index = 0;
+    if (!ValueAt(value, !select, step, index))
+        return UsageError("'" + key + "' needs " + (select ? kPositionNeeded : kValueNeeded) + ", not '" + value + "'");
+    if (select) {
+        options.select = index;
+    } else {
+        options.explainStep = step;
+        options.explainIndex = index;
+    }
+    return -1;
+}
+
+// clang-format off
+constexpr OptionRow kOptions[] = {
+    {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
+    {"--version",      nullptr,    Takes::nothing, nullptr,             nullptr,            AnswerInformation},
+    {"-C",             "--directory", Takes::value, nullptr,            "a directory",      DataFolder},
+    {"--load",         nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_LOAD_INPUTS); return -1; }},
+    {"--fft",          nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_EXECUTE); return -1; }},
+    {"--scale",        nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_VIEW_SCALE_X10); return -1; }},
+    {"-o",             "--output", Takes::file,    &Options::picture,    nullptr,            nullptr},
+    {"--csv",          nullptr,    Takes::file,    &Options::csv,        nullptr,            nullptr},
+    {"--calls",        nullptr,    Takes::file,    &Options::calls,      nullptr,            nullptr},
+    {"--stages-csv",   nullptr,    Takes::file,    &Options::stagesCsv,  nullptr,            nullptr},
+    {"--step-errors",  nullptr,    Takes::file,    &Options::stepErrors, nullptr,            nullptr},
+    {"--accuracy",     nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.accuracy = true; return -1; }},
+    {"--table-report", nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.tableReport = true; return -1; }},
+    {"--table-check",  nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.tableCheck = true; return -1; }},
+    {"--compare",      nullptr,    Takes::file,    &Options::compare,    nullptr,            nullptr},
+    {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
+    {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
+    {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
+};
+// clang-format on
+} // namespace
+
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, message.c_str(), kName);
+    return kExitUsage;
+}
+
+// Reads the command line into options; returns -1 to go on, else the exit status.
+int ParseArguments(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string value;
+        bool hasValue = false;
+        const std::size_t eq = arg.find('=');
+        const std::string key = arg.rfind("--", 0) == 0 && eq != std::string::npos ? arg.substr(0, eq) : arg;
+        if (key != arg) {
+            value = arg.substr(eq + 1);
+            hasValue = true;
+        }
+        const OptionRow* row = nullptr;
+        for (const OptionRow& r : kOptions)
+            if (key == r.name || (r.alias != nullptr && key == r.alias))
+                row = &r;
+        if (row == nullptr || (row->takes == Takes::nothing && hasValue))
+            return UsageError("unknown option '" + arg + "'");
+        if (row->takes == Takes::nothing) {
+            if (const int status = row->apply(options, key, value); status >= 0)
+                return status;
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc)
+                return UsageError("'" + key + "' needs " + (row->takes == Takes::file ? "a file name" : row->needs));
+            value = argv[++i];
+        }
+        if (row->takes == Takes::value) {
+            if (const int status = row->apply(options, key, value); status >= 0)
+                return status;
+            continue;
+        }
+        if (value.empty())
+            return UsageError("'" + key + "' needs a file name");
+        // Each output is written once: a second file for it would silently win over the first.
+        std::string& target = options.*(row->file);
+        if (!target.empty())
+            return UsageError("'" + key + "' is given more than once: name one file for it");
+        target = value;
+    }
+    if (const std::string twice = NamedTwice(options); !twice.empty())
+        return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
+    if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
+        options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
+        options.explainStep < 0)
+        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
+                          "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
+    // Before a load there are no stages to write or measure (the stages window says so too).
+    const bool loads =
+        std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
+    if (options.explainStep >= 0 && !loads)
+        return UsageError("--explain needs --load: there are no stages before the data are loaded");
+    if (options.select >= 0 && options.stage < 0)
+        return UsageError("--select needs --stage N: it marks a position of the step drawn");
+    if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
+        return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
+                          " needs --load: there are no stages before the data are loaded");
+    if (!options.stepErrors.empty() && !loads)
+        return UsageError("--step-errors needs --load: there are no stages before the data are loaded");
+    if (options.tableReport && !loads)
+        return UsageError("--table-report needs --load: there is no table before the data are loaded");
+    if (!options.compare.empty() && !loads)
+        return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
+    if (options.tableCheck && !loads)
+        return UsageError("--table-check needs --load: there is no table before the data are loaded");
+    const int drawers = (options.stage >= 0 ? 1 : 0) + (options.compare.empty() ? 0 : 1) + (options.tableCheck ? 1 : 0);
+    if (drawers > 1 && (!options.picture.empty() || !options.calls.empty()))
+        return UsageError(options.tableCheck
+                              ? "--stage, --table-check and --compare each choose what -o draws: give one of them"
+                              : "--stage and --compare both choose what -o draws: give one of them");
+    // The spectrum file is read, never written: naming it for an output would replace it.
+    if (!options.compare.empty())
+        for (const std::string* out :
+             {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
+            if (!out->empty() && SameFile(*out, options.compare))
+                return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
+    if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&
+        !IsDeviceOrPipe(options.picture))
+        return UsageError("cannot tell the kind of picture from '" + options.picture +
+                          "': end its name in .png, .svg or .pdf");
+    return -1;
+}
+
+} // namespace render

@@ -1,0 +1,45 @@
+#pragma once
+// The renderer's command line: the options as a table, read into Options, and the checks
+// that a command line must pass before anything is done (each output named once and to a
+// file of its own, what each option needs).
+
+#include <string>
+#include <vector>
+
+#include "framework/core/cstring.h"
+
+namespace render {
+
+inline constexpr const char* kName = "tavrel-render";
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitWarning = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitWriteFailed = 3;
+
+struct Options {
+    std::vector<UINT> commands;
+    std::string picture;
+    std::string csv;
+    std::string calls;
+    int stage{-1}; // the step to draw, or -1 for the view's screen
+    std::string stagesCsv;
+    std::string stepErrors;
+    bool accuracy{false};
+    bool tableReport{false};
+    bool tableCheck{false}; // -o and --calls draw the table check
+    std::string compare;    // the other transform's spectrum file
+    int select{-1};         // the position to mark on the step drawn, or -1
+    int explainStep{-1};    // the value to explain, or -1
+    int explainIndex{-1};
+    std::string dataFolder;
+};
+
+// Reads the command line into options; returns -1 to go on, else the exit status (the help
+// and the version are written here, a wrong command line is said on standard error).
+int ParseArguments(int argc, char** argv, Options& options);
+
+// Says on standard error what is wrong with the command line; returns kExitUsage.
+int UsageError(const std::string& message);
+
+} // namespace render

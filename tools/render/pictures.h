@@ -1,0 +1,30 @@
+#pragma once
+// The renderer's pictures: what -o and --calls draw, through the same composer as the window
+// that shows it (view/picture.h), so that the file is the picture that window saves.
+
+#include <memory>
+#include <string>
+
+#include "inspect/model.h"
+#include "tools/render/options.h"
+#include "view/picture.h"
+#include "view/selectionpane.h"
+
+class CTavrelView;
+
+namespace render {
+
+// The picture the options ask for: the comparison at the bin of the largest difference (with
+// --compare), the table check at its worst row (with --table-check), step N as the stages
+// window shows it with the marks of selection (with --stage N), else the main window's screen.
+std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& view,
+                                        const inspect::InspectionModel& model, const CStageSelection& selection);
+
+// Writes picture to path as PNG, SVG or PDF by its name's extension (PNG to a device or a
+// pipe); false, with the reason said, when it cannot be written.
+bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path);
+
+// The picture's drawing calls, one a line.
+std::string CallsOf(const CPicture& picture);
+
+} // namespace render

@@ -1,0 +1,31 @@
+#pragma once
+// CStepPicture: the picture of one step of the transform, as the stages window shows and saves
+// it and the renderer writes it: the step's arrays and words (CFftStages), the error at every
+// step under them (CStepErrorsPage), and the marks of a selected value over the plot.
+
+#include "inspect/model.h"
+#include "view/picture.h"
+#include "view/selectionpane.h"
+#include "view/stages.h"
+#include "view/steperrorspage.h"
+
+class CStepPicture final : public CPicture {
+public:
+    static constexpr int kWidth = CFftStages::kPictureWidth;
+    static constexpr int kHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
+
+    // Step nStep of model, with the marks of selection (nothing marked while it selects nothing).
+    CStepPicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection)
+        : m_model(model), m_nStep(nStep), m_selection(selection)
+    {
+    }
+
+    int GetWidth() const override { return kWidth; }
+    int GetHeight() const override { return kHeight; }
+    void Draw(CDC* pDC) const override;
+
+private:
+    const inspect::InspectionModel& m_model;
+    int m_nStep;
+    const CStageSelection& m_selection;
+};
