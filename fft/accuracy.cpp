@@ -1,11 +1,13 @@
 #include "fft/accuracy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
 
 #include "fft/fftreference.h"
 #include "fft/fpenv.h"
+#include "fft/widereference.h"
 
 namespace fft {
 
@@ -15,30 +17,28 @@ constexpr int N = kSize;
 struct Difference {
     double dAbs{0.0};
     double dRel{0.0};
+    int nNonFinite{0};
 };
 
 // The largest modulus of the differences between the spectrum and the reference, alone and
-// divided by the largest modulus of the reference.
-Difference Compare(const double* pReal, const double* pImag, const long double* pRefReal, const long double* pRefImag)
+// divided by the largest modulus of the reference, over the bins where both are finite.
+Difference Compare(const double* pReal, const double* pImag, const WideSteps& ref)
 {
     long double largestDiff = 0.0L;
     long double largestRef = 0.0L;
-    bool notANumber = false;
-    for (int k = 0; k < N; ++k) {
-        const long double dr = static_cast<long double>(pReal[k]) - pRefReal[k];
-        const long double di = static_cast<long double>(pImag[k]) - pRefImag[k];
-        const long double diff = std::hypot(dr, di);
-        const long double ref = std::hypot(pRefReal[k], pRefImag[k]);
-        // A comparison with a NaN is false: the NaN is remembered instead of passed over.
-        notANumber = notANumber || std::isnan(diff) || std::isnan(ref);
-        if (diff > largestDiff)
-            largestDiff = diff;
-        if (ref > largestRef)
-            largestRef = ref;
-    }
-    if (notANumber)
-        return {std::nan(""), std::nan("")};
     Difference d;
+    for (int k = 0; k < N; ++k) {
+        const WideValue& rr = ref.Re(0, k);
+        const WideValue& ri = ref.Im(0, k);
+        if (!std::isfinite(pReal[k]) || !std::isfinite(pImag[k]) || !std::isfinite(rr.hi) || !std::isfinite(ri.hi)) {
+            ++d.nNonFinite;
+            continue;
+        }
+        largestDiff = std::max(largestDiff, WideDifference(pReal[k], pImag[k], rr, ri));
+        largestRef = std::max(largestRef, WideModulus(rr, ri));
+    }
+    if (d.nNonFinite == N)
+        return {std::nan(""), std::nan(""), N};
     d.dAbs = static_cast<double>(largestDiff);
     if (largestDiff == 0.0L)
         d.dRel = 0.0;
@@ -50,6 +50,11 @@ Difference Compare(const double* pReal, const double* pImag, const long double* 
 
 void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag)
 {
+    DirectDftLongDouble(pInput, pReal, pImag, TableSign::positive);
+}
+
+void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag, TableSign sign)
+{
     const DefaultFpEnvironment fpDefault;
     // The 1024 exact twiddle factors of the whole circle; n*k is taken modulo 1024, which is
     // exact, so every product uses the factor of its own angle.
@@ -58,7 +63,7 @@ void DirectDftLongDouble(const double* pInput, long double* pReal, long double* 
     const long double turn = 2.0L * std::numbers::pi_v<long double> / N;
     for (int j = 0; j < N; ++j) {
         wr[j] = std::cos(turn * j);
-        wi[j] = std::sin(turn * j);
+        wi[j] = sign == TableSign::negative ? -std::sin(turn * j) : std::sin(turn * j);
     }
     // The input is real, so X[N - k] is the complex conjugate of X[k]: the sums are formed
     // for k = 0 ... N/2 and mirrored, which halves the work of the reference.
@@ -143,18 +148,25 @@ void ButterfliesLongDouble(const double* pInput, const double* pTrig, long doubl
 
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag)
 {
+    const SineVote vote = VoteTableSign(pTrig);
+    Accuracy a = MeasureAccuracy(pInput, pTrig, pReal, pImag, vote.sign);
+    a.bSineFits = vote.bFits;
+    return a;
+}
+
+Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag,
+                         TableSign sign)
+{
     const DefaultFpEnvironment fpDefault;
-    long double refReal[N];
-    long double refImag[N];
     Accuracy a;
-    DirectDftLongDouble(pInput, refReal, refImag);
-    const Difference whole = Compare(pReal, pImag, refReal, refImag);
+    a.sign = sign;
+    const Difference whole = Compare(pReal, pImag, WideButterflies(pInput, nullptr, sign, false));
     a.dWholeAbs = whole.dAbs;
     a.dWholeRel = whole.dRel;
-    ButterfliesLongDouble(pInput, pTrig, refReal, refImag);
-    const Difference rounding = Compare(pReal, pImag, refReal, refImag);
+    const Difference rounding = Compare(pReal, pImag, WideButterflies(pInput, pTrig, sign, false));
     a.dRoundingAbs = rounding.dAbs;
     a.dRoundingRel = rounding.dRel;
+    a.nNonFinite = std::max(whole.nNonFinite, rounding.nNonFinite);
     return a;
 }
 

@@ -15,18 +15,25 @@
 
 #include <functional>
 
+#include "fft/trigcheck.h"
+
 namespace fft {
 
 struct Accuracy {
-    double dWholeAbs{0.0};    // (a) largest |X[k] - R[k]|
-    double dWholeRel{0.0};    // (a) that, divided by the largest |R[k]|
-    double dRoundingAbs{0.0}; // (b) largest |X[k] - R[k]|
-    double dRoundingRel{0.0}; // (b) that, divided by the largest |R[k]|
+    double dWholeAbs{0.0};               // (a) largest |X[k] - R[k]|
+    double dWholeRel{0.0};               // (a) that, divided by the largest |R[k]|
+    double dRoundingAbs{0.0};            // (b) largest |X[k] - R[k]|
+    double dRoundingRel{0.0};            // (b) that, divided by the largest |R[k]|
+    TableSign sign{TableSign::positive}; // the exponent of reference (a)
+    bool bSineFits{true};                // FALSE when the table fits neither sign
+    int nNonFinite{0};                   // bins left out: NaN or infinite
 };
 
 // Reference (a): the direct sum of pInput's 1024 samples with exact twiddle factors (the
 // upper half as the mirror of the lower, the input being real).
 void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag);
+// The same with the exponent of the sign given.
+void DirectDftLongDouble(const double* pInput, long double* pReal, long double* pImag, TableSign sign);
 
 // Reference (b): the reference loops of fft/fftreference.h, done in long double with the
 // twiddle factors of the table pTrig.
@@ -38,7 +45,11 @@ void ButterfliesLongDouble(const double* pInput, const long double* pTable, long
                            const std::function<void(int)>& onStep);
 
 // The four figures of the spectrum pReal/pImag (1024 values each), the program's transform of
-// pInput with the table pTrig. About 1024 * 1024 long double products: a few milliseconds.
+// pInput with the table pTrig, against the exact DFT of the sign the table's rows vote for.
+// Two passes of 5120 butterflies in 128 bits: a few milliseconds.
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag);
+// The same against the exact DFT of the sign given (bSineFits is then TRUE).
+Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag,
+                         TableSign sign);
 
 } // namespace fft

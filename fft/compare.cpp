@@ -8,6 +8,8 @@
 
 #include "fft/accuracy.h"
 #include "fft/fpenv.h"
+#include "fft/trigcheck.h"
+#include "fft/widereference.h"
 
 namespace fft {
 
@@ -252,9 +254,8 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
             return c;
         }
     }
-    long double exactRe[N];
-    long double exactIm[N];
-    DirectDftLongDouble(pInput, exactRe, exactIm);
+    // The exact DFT with the exponent the table implements, in 128 bits.
+    const WideSteps exact = WideButterflies(pInput, nullptr, VoteTableSign(pTrig).sign, false);
 
     // How near each form lies: the largest difference over the bins where both are finite,
     // relative to the form's largest modulus.
@@ -290,15 +291,16 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
                                       : 1.0L;
         const bool conj = c.form == SpectrumForm::conjugate || c.form == SpectrumForm::conjugateOverN ||
                           c.form == SpectrumForm::conjugateOverRootN;
-        const long double er = exactRe[k] * scale;
-        const long double ei = (conj ? -exactIm[k] : exactIm[k]) * scale;
-        c.exactRe[i] = static_cast<double>(er);
-        c.exactIm[i] = static_cast<double>(ei);
+        // Scaling by a power of two is exact in both parts.
+        const WideValue er{exact.Re(0, k).hi * scale, exact.Re(0, k).lo * scale};
+        const WideValue ei{(conj ? -exact.Im(0, k).hi : exact.Im(0, k).hi) * scale,
+                           (conj ? -exact.Im(0, k).lo : exact.Im(0, k).lo) * scale};
+        c.exactRe[i] = static_cast<double>(er.hi + er.lo);
+        c.exactIm[i] = static_cast<double>(ei.hi + ei.lo);
         c.diffOurs[i] = static_cast<double>(Modulus(static_cast<long double>(other.re[i]) - c.oursRe[i],
                                                     static_cast<long double>(other.im[i]) - c.oursIm[i]));
-        c.diffExact[i] = static_cast<double>(
-            Modulus(static_cast<long double>(other.re[i]) - er, static_cast<long double>(other.im[i]) - ei));
-        largestExact = std::max(largestExact, Modulus(er, ei));
+        c.diffExact[i] = static_cast<double>(WideDifference(other.re[i], other.im[i], er, ei));
+        largestExact = std::max(largestExact, WideModulus(er, ei));
     }
     c.dLargestExact = static_cast<double>(largestExact);
     auto largestOf = [](const std::array<double, N>& d) {

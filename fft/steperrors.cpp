@@ -4,33 +4,25 @@
 #include <cmath>
 #include <cstring>
 
-#include "fft/accuracy.h"
 #include "fft/fpenv.h"
 #include "fft/trigcheck.h"
+#include "fft/widereference.h"
 
 namespace fft {
-
-namespace {
-constexpr int N = kSize;
-
-// The transform's loops in long double with the twiddle factors of tab (the table's layout),
-// keeping the arrays after every step in re and im ([step * N + position]).
-void StepsLongDouble(const double* pInput, const long double* tab, std::vector<long double>& re,
-                     std::vector<long double>& im)
-{
-    long double fReal[N];
-    long double fImag[N];
-    ButterfliesLongDouble(pInput, tab, fReal, fImag, [&](int step) {
-        std::copy(fReal, fReal + N, re.begin() + static_cast<std::ptrdiff_t>(step) * N);
-        std::copy(fImag, fImag + N, im.begin() + static_cast<std::ptrdiff_t>(step) * N);
-    });
-}
-} // namespace
 
 double StepErrorBand(int nStep) { return kBandFactor * std::ldexp(1.0, -53) * std::sqrt(static_cast<double>(nStep)); }
 
 StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
 {
+    const SineVote vote = VoteTableSign(pTrig);
+    StepErrors e = MeasureStepErrors(pInput, pTrig, vote.sign);
+    e.bSineFits = vote.bFits;
+    return e;
+}
+
+StepErrors MeasureStepErrors(const double* pInput, const double* pTrig, TableSign sign)
+{
+    constexpr int N = kSize;
     // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     const std::size_t total = static_cast<std::size_t>(kSteps) * N;
@@ -42,27 +34,19 @@ StepErrors MeasureStepErrors(const double* pInput, const double* pTrig)
                      std::memcpy(&im[static_cast<std::size_t>(step) * N], fImag, sizeof(double) * N);
                  });
 
-    long double exactTable[N];
-    long double fileTable[N];
-    for (int n = 0; n < N; ++n) {
-        exactTable[n] = ExactTrigValue(n, false);
-        fileTable[n] = pTrig[n];
-    }
-    std::vector<long double> wholeRe(total), wholeIm(total), roundRe(total), roundIm(total);
-    StepsLongDouble(pInput, exactTable, wholeRe, wholeIm);
-    StepsLongDouble(pInput, fileTable, roundRe, roundIm);
+    const WideSteps whole = WideButterflies(pInput, nullptr, sign, true);
+    const WideSteps rounding = WideButterflies(pInput, pTrig, sign, true);
 
     StepErrors e;
+    e.sign = sign;
     for (int s = 0; s < kSteps; ++s) {
         long double largest = 0.0L, worstWhole = 0.0L, worstRound = 0.0L;
         bool nan = false;
         for (int n = 0; n < N; ++n) {
             const std::size_t i = static_cast<std::size_t>(s) * N + static_cast<std::size_t>(n);
-            const long double dw =
-                std::hypot(static_cast<long double>(re[i]) - wholeRe[i], static_cast<long double>(im[i]) - wholeIm[i]);
-            const long double dr =
-                std::hypot(static_cast<long double>(re[i]) - roundRe[i], static_cast<long double>(im[i]) - roundIm[i]);
-            const long double mag = std::hypot(wholeRe[i], wholeIm[i]);
+            const long double dw = WideDifference(re[i], im[i], whole.re[i], whole.im[i]);
+            const long double dr = WideDifference(re[i], im[i], rounding.re[i], rounding.im[i]);
+            const long double mag = WideModulus(whole.re[i], whole.im[i]);
             e.absWhole[i] = static_cast<double>(dw);
             e.absRounding[i] = static_cast<double>(dr);
             nan = nan || std::isnan(dw) || std::isnan(dr) || std::isnan(mag);

@@ -18,6 +18,29 @@
 
 namespace fft {
 
+// Which exponent a table implements: a right half of +sin gives the program's own transform,
+// with e^(+2*pi*i*n*k/1024); a right half of -sin the usual forward transform, with
+// e^(-2*pi*i*n*k/1024). Every exact reference of a transform with a table is the DFT of the
+// exponent its table implements.
+enum class TableSign { positive, negative };
+
+// The rows' vote on the sign (fft/trigcheck.cpp): each row 513 ... 1023 votes for the sign
+// it lies nearer to, a tie keeps +sin. The sign fits when at least half of those rows lie
+// within kSineFitTolerance of its exact values, as any table of rounded sines does; a table
+// that is far from both (random values, a scaled or missing table) fits neither, and the
+// nearer one is taken and named.
+inline constexpr double kSineFitTolerance = 0x1p-20;
+struct SineVote {
+    TableSign sign{TableSign::positive};
+    bool bFits{true};
+    int nPositive{0}; // the rows nearer to +sin
+    int nNegative{0}; // the rows nearer to -sin
+};
+SineVote VoteTableSign(const double* pTrig);
+// What an exact reference of that sign is, in words to follow a figure: empty for a table of
+// +sin, the program's own form, else in brackets which exponent was taken and why.
+const char* DescribeTableSign(TableSign sign, bool bFits);
+
 struct TrigRow {
     int nRow{0};
     double dRead{0.0};       // the table's value
@@ -30,6 +53,8 @@ struct TrigCheck {
     // TRUE when the right half is checked as -sin (the table of the usual forward
     // transform), FALSE for +sin, the layout of the data file.
     bool bNegativeSine{false};
+    // FALSE when the table is far from both signs (VoteTableSign).
+    bool bSineFits{true};
     std::array<TrigRow, kSize> rows{};
     // cos^2 + sin^2 - 1 of the pair (j, 512 + j), from the table's values, for j = 0 ... 511.
     std::array<double, kHalf> identity{};

@@ -499,15 +499,20 @@ std::string StepErrorsAsCsv(const fft::StepErrors& e)
     return out;
 }
 
-// The four accuracy figures, one 'name value' a line, each value reading back exactly.
+// The four accuracy figures, one 'name value' a line, each value reading back exactly; then
+// the exponent of the exact DFT they are measured against, whether the table fits it or only
+// lies nearer to it than to the other, and the bins left out for not being finite.
 std::string AccuracyAsText(const CFftStages& stages)
 {
     const fft::Accuracy& a = stages.GetAccuracy();
-    char text[256];
+    char text[512];
     std::snprintf(text, sizeof text,
                   "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
-                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n",
-                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel);
+                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n"
+                  "exact_exponent %s\ntable_fits_sign %s\nnon_finite_bins %d\n",
+                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel,
+                  a.sign == fft::TableSign::negative ? "negative" : "positive", a.bSineFits ? "yes" : "nearer_only",
+                  a.nNonFinite);
     return text;
 }
 

@@ -126,6 +126,43 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     EXPECT_EQ(there.status, 0) << there.err;
 }
 
+// A table of -sin (the usual forward transform's) is measured against the forward DFT: its
+// figures are those of the shipped table, and the exponent is said.
+TEST_F(RendererChecks, MinusSineTableIsMeasuredAgainstTheForwardDft)
+{
+    QFile f(Path("FloatingTri.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<std::string> rows = Lines(f.readAll().toStdString());
+    f.close();
+    ASSERT_EQ(rows.size(), 1024u);
+    for (std::size_t j = 513; j < 1024; ++j)
+        rows[j] = "-" + rows[j];
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const std::string& row : rows)
+        f.write((row + "\n").c_str());
+    f.close();
+    const Result r = Render({"--load", "--accuracy", "--step-errors", "e.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    double whole = 1.0;
+    bool negative = false;
+    for (const std::string& l : Lines(r.out)) {
+        std::sscanf(l.c_str(), "whole_error_relative %lf", &whole);
+        negative = negative || l == "exact_exponent negative";
+    }
+    EXPECT_LT(whole, 1e-7) << r.out;
+    EXPECT_TRUE(negative) << r.out;
+    QFile e(Path("e.csv"));
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    double worst = 0.0;
+    for (const std::string& l : Lines(e.readAll().toStdString())) {
+        int step = 0, index = 0;
+        double abs = 0.0, rounding = 0.0;
+        if (std::sscanf(l.c_str(), "%d,%d,%lf,%lf", &step, &index, &abs, &rounding) == 4)
+            worst = std::max(worst, abs);
+    }
+    EXPECT_LT(worst, 1e-4);
+}
+
 TEST_F(RendererChecks, StepErrorsCsvHoldsEveryStepAndEndsAtTheAccuracyFigure)
 {
     const Result r = Render({"--load", "--step-errors", "e.csv", "--accuracy"});

@@ -267,7 +267,11 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
 
     const fft::Accuracy& a = stages.GetAccuracy();
     const QStringList out = QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(out.size(), 4) << r.out;
+    // The four figures, then what they are measured against and the bins left out.
+    ASSERT_GE(out.size(), 7) << r.out;
+    EXPECT_EQ(out[4], QStringLiteral("exact_exponent positive"));
+    EXPECT_EQ(out[5], QStringLiteral("table_fits_sign yes"));
+    EXPECT_EQ(out[6], QStringLiteral("non_finite_bins 0"));
     const struct {
         const char* name;
         double value;
