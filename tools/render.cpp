@@ -83,12 +83,15 @@ const char* const kHelp = "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] 
                           "                     read, exact value, error in ulps of single and of double\n"
                           "                     precision) on standard output (needs --load)\n"
                           "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
-                          "                     real, imag; header optional; 1024 bins) compared with Tavrel's and\n"
-                          "                     the exact DFT: 'name value' lines, then the bins of the largest\n"
-                          "                     differences as CSV on standard output; -o then draws the\n"
-                          "                     comparison as the comparison window shows it, 1200 by 650 units\n"
-                          "                     (needs --load; a file that cannot be read or compared is a usage\n"
-                          "                     error)\n"
+                          "                     real, imag; header optional; 1024 bins or the 513 of a half\n"
+                          "                     spectrum) compared with Tavrel's and the exact DFT: first\n"
+                          "                     'form WORDS', the form that fits the exact DFT (sign, scale,\n"
+                          "                     order, layout, precision), or 'form none' and the nearest with\n"
+                          "                     its residual (status 1); then 'name value' lines and the bins of\n"
+                          "                     the largest differences as CSV on standard output; -o then draws\n"
+                          "                     the comparison as the comparison window shows it, 1200 by 650\n"
+                          "                     units (needs --load; a file that cannot be read or compared is a\n"
+                          "                     usage error)\n"
                           "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
                           "                     the stages window marks a selected value\n"
                           "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
@@ -658,6 +661,9 @@ int main(int argc, char** argv)
         errno = 0;
         if (std::fputs(compare.Report().GetString(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the comparison to", errno);
+        // No form fits: the comparison is with the nearest, which the status says as a warning.
+        if (!compare.GetComparison().bFits)
+            warned = true;
     }
     if (options.explainStep >= 0) {
         std::string text;

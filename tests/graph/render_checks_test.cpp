@@ -106,11 +106,14 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 7u) << r.out;
-    EXPECT_EQ(lines[0], "form same");
+    // Against the exact DFT the program's spectrum carries its table's single precision.
+    EXPECT_EQ(lines[0], "form same scale 1 order natural layout full precision single");
     EXPECT_EQ(lines[1], "difference_from_tavrel_absolute 0");
     EXPECT_EQ(lines[2], "difference_from_tavrel_relative 0");
     EXPECT_EQ(lines[6],
-              "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact");
+              "bin,file_real,file_imag,tavrel_same_scale_1_natural_full_real,tavrel_same_scale_1_natural_full_"
+              "imag,exact_same_scale_1_natural_full_real,exact_same_scale_1_natural_full_imag,abs_from_tavrel,"
+              "abs_from_exact");
     // The peak, where the table's error weighs most, has the largest difference from the exact.
     EXPECT_TRUE(lines[7].rfind("63,", 0) == 0 || lines[7].rfind("961,", 0) == 0) << lines[7];
     const QImage img(Path("cmp.png"));
@@ -161,6 +164,40 @@ TEST_F(RendererChecks, MinusSineTableIsMeasuredAgainstTheForwardDft)
             worst = std::max(worst, abs);
     }
     EXPECT_LT(worst, 1e-4);
+}
+
+// A file that fits no form: 'form none', the nearest and its residual, status 1; the
+// comparison is still written and drawn.
+TEST_F(RendererChecks, SpectrumOfNoFormIsSaidAsNoneWithTheNearest)
+{
+    ASSERT_EQ(Render({"--load", "--fft", "--csv", "own.csv"}).status, 0);
+    QFile f(Path("own.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<std::string> rows = Lines(f.readAll().toStdString());
+    f.close();
+    std::string tripled = "index,real,imag\n";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        int k = 0;
+        double in = 0, tr = 0, re = 0, im = 0, pw = 0;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%d,%lf,%lf,%lf,%lf,%lf", &k, &in, &tr, &re, &im, &pw), 6);
+        char line[120];
+        std::snprintf(line, sizeof line, "%d,%.17g,%.17g\n", k, 3 * re, 3 * im);
+        tripled += line;
+    }
+    QFile out(Path("tripled.csv"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(tripled.c_str());
+    out.close();
+    const Result r = Render({"--load", "--compare", "tripled.csv", "-o", "cmp.png"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], "form none");
+    EXPECT_EQ(lines[1], "nearest same scale 2 order natural layout full");
+    double residual = 0.0;
+    ASSERT_EQ(std::sscanf(lines[2].c_str(), "nearest_residual %lf", &residual), 1) << lines[2];
+    EXPECT_NEAR(residual, 0.5, 1e-6);
+    EXPECT_TRUE(QFile::exists(Path("cmp.png")));
 }
 
 TEST_F(RendererChecks, StepErrorsCsvHoldsEveryStepAndEndsAtTheAccuracyFigure)
