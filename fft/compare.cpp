@@ -311,14 +311,17 @@ long double Residual(const Spectra& sp, const SpectrumForm& f, const SpectrumTex
         if (!std::isfinite(fr) || !std::isfinite(fi) || !std::isfinite(cr) || !std::isfinite(ci))
             continue;
         ++used;
-        largestDiff = std::max(largestDiff, std::hypot(fr - cr, fi - ci));
-        largest = std::max(largest, std::hypot(cr, ci));
+        // Squares: long double's range holds those of any double.
+        const long double dr = fr - cr;
+        const long double di = fi - ci;
+        largestDiff = std::max(largestDiff, dr * dr + di * di);
+        largest = std::max(largest, cr * cr + ci * ci);
     }
     if (used == 0)
         return std::nanl("");
     if (largestDiff == 0.0L)
         return 0.0L;
-    return largest > 0.0L ? largestDiff / largest : HUGE_VALL;
+    return largest > 0.0L ? std::sqrt(largestDiff / largest) : HUGE_VALL;
 }
 
 // The shift M (1 ... N-1) whose linear phase best carries the candidate onto the file: the

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <mpfr.h>
 
@@ -34,13 +35,24 @@ private:
     std::vector<mpfr_t> m_values;
 };
 
-WideValue Split(mpfr_srcptr x, mpfr_ptr scratch)
+// A number of kWideBits bits is two 64-bit limbs of significand: x = (d1 + d0 / 2^64) *
+// 2^(e - 64), with d1's top bit set. Each limb is exactly a long double (64 bits of
+// significand), so x is hi + lo with hi = d1 * 2^(e - 64) and lo = d0 * 2^(e - 128), read
+// without arithmetic. Zero, NaN and the infinities are their own long double.
+static_assert(kWideBits == 128 && sizeof(mp_limb_t) == 8 && std::numeric_limits<long double>::digits == 64,
+              "a 128-bit number is two 64-bit limbs, each a long double");
+WideValue Split(mpfr_srcptr x, mpfr_ptr)
 {
     WideValue w;
-    w.hi = mpfr_get_ld(x, kNearest);
-    mpfr_set_ld(scratch, w.hi, kNearest); // exact: the scratch has more bits than a long double
-    mpfr_sub(scratch, x, scratch, kNearest);
-    w.lo = mpfr_get_ld(scratch, kNearest);
+    if (!mpfr_regular_p(x)) {
+        w.hi = mpfr_get_ld(x, kNearest);
+        return w;
+    }
+    const auto* limbs = static_cast<const mp_limb_t*>(mpfr_custom_get_significand(x));
+    const long e = mpfr_custom_get_exp(x);
+    const long double sign = mpfr_signbit(x) ? -1.0L : 1.0L;
+    w.hi = sign * std::ldexp(static_cast<long double>(limbs[1]), static_cast<int>(e - 64));
+    w.lo = sign * std::ldexp(static_cast<long double>(limbs[0]), static_cast<int>(e - 128));
     return w;
 }
 

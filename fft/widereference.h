@@ -21,7 +21,7 @@ namespace fft {
 // The precision of the references, in bits.
 inline constexpr int kWideBits = 128;
 
-// A 128-bit value as hi + lo, two long doubles with |lo| at most half an ulp of hi.
+// A 128-bit value as hi + lo, two long doubles with |lo| below one ulp of hi.
 struct WideValue {
     long double hi{0.0L};
     long double lo{0.0L};
