@@ -42,10 +42,12 @@ long double ExactTrigValue(int nRow, bool bNegativeSine)
 
 long double UlpAt(long double x, int nDigits, int nMinExp)
 {
-    int e = nMinExp;
-    if (x != 0.0L && std::isfinite(x))
-        e = std::max(std::ilogb(x), nMinExp);
-    return std::ldexp(1.0L, e - (nDigits - 1));
+    if (x == 0.0L || !std::isfinite(x))
+        return std::ldexp(1.0L, nMinExp - (nDigits - 1));
+    const int e = std::max(std::ilogb(x), nMinExp);
+    // At a power of two above the subnormal range the number below lies half as far.
+    const bool powerOfTwo = e > nMinExp && std::fabs(x) == std::ldexp(1.0L, e);
+    return std::ldexp(1.0L, e - (nDigits - 1) - (powerOfTwo ? 1 : 0));
 }
 
 SineVote VoteTableSign(const double* pTrig)
@@ -97,6 +99,8 @@ TrigCheck CheckTrigTable(const double* pTrig)
         r.exact = ExactTrigValue(n, c.bNegativeSine);
         r.dUlpsSingle = Ulps(r.dRead, r.exact, 24, -126);
         r.dUlpsDouble = Ulps(r.dRead, r.exact, 53, -1022);
+        r.bExactZero = r.exact == 0.0L;
+        r.dAbsError = static_cast<double>(static_cast<long double>(r.dRead) - r.exact);
         if (r.dRead == static_cast<double>(static_cast<float>(r.exact)))
             ++c.nRoundedSingle;
         if (r.dRead == static_cast<double>(r.exact))

@@ -5,10 +5,10 @@
 // rows, each row voting for the sign it lies nearer to. Each row's value is measured against
 // the exact value of its function (in long double, the angle reduced to the first quadrant, so
 // that 0, 1/2 and 1 come out exactly) in units in the last place (ulps) of single and of
-// double precision: a row that holds the correctly rounded value lies within half an ulp.
-// The ulp is that of the exact value: the distance between the two numbers of the format
-// around it. An exact value of 0 has the format's smallest spacing (that of its subnormal
-// numbers), so any other value there counts as very many ulps off.
+// double precision: a row that holds the correctly rounded value lies within half an ulp, and
+// no other value does (UlpAt). An exact value of 0 has no ulp that means anything (any other
+// value is very many of the format's smallest spacing off): such a row reports its absolute
+// error instead.
 //
 // Plain C++ with no drawing and no framework, so that its tests link it alone.
 
@@ -47,6 +47,9 @@ struct TrigRow {
     long double exact{0.0L}; // the exact value of the row's function
     double dUlpsSingle{0.0}; // (read - exact) in ulps of single precision
     double dUlpsDouble{0.0}; // (read - exact) in ulps of double precision
+    bool bExactZero{false};  // the exact value is 0: dAbsError is the row's error, the ulps 0 or
+                             // the count of the format's smallest spacings
+    double dAbsError{0.0};   // read - exact
 };
 
 struct TrigCheck {
@@ -71,8 +74,15 @@ struct TrigCheck {
 // The exact value that row nRow of a table stands for, with the sine's sign as given.
 long double ExactTrigValue(int nRow, bool bNegativeSine);
 
-// The units in the last place of the format with nDigits binary digits and smallest normal
-// exponent nMinExp (24 and -126 for float, 53 and -1022 for double) at the value x.
+// The unit in the last place of the format with nDigits binary digits and smallest normal
+// exponent nMinExp (24 and -126 for float, 53 and -1022 for double) at the exact value x, as
+// Harrison and Goldberg count it: the gap between the two numbers of the format that lie
+// closest around x. Within a binade [2^e, 2^(e+1)) that is 2^(e - nDigits + 1); at a power of
+// two 2^e itself it is the lower gap, 2^(e - nDigits), the smaller of the two. So a value is
+// within half an ulp of x exactly when it is x correctly rounded (x being no midpoint, as no
+// row's exact value is: the only rational cosines of these angles are 0, +-1/2 and +-1), and
+// the number just below 1 is one ulp from 1, not half of one. At 0 and among the subnormal
+// numbers the gap is the smallest spacing, 2^(nMinExp - nDigits + 1).
 long double UlpAt(long double x, int nDigits, int nMinExp);
 
 // The check of the table pTrig (kSize values).

@@ -6,6 +6,7 @@
 // print how exact the spectrum is and how one value of a step was computed; it checks the trig
 // table row by row and compares another transform's spectrum file with the program's.
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -508,15 +509,19 @@ std::string StepErrorsAsCsv(const fft::StepErrors& e)
 std::string AccuracyAsText(const CFftStages& stages)
 {
     const fft::Accuracy& a = stages.GetAccuracy();
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
-                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n"
-                  "exact_exponent %s\ntable_fits_sign %s\nnon_finite_bins %d\n",
-                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel,
-                  a.sign == fft::TableSign::negative ? "negative" : "positive", a.bSineFits ? "yes" : "nearer_only",
-                  a.nNonFinite);
-    return text;
+    // A NaN as "nan", whatever its sign bit.
+    auto number = [](double v) {
+        if (std::isnan(v))
+            return std::string("nan");
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    return "whole_error_absolute " + number(a.dWholeAbs) + "\nwhole_error_relative " + number(a.dWholeRel) +
+           "\nrounding_error_absolute " + number(a.dRoundingAbs) + "\nrounding_error_relative " +
+           number(a.dRoundingRel) + "\nexact_exponent " +
+           (a.sign == fft::TableSign::negative ? "negative" : "positive") + "\ntable_fits_sign " +
+           (a.bSineFits ? "yes" : "nearer_only") + "\nnon_finite_bins " + std::to_string(a.nNonFinite) + "\n";
 }
 
 // What the picture shows: the screen, step `stage` of the transform as the stages window

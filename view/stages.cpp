@@ -22,6 +22,8 @@ std::string Int(int n)
 }
 std::string Figure(double v)
 {
+    if (std::isnan(v))
+        return "NaN";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2e", v);
     return buf;
@@ -162,7 +164,8 @@ CString CFftStages::DescribeAccuracy(int nLine) const
                "(表の単精度と double の丸めを合わせた誤差)" + fft::DescribeTableSign(a.sign, a.bSineFits);
     default:
         return "(b) 同じ表による同じバタフライ演算: 絶対 " + Figure(a.dRoundingAbs) + "、相対 " +
-               Figure(a.dRoundingRel) + "(double の丸めだけによる誤差)";
+               Figure(a.dRoundingRel) + "(double の丸めだけによる誤差)" +
+               (a.nNonFinite > 0 ? "。NaN か無限大のビン " + Int(a.nNonFinite) + " 個は除いた" : std::string());
     }
 }
 

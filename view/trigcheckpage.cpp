@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/draw/dc.h"
 #include "view/checkplot.h"
@@ -22,6 +23,16 @@ CString Value(long double v)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%+.12Lf", v);
     return CString(buf);
+}
+
+// A number that reads back exactly; a NaN as "nan", whatever its sign bit.
+std::string Number(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
 }
 
 CString Ulps(double v)
@@ -76,6 +87,10 @@ CString CTrigCheckPage::DescribeRow(int nRow) const
 {
     using checkplot::Int;
     const fft::TrigRow& r = m_check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
+    // At an exact 0 no ulp means anything: the error is said as it is.
+    if (r.bExactZero && r.dRead != 0.0)
+        return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
+               checkplot::Sci(r.dAbsError, 3) + "(正確な値が0なので絶対誤差)";
     return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
            Ulps(r.dUlpsSingle) + " ulp(単精度)、" + Ulps(r.dUlpsDouble) + " ulp(倍精度)";
 }
@@ -91,12 +106,15 @@ CString CTrigCheckPage::Report() const
                   c.bNegativeSine ? "negative" : "positive", c.nRoundedSingle, c.nRoundedDouble, c.nWithinHalfSingle,
                   c.nLargestIdentity, c.dLargestIdentity);
     out += line;
-    out += "row,read,exact,ulps_single,ulps_double\n";
+    // A row whose exact value is 0 has its absolute error in place of the ulps.
+    out += "row,read,exact,ulps_single,ulps_double,abs_error\n";
     for (int i = 0; i < kListed; ++i) {
         const fft::TrigRow& r = c.rows[static_cast<std::size_t>(c.worst[static_cast<std::size_t>(i)])];
-        std::snprintf(line, sizeof line, "%d,%.17g,%.21Lg,%.17g,%.17g\n", r.nRow, r.dRead, r.exact, r.dUlpsSingle,
-                      r.dUlpsDouble);
-        out += line;
+        const bool zero = r.bExactZero && r.dRead != 0.0;
+        std::snprintf(line, sizeof line, "%.21Lg", r.exact);
+        out += std::to_string(r.nRow) + "," + Number(r.dRead) + "," + line + "," +
+               (zero ? std::string() : Number(r.dUlpsSingle)) + "," + (zero ? std::string() : Number(r.dUlpsDouble)) +
+               "," + Number(r.dAbsError) + "\n";
     }
     return CString(out.c_str());
 }

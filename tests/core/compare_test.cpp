@@ -16,6 +16,7 @@
 #include "tests/core/transformdata.h"
 #include "fft/accuracy.h"
 #include "fft/compare.h"
+#include "view/comparepage.h"
 
 namespace {
 
@@ -213,6 +214,26 @@ TEST(Compare, EmptyFileTwoColumnsAndHalfSpectra)
     std::string high = half;
     high.replace(0, high.find('\n'), "700 0 0");
     EXPECT_EQ(fft::ParseSpectrum(high).strError, "1行目の番号700は513行の半分のスペクトル(番号0から512まで)にはない");
+}
+
+// An input of NaN and a file of NaN: no form fits, and no distance is printed as "-nan".
+TEST(Compare, AllNotANumberFitsNoForm)
+{
+    Shipped d;
+    d.input[0] = std::nan("");
+    std::string text = "index,real,imag\n";
+    for (int k = 0; k < N; ++k)
+        text += std::to_string(k) + ",-nan,nan\n";
+    const fft::SpectrumText parsed = fft::ParseSpectrum(text);
+    ASSERT_TRUE(parsed.bOk) << parsed.strError;
+    CComparePage page;
+    CString error;
+    ASSERT_TRUE(page.Compare("nan.csv", parsed, d.input.data(), d.trig.data(), error)) << error.GetString();
+    EXPECT_FALSE(page.GetComparison().bFits);
+    const std::string report = page.Report().GetString();
+    EXPECT_EQ(report.rfind("form none\nnearest same scale 1 order natural layout full\nnearest_residual nan\n", 0), 0u)
+        << report;
+    EXPECT_EQ(report.find("-nan"), std::string::npos) << report;
 }
 
 // The convention detective: files made here from an exact DFT (summed directly in long

@@ -119,6 +119,33 @@ TEST(ExactReference, TableOfNeitherSignIsMeasuredAgainstTheNearerAndSaysSo)
     EXPECT_STREQ(fft::DescribeTableSign(fft::TableSign::positive, true), "");
 }
 
+// A NaN in row 1 of the table reaches only the last stage's butterfly of column 1: bins 1
+// and 513 are NaN, counted and left out, and the other 1022 give the figures.
+TEST(ExactReference, NotANumberBinsAreCountedAndLeftOut)
+{
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    Buffer tab = coretest::ShippedData("FloatingTri.txt");
+    coretest::Spectrum good;
+    fft::ReferenceFft(in.data(), tab.data(), good.re.data(), good.im.data(), good.pw.data());
+    const fft::Accuracy shipped = fft::MeasureAccuracy(in.data(), tab.data(), good.re.data(), good.im.data());
+    tab[1] = std::nan("");
+    coretest::Spectrum s;
+    fft::ReferenceFft(in.data(), tab.data(), s.re.data(), s.im.data(), s.pw.data());
+    const fft::Accuracy a = fft::MeasureAccuracy(in.data(), tab.data(), s.re.data(), s.im.data());
+    EXPECT_EQ(a.nNonFinite, 2);
+    EXPECT_TRUE(std::isfinite(a.dWholeRel));
+    EXPECT_LE(a.dWholeAbs, shipped.dWholeAbs);
+    EXPECT_GT(a.dWholeAbs, shipped.dWholeAbs / 10);
+    EXPECT_EQ(shipped.nNonFinite, 0);
+    // Every bin not a number: figures that are not numbers either.
+    Buffer nanInput = in;
+    nanInput[0] = std::nan("");
+    fft::ReferenceFft(nanInput.data(), tab.data(), s.re.data(), s.im.data(), s.pw.data());
+    const fft::Accuracy none = fft::MeasureAccuracy(nanInput.data(), tab.data(), s.re.data(), s.im.data());
+    EXPECT_EQ(none.nNonFinite, N);
+    EXPECT_TRUE(std::isnan(none.dWholeRel));
+}
+
 // The rounding alone: the program's butterflies against the same butterflies with the same
 // table, here in 256 bits with every difference taken in 256 bits.
 TEST(ExactReference, RoundingAloneIsRightToTheLastDigitsOfDouble)

@@ -60,7 +60,7 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     ASSERT_EQ(lines.size(), 6u + 1u + 8u) << r.out;
     EXPECT_EQ(lines[0], "sine positive");
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1024");
-    EXPECT_EQ(lines[6], "row,read,exact,ulps_single,ulps_double");
+    EXPECT_EQ(lines[6], "row,read,exact,ulps_single,ulps_double,abs_error");
 
     // Row 300 (line 301), cos(2*pi*300/1024) = -0.26671275747489838633..., three floats
     // (of 2^-25 there) further from zero than the shipped -0.266712755.
@@ -71,15 +71,23 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1023");
     EXPECT_EQ(lines[7].substr(0, 4), "300,") << lines[7];
-    // row,read,exact,ulps_single,ulps_double
+    // row,read,exact,ulps_single,ulps_double,abs_error
     std::vector<std::string> fields;
     std::istringstream row(lines[7]);
     for (std::string f; std::getline(row, f, ',');)
         fields.push_back(f);
-    ASSERT_EQ(fields.size(), 5u);
+    ASSERT_EQ(fields.size(), 6u);
     EXPECT_EQ(std::stod(fields[1]), static_cast<double>(-0.266712844f));
     EXPECT_NEAR(std::stod(fields[2]), -0.26671275747489838633, 1e-16);
     EXPECT_NEAR(std::stod(fields[3]), -2.91577603038913844, 1e-6);
+
+    // cos(pi/2) as a float computation leaves it: the absolute error, the ulps left empty.
+    ChangeTableLine(256, "-4.37113883e-08");
+    r = Render({"--load", "--table-report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[7], "256,-4.3711388286737929e-08,0,,,-4.3711388286737929e-08") << r.out;
 }
 
 TEST_F(RendererChecks, TableOfTheUsualForwardTransformIsReportedAsMinusSine)
