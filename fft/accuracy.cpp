@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "fft/fftreference.h"
 #include "fft/fpenv.h"
@@ -168,6 +170,94 @@ Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double
     a.dRoundingRel = rounding.dRel;
     a.nNonFinite = std::max(whole.nNonFinite, rounding.nNonFinite);
     return a;
+}
+
+namespace {
+// The three norms of the difference of the spectrum (re, im) from the exact spectrum.
+ForwardErrors Norms(const double* pReal, const double* pImag, const WideSteps& exact)
+{
+    ForwardErrors f;
+    long double sumDiff = 0.0L, sumRef = 0.0L, sumDiff2 = 0.0L, sumRef2 = 0.0L, maxDiff = 0.0L, maxRef = 0.0L;
+    for (int k = 0; k < N; ++k) {
+        const WideValue& rr = exact.Re(0, k);
+        const WideValue& ri = exact.Im(0, k);
+        if (!std::isfinite(pReal[k]) || !std::isfinite(pImag[k]) || !std::isfinite(rr.hi) || !std::isfinite(ri.hi)) {
+            ++f.nNonFinite;
+            continue;
+        }
+        const long double d = WideDifference(pReal[k], pImag[k], rr, ri);
+        const long double r = WideModulus(rr, ri);
+        sumDiff += d;
+        sumRef += r;
+        sumDiff2 += d * d;
+        sumRef2 += r * r;
+        maxDiff = std::max(maxDiff, d);
+        maxRef = std::max(maxRef, r);
+    }
+    auto ratio = [&f](long double d, long double r) {
+        if (f.nNonFinite == N)
+            return std::nan("");
+        return d == 0.0L ? 0.0 : static_cast<double>(d / r); // infinite against a zero reference
+    };
+    f.dL1 = ratio(sumDiff, sumRef);
+    f.dL2 = std::sqrt(ratio(sumDiff2, sumRef2));
+    f.dLinf = ratio(maxDiff, maxRef);
+    return f;
+}
+
+// The larger of each norm, a NaN the largest; the bins left out added.
+void Worst(ForwardErrors& into, const ForwardErrors& e)
+{
+    auto larger = [](double a, double b) { return std::isnan(a) || std::isnan(b) ? std::nan("") : std::max(a, b); };
+    into.dL1 = larger(into.dL1, e.dL1);
+    into.dL2 = larger(into.dL2, e.dL2);
+    into.dLinf = larger(into.dLinf, e.dLinf);
+    into.nNonFinite += e.nNonFinite;
+}
+
+// The errors of the program's transform of pInput with both tables against its exact DFT.
+void Measure(const double* pInput, const double* pTable, const double* pRounded, TableSign sign, ForwardErrors& table,
+             ForwardErrors& rounded)
+{
+    const WideSteps exact = WideButterflies(pInput, nullptr, sign, false);
+    std::vector<double> re(N), im(N), power(N);
+    ReferenceFft(pInput, pTable, re.data(), im.data(), power.data());
+    table = Norms(re.data(), im.data(), exact);
+    ReferenceFft(pInput, pRounded, re.data(), im.data(), power.data());
+    rounded = Norms(re.data(), im.data(), exact);
+}
+} // namespace
+
+void CertificateInput(unsigned nSeed, double* pInput)
+{
+    // The generator's 64 bits are the same everywhere; the top 53 make the fraction.
+    std::mt19937_64 gen(nSeed);
+    for (int n = 0; n < N; ++n)
+        pInput[n] = std::ldexp(static_cast<double>(gen() >> 11), -53) - 0.5;
+}
+
+AccuracyCertificate MeasureCertificate(const double* pInput, const double* pTrig)
+{
+    const DefaultFpEnvironment fpDefault;
+    AccuracyCertificate c;
+    const SineVote vote = VoteTableSign(pTrig);
+    c.sign = vote.sign;
+    c.bSineFits = vote.bFits;
+    const double log2n = kStages;
+    c.dEnvelopeSqrtLog = std::ldexp(1.0, -53) * std::sqrt(log2n);
+    c.dEnvelopeLog = std::ldexp(1.0, -53) * log2n;
+    std::vector<double> rounded(N);
+    CorrectlyRoundedTable(vote.sign, rounded.data());
+    Measure(pInput, pTrig, rounded.data(), vote.sign, c.dataTable, c.dataRounded);
+    std::vector<double> input(N);
+    for (unsigned seed = 1; seed <= static_cast<unsigned>(kCertificateInputs); ++seed) {
+        CertificateInput(seed, input.data());
+        ForwardErrors table, withRounded;
+        Measure(input.data(), pTrig, rounded.data(), vote.sign, table, withRounded);
+        Worst(c.randomTable, table);
+        Worst(c.randomRounded, withRounded);
+    }
+    return c;
 }
 
 } // namespace fft

@@ -52,4 +52,39 @@ Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double
 Accuracy MeasureAccuracy(const double* pInput, const double* pTrig, const double* pReal, const double* pImag,
                          TableSign sign);
 
+// The accuracy certificate, in the manner of the standard benchmark of FFT accuracy: the
+// relative forward errors of the program's transform against the exact DFT (in 128 bits, of
+// the exponent the table implements), in three norms over the bins,
+//   L1 = sum |X - R| / sum |R|,  L2 = sqrt(sum |X - R|^2 / sum |R|^2),  Linf = max |X - R| / max |R|,
+// on the loaded input and on kCertificateInputs inputs drawn evenly from [-0.5, 0.5) (from
+// the 64-bit Mersenne twister seeded with 1, 2, ...: the same inputs on every machine; the
+// largest of each norm over them is given), each with the table as loaded and with the
+// correctly rounded table of the same sign (the exact values rounded to double). Beside them
+// the growth envelopes 2^-53 * sqrt(log2 N) and 2^-53 * log2 N, that a sound FFT's errors
+// stay near. Bins that are not finite are counted and left out of the norms.
+inline constexpr int kCertificateInputs = 4;
+
+struct ForwardErrors {
+    double dL1{0.0};
+    double dL2{0.0};
+    double dLinf{0.0};
+    int nNonFinite{0}; // bins left out (over every input, for the random ones)
+};
+
+struct AccuracyCertificate {
+    double dEnvelopeSqrtLog{0.0}; // 2^-53 * sqrt(10)
+    double dEnvelopeLog{0.0};     // 2^-53 * 10
+    ForwardErrors dataTable, dataRounded, randomTable, randomRounded;
+    TableSign sign{TableSign::positive};
+    bool bSineFits{true};
+};
+
+// The certificate of the transform of pInput with the table pTrig (kSize values each): 5
+// exact DFTs in 128 bits and 10 transforms, some milliseconds; the renderer's, never the
+// paint's.
+AccuracyCertificate MeasureCertificate(const double* pInput, const double* pTrig);
+
+// The uniform input of seed nSeed in [-0.5, 0.5), kSize values.
+void CertificateInput(unsigned nSeed, double* pInput);
+
 } // namespace fft

@@ -168,6 +168,23 @@ WideSteps WideButterflies(const double* pInput, const double* pTrig, TableSign s
     return out;
 }
 
+void CorrectlyRoundedTable(TableSign sign, double* pTable)
+{
+    const DefaultFpEnvironment fpDefault;
+    mpfr_t angle, value;
+    mpfr_init2(angle, 64);
+    mpfr_init2(value, std::numeric_limits<double>::digits);
+    for (int p = 0; p < kHalf; ++p) {
+        mpfr_set_si(angle, p, kNearest);
+        mpfr_cosu(value, angle, N, kNearest);
+        pTable[p] = mpfr_get_d(value, kNearest); // exact: value has 53 bits
+        mpfr_sinu(value, angle, N, kNearest);
+        pTable[kHalf + p] = sign == TableSign::negative ? -mpfr_get_d(value, kNearest) : mpfr_get_d(value, kNearest);
+    }
+    mpfr_clear(angle);
+    mpfr_clear(value);
+}
+
 long double WideDifference(double xr, double xi, const WideValue& rr, const WideValue& ri)
 {
     // x - hi is exact where x and hi are near each other (within a factor of two), which is

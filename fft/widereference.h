@@ -45,6 +45,10 @@ struct WideSteps {
 // bAllSteps every step 0 ... kStages is kept, else only the finished spectrum (as step 0).
 WideSteps WideButterflies(const double* pInput, const double* pTrig, TableSign sign, bool bAllSteps);
 
+// The trig table of the sign given with every entry correctly rounded to double (MPFR's
+// cosine and sine of the angle, rounded once to 53 bits).
+void CorrectlyRoundedTable(TableSign sign, double* pTable);
+
 // |x - r| for the complex double x = xr + i*xi and the wide value r, in long double.
 long double WideDifference(double xr, double xi, const WideValue& rr, const WideValue& ri);
 // |r| in long double.

@@ -26,6 +26,7 @@
 #include "framework/draw/recordingdc.h"
 #include "res/resource.h"
 #include "view/comparepage.h"
+#include "fft/accuracy.h"
 #include "fft/fpenv.h"
 #include "view/selection.h"
 #include "view/selectionpane.h"
@@ -70,13 +71,16 @@ const char* const kHelp = "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] 
                           "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
                           "                     with the header step,index,real,imag; every value reads back\n"
                           "                     exactly (needs --load)\n"
-                          "  --accuracy         how far the spectrum lies from a long double direct DFT with\n"
-                          "                     exact twiddle factors (the whole error) and from the same\n"
-                          "                     butterflies in long double (the rounding alone): four lines\n"
-                          "                     'name value' on standard output (needs --load)\n"
+                          "  --accuracy         how far the spectrum lies from the exact DFT of the table's\n"
+                          "                     exponent (the whole error) and from the same butterflies (the\n"
+                          "                     rounding alone), both in 128 bits: four lines 'name value' on\n"
+                          "                     standard output, then the exponent, the bins left out and the\n"
+                          "                     certificate: L1, L2 and Linf relative errors on the data and on\n"
+                          "                     random inputs, with the table and a correctly rounded one,\n"
+                          "                     beside the growth envelopes (needs --load)\n"
                           "  --step-errors FILE the error of every position at every step, one row per step\n"
                           "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
-                          "                     the distance from long double butterflies with exact twiddle\n"
+                          "                     the distance from 128-bit butterflies with exact twiddle\n"
                           "                     factors (the whole error) and with the table's (the rounding\n"
                           "                     alone); every value reads back exactly (needs --load)\n"
                           "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
@@ -506,7 +510,7 @@ std::string StepErrorsAsCsv(const fft::StepErrors& e)
 // The four accuracy figures, one 'name value' a line, each value reading back exactly; then
 // the exponent of the exact DFT they are measured against, whether the table fits it or only
 // lies nearer to it than to the other, and the bins left out for not being finite.
-std::string AccuracyAsText(const CFftStages& stages)
+std::string AccuracyAsText(const CFftStages& stages, const fft::AccuracyCertificate& c)
 {
     const fft::Accuracy& a = stages.GetAccuracy();
     // A NaN as "nan", whatever its sign bit.
@@ -517,11 +521,26 @@ std::string AccuracyAsText(const CFftStages& stages)
         std::snprintf(text, sizeof text, "%.17g", v);
         return std::string(text);
     };
-    return "whole_error_absolute " + number(a.dWholeAbs) + "\nwhole_error_relative " + number(a.dWholeRel) +
-           "\nrounding_error_absolute " + number(a.dRoundingAbs) + "\nrounding_error_relative " +
-           number(a.dRoundingRel) + "\nexact_exponent " +
-           (a.sign == fft::TableSign::negative ? "negative" : "positive") + "\ntable_fits_sign " +
-           (a.bSineFits ? "yes" : "nearer_only") + "\nnon_finite_bins " + std::to_string(a.nNonFinite) + "\n";
+    std::string out =
+        "whole_error_absolute " + number(a.dWholeAbs) + "\nwhole_error_relative " + number(a.dWholeRel) +
+        "\nrounding_error_absolute " + number(a.dRoundingAbs) + "\nrounding_error_relative " + number(a.dRoundingRel) +
+        "\nexact_exponent " + (a.sign == fft::TableSign::negative ? "negative" : "positive") + "\ntable_fits_sign " +
+        (a.bSineFits ? "yes" : "nearer_only") + "\nnon_finite_bins " + std::to_string(a.nNonFinite) + "\n";
+    // The certificate: the relative forward errors in three norms, on the data and on random
+    // inputs, with the table and with a correctly rounded one, beside the growth envelopes.
+    out += "certificate_random_inputs " + std::to_string(fft::kCertificateInputs) + "\nenvelope_sqrt_log2n " +
+           number(c.dEnvelopeSqrtLog) + "\nenvelope_log2n " + number(c.dEnvelopeLog) + "\n";
+    int left = 0;
+    for (const auto& [name, e] : {std::pair<const char*, const fft::ForwardErrors&>{"data_table", c.dataTable},
+                                  {"data_rounded_table", c.dataRounded},
+                                  {"random_table", c.randomTable},
+                                  {"random_rounded_table", c.randomRounded}}) {
+        out += std::string(name) + "_l1 " + number(e.dL1) + "\n" + name + "_l2 " + number(e.dL2) + "\n" + name +
+               "_linf " + number(e.dLinf) + "\n";
+        left += e.nNonFinite;
+    }
+    out += "certificate_non_finite_bins " + std::to_string(left) + "\n";
+    return out;
 }
 
 // What the picture shows: the screen, step `stage` of the transform as the stages window
@@ -650,7 +669,7 @@ int main(int argc, char** argv)
                        "the step errors") &&
              ok;
     if (options.accuracy) {
-        const std::string text = AccuracyAsText(stages);
+        const std::string text = AccuracyAsText(stages, fft::MeasureCertificate(view.m_dInput, view.m_dTrig));
         errno = 0;
         if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
             ok = WriteFailed("standard output", "the accuracy to", errno);

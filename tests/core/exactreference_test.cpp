@@ -146,6 +146,65 @@ TEST(ExactReference, NotANumberBinsAreCountedAndLeftOut)
     EXPECT_TRUE(std::isnan(none.dWholeRel));
 }
 
+// The certificate's norms on the shipped data, against the direct sum in long double done
+// here; the correctly rounded table within the growth envelope on random inputs.
+TEST(ExactReference, CertificateNormsAgainstADirectSum)
+{
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    const Buffer tab = coretest::ShippedData("FloatingTri.txt");
+    const fft::AccuracyCertificate c = fft::MeasureCertificate(in.data(), tab.data());
+    EXPECT_EQ(c.dEnvelopeSqrtLog, std::ldexp(std::sqrt(10.0), -53));
+    EXPECT_EQ(c.dEnvelopeLog, std::ldexp(10.0, -53));
+
+    coretest::Spectrum s;
+    fft::ReferenceFft(in.data(), tab.data(), s.re.data(), s.im.data(), s.pw.data());
+    long double d1 = 0, r1 = 0, d2 = 0, r2 = 0, dm = 0, rm = 0;
+    const long double turn = 2.0L * 3.14159265358979323846264338327950288L / N;
+    for (int k = 0; k < N; ++k) {
+        long double er = 0.0L, ei = 0.0L;
+        for (int n = 0; n < N; ++n) {
+            er += in[static_cast<std::size_t>(n)] * std::cos(turn * ((n * k) % N));
+            ei += in[static_cast<std::size_t>(n)] * std::sin(turn * ((n * k) % N));
+        }
+        const long double d =
+            std::hypot(s.re[static_cast<std::size_t>(k)] - er, s.im[static_cast<std::size_t>(k)] - ei);
+        const long double r = std::hypot(er, ei);
+        d1 += d;
+        r1 += r;
+        d2 += d * d;
+        r2 += r * r;
+        dm = std::max(dm, d);
+        rm = std::max(rm, r);
+    }
+    EXPECT_NEAR(c.dataTable.dL1, static_cast<double>(d1 / r1), c.dataTable.dL1 * 1e-8);
+    EXPECT_NEAR(c.dataTable.dL2, static_cast<double>(std::sqrt(d2 / r2)), c.dataTable.dL2 * 1e-8);
+    EXPECT_NEAR(c.dataTable.dLinf, static_cast<double>(dm / rm), c.dataTable.dLinf * 1e-8);
+    EXPECT_EQ(c.dataTable.dLinf, fft::MeasureAccuracy(in.data(), tab.data(), s.re.data(), s.im.data()).dWholeRel);
+
+    // The shipped table's single precision against double's own rounding.
+    EXPECT_GT(c.randomTable.dL2, 1e-9);
+    EXPECT_LT(c.randomTable.dL2, 1e-7);
+    EXPECT_GT(c.randomRounded.dL2, 0.0);
+    EXPECT_LT(c.randomRounded.dL2, c.dEnvelopeLog);
+    EXPECT_LT(c.dataRounded.dLinf, c.dEnvelopeLog);
+    EXPECT_EQ(c.randomTable.nNonFinite + c.dataRounded.nNonFinite, 0);
+
+    // The inputs: the same on every machine, in [-0.5, 0.5).
+    Buffer x(N), y(N);
+    fft::CertificateInput(1, x.data());
+    fft::CertificateInput(1, y.data());
+    EXPECT_EQ(x, y);
+    fft::CertificateInput(2, y.data());
+    EXPECT_NE(x, y);
+    double sum = 0.0;
+    for (double v : x) {
+        EXPECT_GE(v, -0.5);
+        EXPECT_LT(v, 0.5);
+        sum += v;
+    }
+    EXPECT_LT(std::fabs(sum / N), 0.05);
+}
+
 // The rounding alone: the program's butterflies against the same butterflies with the same
 // table, here in 256 bits with every difference taken in 256 bits.
 TEST(ExactReference, RoundingAloneIsRightToTheLastDigitsOfDouble)
