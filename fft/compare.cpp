@@ -112,6 +112,20 @@ bool HeaderColumns(const std::vector<std::string_view>& names, Columns& cols)
     return true;
 }
 
+// UTF-16: a byte-order mark of either order, or NULs in every other byte of the first ones.
+bool IsUtf16(std::string_view text)
+{
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")
+        return true;
+    const std::size_t n = std::min<std::size_t>(text.size(), 64) & ~std::size_t{1};
+    if (n < 4)
+        return false;
+    int evenNul = 0, oddNul = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        (i % 2 == 0 ? evenNul : oddNul) += text[i] == '\0' ? 1 : 0;
+    const int half = static_cast<int>(n / 2);
+    return (evenNul == half && oddNul == 0) || (oddNul == half && evenNul == 0);
+}
 } // namespace
 
 SpectrumText ParseSpectrum(std::string_view text)
@@ -120,6 +134,21 @@ SpectrumText ParseSpectrum(std::string_view text)
     // has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     SpectrumText out;
+    // Text in UTF-16 (with its byte-order mark, or without, when every other byte of the
+    // start is 0) holds a NUL in every character of the numbers: said as what it is.
+    if (IsUtf16(text)) {
+        out.strError = "UTF-16 で書かれたファイルで、読めない(UTF-8 か ASCII のテキストで保存したものを選ぶ)";
+        return out;
+    }
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    // A NUL is in no text file; it would also cut a message that quotes it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+        out.strError = S(static_cast<int>(line)) + "行目にNUL文字(バイト0)がある。テキストのファイルではない";
+        return out;
+    }
     std::array<bool, N> seen{};
     Columns cols;
     bool headerPossible = true;

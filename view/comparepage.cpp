@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
@@ -50,12 +53,27 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     }
     const errno_t readError = AfxStreamError(fp);
     std::fclose(fp);
+    // A run of more than AFX_MAX_WORD_LENGTH characters without white space (a device of
+    // zeros, a number of 100 kB) ends the reading: said with its line.
+    if (readError == EOVERFLOW) {
+        const auto line = std::count(content.begin(), content.end(), '\n') + 1;
+        strError = name + "\n" + CString(std::to_string(line).c_str()) + "行目に空白のない" +
+                   CString(std::to_string(AFX_MAX_WORD_LENGTH).c_str()) +
+                   "文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない";
+        return FALSE;
+    }
     if (readError != 0) {
         strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
         return FALSE;
     }
     if (static_cast<long>(content.size()) > kMaxFileBytes) {
         strError = name + "\nファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない";
+        return FALSE;
+    }
+    // A named pipe that nobody writes to yet reads as nothing at all.
+    std::error_code ec;
+    if (content.empty() && std::filesystem::is_fifo(lpszPathName, ec)) {
+        strError = name + "\n名前付きパイプから何も読めなかった(書き込むプログラムがまだないか、何も書かずに閉じた)";
         return FALSE;
     }
     fft::SpectrumText parsed = fft::ParseSpectrum(content);

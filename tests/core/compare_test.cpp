@@ -6,11 +6,14 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
@@ -214,6 +217,74 @@ TEST(Compare, EmptyFileTwoColumnsAndHalfSpectra)
     std::string high = half;
     high.replace(0, high.find('\n'), "700 0 0");
     EXPECT_EQ(fft::ParseSpectrum(high).strError, "1行目の番号700は513行の半分のスペクトル(番号0から512まで)にはない");
+}
+
+// What is not a spectrum's text says what it is, naming the line where it has one: a NUL,
+// UTF-16 of either byte order with or without its mark; a UTF-8 byte-order mark is no part
+// of the header nor of the first line of numbers.
+TEST(Compare, TextThatIsNoSpectrumSaysWhatItIs)
+{
+    std::string rows;
+    for (int k = 0; k < N; ++k)
+        rows += std::to_string(k) + " " + std::to_string(k) + ".25 -1\n";
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& text : {bom + "index real imag\n" + rows, bom + rows}) {
+        const fft::SpectrumText t = fft::ParseSpectrum(text);
+        ASSERT_TRUE(t.bOk) << t.strError;
+        EXPECT_EQ(t.re[0], 0.25);
+        EXPECT_EQ(t.re[1023], 1023.25);
+    }
+    auto utf16 = [&rows](bool little, bool mark) {
+        std::string out = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+        for (const char ch : rows.substr(0, 200)) {
+            out += little ? std::string(1, ch) + '\0' : std::string(1, '\0') + ch;
+        }
+        return out;
+    };
+    const std::string kUtf16 = "UTF-16 で書かれたファイルで、読めない(UTF-8 か ASCII のテキストで保存したものを選ぶ)";
+    EXPECT_EQ(fft::ParseSpectrum(utf16(true, true)).strError, kUtf16);
+    EXPECT_EQ(fft::ParseSpectrum(utf16(false, true)).strError, kUtf16);
+    EXPECT_EQ(fft::ParseSpectrum(utf16(true, false)).strError, kUtf16);
+    EXPECT_EQ(fft::ParseSpectrum(utf16(false, false)).strError, kUtf16);
+    std::string nul = rows;
+    nul[nul.find("5 5.25") + 3] = '\0';
+    EXPECT_EQ(fft::ParseSpectrum(nul).strError, "6行目にNUL文字(バイト0)がある。テキストのファイルではない");
+}
+
+// Files that cannot be read as text: a device of zeros, a number of 100 kB, a named pipe
+// that nobody writes to; each said as what it is.
+TEST(Compare, FileThatCannotBeReadAsTextSaysWhy)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tavrel-compare-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string big = (dir / "big.txt").string();
+    {
+        std::FILE* f = std::fopen(big.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# index real imag\n0 ", f);
+        for (int i = 0; i < 100000; ++i)
+            std::fputc('1', f);
+        std::fputs(" 0\n", f);
+        std::fclose(f);
+    }
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {"/dev/zero",
+         "zero\n1行目に空白のない65536文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない"},
+        {big, "big.txt\n2行目に空白のない65536文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない"},
+        {fifo, "pipe\n名前付きパイプから何も読めなかった(書き込むプログラムがまだないか、何も書かずに閉じた)"}};
+    for (const auto& c : cases) {
+        fft::SpectrumText text;
+        CString error;
+        EXPECT_FALSE(CComparePage::ReadSpectrumFile(c.path.c_str(), text, error));
+        EXPECT_EQ(std::string(error.GetString()), c.message);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // An input of NaN and a file of NaN: no form fits, and no distance is printed as "-nan".
