@@ -513,6 +513,8 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
     // The exact DFT with the exponent the table implements, in 128 bits.
     const SineVote vote = VoteTableSign(pTrig);
     const WideSteps exact = WideButterflies(pInput, nullptr, vote.sign, false);
+    c.sign = vote.sign;
+    c.bSineFits = vote.bFits;
     Spectra sp;
     sp.bNegative = vote.sign == TableSign::negative;
     const long double turn = 2.0L * std::numbers::pi_v<long double> / N;

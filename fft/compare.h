@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "fft/fftreference.h"
+#include "fft/trigcheck.h"
 
 namespace fft {
 
@@ -84,9 +85,11 @@ struct Comparison {
     std::string strError; // a NaN in the file where the program's spectrum has none
     bool bFits{false};    // FALSE: no candidate fits, form is the nearest
     SpectrumForm form{};
-    double dResidual{0.0}; // the form's residual against the exact DFT
-    int nRows{kSize};      // the file's rows of bins: 1024, or 513 for the half spectrum
-    int nNonFinite{0};     // rows left out of the fit: NaN or infinite in the file or the exact DFT
+    double dResidual{0.0};               // the form's residual against the exact DFT
+    int nRows{kSize};                    // the file's rows of bins: 1024, or 513 for the half spectrum
+    int nNonFinite{0};                   // rows left out of the fit: NaN or infinite in the file or the exact DFT
+    TableSign sign{TableSign::positive}; // the exponent of the exact DFT, the table's ("same")
+    bool bSineFits{true};                // FALSE when the table fits neither sign
     // Per row of the file: the file's value, and the program's and the exact spectra in its form.
     std::array<double, kSize> otherRe{}, otherIm{}, oursRe{}, oursIm{}, exactRe{}, exactIm{};
     // Per row: |other - program's|, |other - exact|.

@@ -150,7 +150,7 @@ CString CComparePage::DescribeSummary(int nLine) const
                "。正確なDFTと 絶対 " + Sci(c.dExactAbs) + "、相対 " + Sci(c.dExactRel);
     default:
         return "(相対は、その形にした正確なDFTの大きさの最大値 " + Sci(c.dLargestExact, 4) +
-               " との比。正確なDFTは long double による直接の和)";
+               " との比。正確なDFTは128ビットの精度で求めた値)" + fft::DescribeTableSign(c.sign, c.bSineFits);
     }
 }
 

@@ -81,8 +81,7 @@ CString CStepErrorsPage::DescribeStep(int nStep, int nLine) const
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
         return "ステップ" + checkplot::Int(s) +
-               "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double "
-               "の値との差)" +
+               "の各位置の誤差(赤: 正確な回転因子による128ビットの値との差、緑: 同じ表による128ビットの値との差)" +
                fft::DescribeTableSign(m_errors.sign, m_errors.bSineFits);
     double whole = 0.0, rounding = 0.0;
     for (int n = 0; n < N; ++n) {

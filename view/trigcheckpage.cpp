@@ -71,6 +71,9 @@ CString CTrigCheckPage::DescribeSummary(int nLine) const
     case 0:
         return "三角関数の表の検査: 各行の値と、0〜511行は cos(2πj/1024)、512〜1023行は sin(2πj/1024) の正確な値との差";
     case 1:
+        if (!c.bSineFits)
+            return c.bNegativeSine ? "右半分は sin にも −sin にも合わない。近い方の −sin(2πj/1024) の表として検査した"
+                                   : "右半分は sin にも −sin にも合わない。近い方の +sin(2πj/1024) の表として検査した";
         if (c.bNegativeSine)
             return "右半分は −sin(2πj/1024) を表す表として検査した(通常の順変換の表。この表による変換は負の指数になる)";
         return "右半分は +sin(2πj/1024) を表す表として検査した(データファイルの形。この表による変換は正の指数になる)";

@@ -363,6 +363,25 @@ TEST(CoreStagesAccuracy, ZerosAreExactAndNotANumberShows)
     EXPECT_TRUE(std::isnan(stages.GetAccuracy().dRoundingRel));
 }
 
+// The words say which exact DFT the figures are measured against where it is not the
+// program's own: a table of -sin, and a table of neither sign.
+TEST(CoreStagesAccuracy, WordsNameTheExponentOfAnyOtherTable)
+{
+    CFftStages stages;
+    const Buffer x = coretest::UniformBuffer(5, -0.5, 0.5);
+    stages.Compute(x.data(), coretest::TrigTable().data());
+    const std::string plain = stages.DescribeAccuracy(1).str();
+    EXPECT_EQ(plain.substr(plain.size() - std::string("(表の単精度と double の丸めを合わせた誤差)").size()),
+              "(表の単精度と double の丸めを合わせた誤差)");
+    stages.Compute(x.data(), coretest::TrigTable(-1.0).data());
+    EXPECT_NE(stages.DescribeAccuracy(1).str().find("(表の右半分は −sin なので、正確なDFTは負の指数"),
+              std::string::npos);
+    EXPECT_LT(stages.GetAccuracy().dWholeRel, 1e-14);
+    stages.Compute(x.data(), coretest::UniformBuffer(6, -1.0, 1.0).data());
+    EXPECT_NE(stages.DescribeAccuracy(1).str().find("(表の右半分は sin にも −sin にも合わない。近い方の"),
+              std::string::npos);
+}
+
 // ---------------------------------------------------------------------------------------
 // The readout under the pointer
 

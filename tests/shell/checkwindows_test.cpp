@@ -247,7 +247,7 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     m_pView->GetStagesWnd()->SetPos(10);
     Settle();
     const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
-    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
+    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による128ビットの値との差"));
     // The figures are the accuracy figures of the same step, to three digits.
     const fft::Accuracy& a = m_pView->GetStagesWnd()->GetStages().GetAccuracy();
     char whole[32];
