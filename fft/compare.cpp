@@ -324,33 +324,58 @@ struct Fit {
     long double residual{0.0L};
 };
 
-// The residual of the candidate against the file: the largest modulus of the differences
-// over the rows where both are finite, relative to the candidate's largest modulus.
-long double Residual(const Spectra& sp, const SpectrumForm& f, const SpectrumText& other, int rows)
+// The residual of each candidate against the file: the largest modulus of the differences
+// over the rows where both are finite, relative to the candidate's largest modulus. The
+// candidates of one sign, order and shift differ only in scale, a power of two: their
+// unscaled values are made once.
+std::vector<long double> Residuals(const Spectra& sp, const std::vector<SpectrumForm>& forms, const SpectrumText& other,
+                                   int rows)
 {
-    long double largestDiff = 0.0L;
-    long double largest = 0.0L;
-    int used = 0;
-    for (int i = 0; i < rows; ++i) {
-        const int bin = BinOf(f, i);
-        long double cr = 0.0L, ci = 0.0L;
-        Apply(sp, f, i, sp.exactRe[static_cast<std::size_t>(bin)], sp.exactIm[static_cast<std::size_t>(bin)], cr, ci);
-        const double fr = other.re[static_cast<std::size_t>(i)];
-        const double fi = other.im[static_cast<std::size_t>(i)];
-        if (!std::isfinite(fr) || !std::isfinite(fi) || !std::isfinite(cr) || !std::isfinite(ci))
-            continue;
-        ++used;
-        // Squares: long double's range holds those of any double.
-        const long double dr = fr - cr;
-        const long double di = fi - ci;
-        largestDiff = std::max(largestDiff, dr * dr + di * di);
-        largest = std::max(largest, cr * cr + ci * ci);
+    std::vector<long double> out;
+    std::vector<long double> baseRe(static_cast<std::size_t>(rows)), baseIm(static_cast<std::size_t>(rows));
+    std::vector<int> bins(static_cast<std::size_t>(rows));
+    const SpectrumForm* last = nullptr;
+    for (const SpectrumForm& f : forms) {
+        if (last == nullptr || f.bConjugate != last->bConjugate || f.order != last->order || f.nShift != last->nShift ||
+            f.layout != last->layout) {
+            SpectrumForm unscaled = f;
+            unscaled.scale = FormScale::one;
+            for (int i = 0; i < rows; ++i) {
+                const std::size_t u = static_cast<std::size_t>(i);
+                bins[u] = BinOf(unscaled, i);
+                const std::size_t bin = static_cast<std::size_t>(bins[u]);
+                Apply(sp, unscaled, i, sp.exactRe[bin], sp.exactIm[bin], baseRe[u], baseIm[u]);
+            }
+            last = &f;
+        }
+        const long double uniform = ScaleOf(f, 1);
+        long double largestDiff = 0.0L;
+        long double largest = 0.0L;
+        int used = 0;
+        for (int i = 0; i < rows; ++i) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            const long double k = f.scale == FormScale::singleSided ? ScaleOf(f, bins[u]) : uniform;
+            const long double cr = baseRe[u] * k;
+            const long double ci = baseIm[u] * k;
+            const double fr = other.re[u];
+            const double fi = other.im[u];
+            if (!std::isfinite(fr) || !std::isfinite(fi) || !std::isfinite(cr) || !std::isfinite(ci))
+                continue;
+            ++used;
+            // Squares: long double's range holds those of any double.
+            const long double dr = fr - cr;
+            const long double di = fi - ci;
+            largestDiff = std::max(largestDiff, dr * dr + di * di);
+            largest = std::max(largest, cr * cr + ci * ci);
+        }
+        if (used == 0)
+            out.push_back(std::nanl(""));
+        else if (largestDiff == 0.0L)
+            out.push_back(0.0L);
+        else
+            out.push_back(largest > 0.0L ? std::sqrt(largestDiff / largest) : HUGE_VALL);
     }
-    if (used == 0)
-        return std::nanl("");
-    if (largestDiff == 0.0L)
-        return 0.0L;
-    return largest > 0.0L ? std::sqrt(largestDiff / largest) : HUGE_VALL;
+    return out;
 }
 
 // The shift M (1 ... N-1) whose linear phase best carries the candidate onto the file: the
@@ -538,8 +563,9 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
                 Candidates(candidates, layout, conj, order, 0);
     }
     std::vector<Fit> fits;
-    for (const SpectrumForm& f : candidates)
-        fits.push_back({f, Residual(sp, f, other, rows)});
+    const std::vector<long double> residuals = Residuals(sp, candidates, other, rows);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        fits.push_back({candidates[i], residuals[i]});
     auto fitsWithin = [&fits](long double level) {
         return std::find_if(fits.begin(), fits.end(), [level](const Fit& f) { return f.residual <= level; });
     };
@@ -550,8 +576,9 @@ Comparison CompareSpectrum(const double* pInput, const double* pTrig, const Spec
             probe.bConjugate = conj;
             std::vector<SpectrumForm> shifted;
             Candidates(shifted, layout, conj, FormOrder::shift, BestShift(sp, probe, other, rows));
-            for (const SpectrumForm& f : shifted)
-                fits.push_back({f, Residual(sp, f, other, rows)});
+            const std::vector<long double> shiftedResiduals = Residuals(sp, shifted, other, rows);
+            for (std::size_t i = 0; i < shifted.size(); ++i)
+                fits.push_back({shifted[i], shiftedResiduals[i]});
         }
     }
     auto chosen = fitsWithin(kFitDouble);
