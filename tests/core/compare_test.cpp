@@ -287,6 +287,27 @@ TEST(Compare, FileThatCannotBeReadAsTextSaysWhy)
     std::filesystem::remove_all(dir);
 }
 
+// Where the program's spectrum is far from exact (a table of tiny values, a table of zeros as
+// a missing file leaves it), the form is still found from the exact DFT: numpy's 1/N file is
+// the conjugate over N to double's rounding.
+TEST(Compare, FormIsFoundWhateverTheTableMakesOfTheProgramsSpectrum)
+{
+    const Buffer x = coretest::UniformBuffer(12, -0.5, 0.5);
+    Buffer tiny = coretest::TrigTable();
+    for (double& v : tiny)
+        v *= 1e-6;
+    for (const Buffer& table : {tiny, Buffer(N, 0.0)}) {
+        const fft::SpectrumText text = fft::ParseSpectrum(SavetxtOfForwardDft(x, 1024.0));
+        ASSERT_TRUE(text.bOk) << text.strError;
+        const fft::Comparison c = fft::CompareSpectrum(x.data(), table.data(), text);
+        ASSERT_TRUE(c.bOk) << c.strError;
+        EXPECT_FALSE(c.bSineFits);
+        EXPECT_EQ(fft::FormWords(c.form), "conjugate scale 1/N order natural layout full precision double");
+        EXPECT_LT(c.dExactRel, 1e-13);
+        EXPECT_GT(c.dOursRel, 0.5); // the program's own spectrum is nowhere near
+    }
+}
+
 // An input of NaN and a file of NaN: no form fits, and no distance is printed as "-nan".
 TEST(Compare, AllNotANumberFitsNoForm)
 {
