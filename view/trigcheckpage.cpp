@@ -79,9 +79,14 @@ CString CTrigCheckPage::DescribeSummary(int nLine) const
         return "右半分は +sin(2πj/1024) を表す表として検査した(データファイルの形。この表による変換は正の指数になる)";
     default: {
         const int w = c.worst[0];
-        return "単精度で正しく丸めた値の行 " + Int(c.nRoundedSingle) + "/1024、倍精度で正しく丸めた値の行 " +
-               Int(c.nRoundedDouble) + "/1024。誤差の最大は" + Int(w) + "行の " +
-               Ulps(c.rows[static_cast<std::size_t>(w)].dUlpsSingle) + " ulp(単精度)";
+        const fft::TrigRow& r = c.rows[static_cast<std::size_t>(w)];
+        const CString counts = "単精度で正しく丸めた値の行 " + Int(c.nRoundedSingle) +
+                               "/1024、倍精度で正しく丸めた値の行 " + Int(c.nRoundedDouble) + "/1024。誤差の最大は" +
+                               Int(w) + "行の ";
+        // At an exact 0 the error is said as it is, as in the row's own line.
+        if (r.bExactZero && r.dRead != 0.0)
+            return counts + "絶対誤差 " + checkplot::Sci(r.dAbsError, 3) + "(正確な値が0)";
+        return counts + Ulps(r.dUlpsSingle) + " ulp(単精度)";
     }
     }
 }

@@ -24,6 +24,7 @@
 #include "tests/core/shippeddata.h"
 #include "tests/core/transformdata.h"
 #include "view/stages.h"
+#include "view/trigcheckpage.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -380,6 +381,24 @@ TEST(CoreStagesAccuracy, WordsNameTheExponentOfAnyOtherTable)
     stages.Compute(x.data(), coretest::UniformBuffer(6, -1.0, 1.0).data());
     EXPECT_NE(stages.DescribeAccuracy(1).str().find("(表の右半分は sin にも −sin にも合わない。近い方の"),
               std::string::npos);
+}
+
+// The table check's words at an exact 0: the absolute error, in the summary and the row.
+TEST(CoreTrigCheckPage, ExactZeroRowSaysItsAbsoluteError)
+{
+    Buffer t = coretest::TrigTable();
+    for (double& v : t)
+        v = static_cast<float>(v);
+    t[256] = -4.37113883e-08; // cos(pi/2) as float arithmetic leaves it
+    CTrigCheckPage page;
+    page.Compute(t.data());
+    const std::string summary = page.DescribeSummary(2).str();
+    EXPECT_NE(summary.find("誤差の最大は256行の 絶対誤差 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("(正確な値が0)"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("ulp"), std::string::npos) << summary;
+    const std::string row = page.DescribeRow(256).str();
+    EXPECT_NE(row.find("(正確な値が0なので絶対誤差)"), std::string::npos) << row;
+    EXPECT_NE(page.DescribeRow(255).str().find(" ulp(単精度)"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------
