@@ -435,6 +435,9 @@ void Candidates(std::vector<SpectrumForm>& out, FormLayout layout, bool bConjuga
     f.nShift = nShift;
     for (const FormScale scale :
          {FormScale::one, FormScale::overN, FormScale::overRootN, FormScale::timesN, FormScale::singleSided}) {
+        // A single-sided spectrum is a half spectrum: the whole one has no such scale.
+        if (scale == FormScale::singleSided && layout == FormLayout::full)
+            continue;
         f.scale = scale;
         out.push_back(f);
     }

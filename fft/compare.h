@@ -15,8 +15,9 @@
 // candidate against the exact DFT (never against the program's own spectrum, which carries
 // its table's error), over:
 //   sign       same (the exponent the table implements) or conjugate (the other one)
-//   scale      1, 1/N, 1/sqrt(N), N, 2 (a single-sided spectrum: the bins other than 0 and
-//              N/2 doubled) or 2^-k for k = 1 ... 16, as fixed-point transforms scale
+//   scale      1, 1/N, 1/sqrt(N), N, 2 (a single-sided spectrum, of the half layout only: the
+//              bins other than 0 and N/2 doubled) or 2^-k for k = 1 ... 16, as fixed-point
+//              transforms scale
 //   order      natural; fftshift (bin 0 in the middle); bit-reversed; reversed (the rows
 //              read from the end); shift M (the input turned circularly by M samples, which
 //              multiplies bin k by the linear phase of M*k)

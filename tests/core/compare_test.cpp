@@ -453,6 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, [](int k) { return Minus(k) * (k == 0 || k == 512 ? 1.0L : 2.0L); }},
         Detected{"Single", "conjugate scale 1 order natural layout full precision single", N, false, true, Minus},
         Detected{"TimesThree", "none", N, false, false, [](int k) { return Minus(k) * 3.0L; }},
+        Detected{"TimesTwoWhole", "none", N, false, false, [](int k) { return Minus(k) * 2.0L; }},
         Detected{"NoiseAtOneInAThousand", "none", N, false, false,
                  [](int k) {
                      // Noise of 1e-3 of the largest modulus (about 13 for this input).

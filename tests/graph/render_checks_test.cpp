@@ -201,10 +201,10 @@ TEST_F(RendererChecks, SpectrumOfNoFormIsSaidAsNoneWithTheNearest)
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], "form none");
-    EXPECT_EQ(lines[1], "nearest same scale 2 order natural layout full");
+    EXPECT_EQ(lines[1], "nearest same scale N order natural layout full");
     double residual = 0.0;
     ASSERT_EQ(std::sscanf(lines[2].c_str(), "nearest_residual %lf", &residual), 1) << lines[2];
-    EXPECT_NEAR(residual, 0.5, 1e-6);
+    EXPECT_NEAR(residual, 1021.0 / 1024.0, 1e-6); // |3 - 1024| / 1024
     EXPECT_TRUE(QFile::exists(Path("cmp.png")));
 }
 
