@@ -133,8 +133,10 @@ TEST(InspectionModel, SharedResultsAreThoseOfTheTransformsOwnFunctions)
     const fft::Comparison c = fft::CompareSpectrum(x.data(), t.data(), other);
     ASSERT_NE(model.GetComparison(), nullptr);
     const fft::Comparison& kept = model.GetComparison()->comparison;
-    EXPECT_EQ(kept.form, fft::SpectrumForm::overN);
-    EXPECT_EQ(kept.form, c.form);
+    EXPECT_TRUE(kept.bFits);
+    EXPECT_EQ(kept.form.scale, fft::FormScale::overN);
+    EXPECT_EQ(fft::FormWords(kept.form), fft::FormWords(c.form));
+    EXPECT_EQ(Bits(kept.dResidual), Bits(c.dResidual));
     EXPECT_EQ(kept.diffExact, c.diffExact);
     EXPECT_EQ(kept.diffOurs, c.diffOurs);
     EXPECT_EQ(kept.worst, c.worst);
