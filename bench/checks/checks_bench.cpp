@@ -10,12 +10,16 @@
 //   - another spectrum compared (the program's transform, a 128-bit exact DFT, the forms
 //     fitted), for a file that fits at once and for one that fits none, which tries every
 //     circular shift as well;
-//   - everything a change of the data computes with every window open, the worst case.
+//   - everything a change of the data computes with every window open, the worst case: each
+//     window by itself (its own transform and its own 128-bit passes), and through the
+//     inspection model, which finds the table's sign once and computes the two 128-bit
+//     references once for all of them.
 // None of it runs on a paint. Each figure's ratio to the accuracy figures is what to read.
 // The data are the shipped 6000 Hz sine and a correctly rounded float table, made here.
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include "fft/compare.h"
 #include "fft/steperrors.h"
 #include "fft/trigcheck.h"
+#include "inspect/model.h"
 
 namespace {
 constexpr int N = fft::kSize;
@@ -142,6 +147,33 @@ void DataChangeWithEveryWindowOpen(benchmark::State& state)
         benchmark::DoNotOptimize(c.worst.data());
     }
 }
+
+// The same change through the inspection model, as the program makes it: a load of new data,
+// then what each open window reads when it paints.
+void DataChangeWithEveryWindowOpenThroughTheModel(benchmark::State& state)
+{
+    const Data& d = Shipped();
+    std::vector<double> input = d.input;
+    inspect::InspectionModel model;
+    model.Load(input.data(), d.trig.data(), 97700.0);
+    std::string error;
+    if (!model.KeepComparison("other.txt", Other(3.0), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const int before = model.GetReferenceComputations();
+    int i = 0;
+    for (auto _ : state) {
+        input[0] = (++i % 2) != 0 ? 0.5 : 0.25; // new data every time
+        model.Load(input.data(), d.trig.data(), 97700.0);
+        benchmark::DoNotOptimize(model.GetAccuracy());
+        benchmark::DoNotOptimize(model.GetStepErrors().relWhole.data());
+        benchmark::DoNotOptimize(model.GetTableCheck().check.worst.data());
+        benchmark::DoNotOptimize(model.GetComparison()->comparison.worst.data());
+    }
+    state.counters["references_per_change"] =
+        benchmark::Counter(model.GetReferenceComputations() - before, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 BENCHMARK(Transform)->Unit(benchmark::kMicrosecond);
@@ -151,4 +183,5 @@ BENCHMARK(StepErrors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompareSpectrum)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DataChangeWithEveryWindowOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataChangeWithEveryWindowOpenThroughTheModel)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -303,7 +303,9 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     };
     paintAll();
     const int references = model.GetReferenceComputations();
+    const int tableReferences = model.GetTableReferenceComputations();
     const int stages = model.GetStageComputations();
+    const int votes = model.GetSignVotes();
 
     // The same files again: nothing to compute.
     Choose(kFft, kLoad);
@@ -320,7 +322,9 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     paintAll();
     paintAll();
     EXPECT_EQ(model.GetReferenceComputations(), references + 1);
+    EXPECT_EQ(model.GetTableReferenceComputations(), tableReferences + 1);
     EXPECT_EQ(model.GetStageComputations(), stages + 1);
+    EXPECT_EQ(model.GetSignVotes(), votes); // the same table: its sign is not voted again
     // Every window shows the new data: the comparison is of the file against them.
     EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
 }
