@@ -83,12 +83,13 @@ const char* DescribeTableSign(TableSign sign, bool bFits)
     return sign == TableSign::negative ? "(表の右半分は −sin なので、正確なDFTは負の指数 e^(−2πink/N) のもの)" : "";
 }
 
-TrigCheck CheckTrigTable(const double* pTrig)
+TrigCheck CheckTrigTable(const double* pTrig) { return CheckTrigTable(pTrig, VoteTableSign(pTrig)); }
+
+TrigCheck CheckTrigTable(const double* pTrig, const SineVote& vote)
 {
     // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     TrigCheck c;
-    const SineVote vote = VoteTableSign(pTrig);
     c.bNegativeSine = vote.sign == TableSign::negative;
     c.bSineFits = vote.bFits;
 

@@ -87,5 +87,8 @@ long double UlpAt(long double x, int nDigits, int nMinExp);
 
 // The check of the table pTrig (kSize values).
 TrigCheck CheckTrigTable(const double* pTrig);
+// The same with the rows' vote on the sign (VoteTableSign of pTrig) given, for a caller that
+// has it already.
+TrigCheck CheckTrigTable(const double* pTrig, const SineVote& vote);
 
 } // namespace fft

@@ -118,7 +118,7 @@ const StepErrorFigures& InspectionModel::GetStepErrors() const
 const TableCheck& InspectionModel::GetTableCheck() const
 {
     if (!m_table)
-        m_table = CheckTable(m_trig.data());
+        m_table = CheckTable(m_trig.data(), GetTableSign());
     return *m_table;
 }
 

@@ -153,7 +153,11 @@ TEST(InspectionModel, EveryResultSaysTheSignOfTheTable)
         EXPECT_EQ(k.bSineFits, c.bSineFits);
         EXPECT_EQ(fft::FormWords(k.form), fft::FormWords(c.form));
         EXPECT_EQ(k.diffExact, c.diffExact);
+        EXPECT_EQ(model.GetTableCheck().check.bNegativeSine, vote.sign == fft::TableSign::negative);
+        EXPECT_EQ(model.GetTableCheck().check.bSineFits, vote.bFits);
+        EXPECT_EQ(model.GetTableCheck().check.worst, fft::CheckTrigTable(t.data()).worst);
         EXPECT_EQ(model.GetReferenceComputations(), 1);
+        EXPECT_EQ(model.GetSignVotes(), 1);
     }
     // A table of -sin is the usual forward transform's: its figures are of double's rounding.
     inspect::InspectionModel model;
