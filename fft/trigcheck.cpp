@@ -42,28 +42,56 @@ long double ExactTrigValue(int nRow, bool bNegativeSine)
 
 long double UlpAt(long double x, int nDigits, int nMinExp)
 {
-    int e = nMinExp;
-    if (x != 0.0L && std::isfinite(x))
-        e = std::max(std::ilogb(x), nMinExp);
-    return std::ldexp(1.0L, e - (nDigits - 1));
+    if (x == 0.0L || !std::isfinite(x))
+        return std::ldexp(1.0L, nMinExp - (nDigits - 1));
+    const int e = std::max(std::ilogb(x), nMinExp);
+    // At a power of two above the subnormal range the number below lies half as far.
+    const bool powerOfTwo = e > nMinExp && std::fabs(x) == std::ldexp(1.0L, e);
+    return std::ldexp(1.0L, e - (nDigits - 1) - (powerOfTwo ? 1 : 0));
 }
 
-TrigCheck CheckTrigTable(const double* pTrig)
+SineVote VoteTableSign(const double* pTrig)
+{
+    const DefaultFpEnvironment fpDefault;
+    SineVote vote;
+    int nearPositive = 0;
+    int nearNegative = 0;
+    for (int j = 1; j < kHalf; ++j) {
+        const long double v = pTrig[kHalf + j];
+        const long double s = ExactTrigValue(kHalf + j, false);
+        const long double toPositive = std::fabs(v - s);
+        const long double toNegative = std::fabs(v + s);
+        if (toNegative < toPositive)
+            ++vote.nNegative;
+        else if (toPositive < toNegative)
+            ++vote.nPositive;
+        nearPositive += toPositive <= kSineFitTolerance ? 1 : 0;
+        nearNegative += toNegative <= kSineFitTolerance ? 1 : 0;
+    }
+    vote.sign = vote.nNegative > vote.nPositive ? TableSign::negative : TableSign::positive;
+    const int nearChosen = vote.sign == TableSign::negative ? nearNegative : nearPositive;
+    vote.bFits = 2 * nearChosen >= kHalf - 1;
+    return vote;
+}
+
+const char* DescribeTableSign(TableSign sign, bool bFits)
+{
+    if (!bFits)
+        return sign == TableSign::negative
+                   ? "(表の右半分は sin にも −sin にも合わない。近い方の −sin、負の指数のDFTと比べる)"
+                   : "(表の右半分は sin にも −sin にも合わない。近い方の sin、正の指数のDFTと比べる)";
+    return sign == TableSign::negative ? "(表の右半分は −sin なので、正確なDFTは負の指数 e^(−2πink/N) のもの)" : "";
+}
+
+TrigCheck CheckTrigTable(const double* pTrig) { return CheckTrigTable(pTrig, VoteTableSign(pTrig)); }
+
+TrigCheck CheckTrigTable(const double* pTrig, const SineVote& vote)
 {
     // In the default floating-point environment, whatever the process has set (fft/fpenv.h).
     const DefaultFpEnvironment fpDefault;
     TrigCheck c;
-    // Each row of the right half votes for the sign it lies nearer to; a tie keeps +sin.
-    int votes = 0;
-    for (int j = 1; j < kHalf; ++j) {
-        const long double v = pTrig[kHalf + j];
-        const long double s = ExactTrigValue(kHalf + j, false);
-        if (std::fabs(v + s) < std::fabs(v - s))
-            ++votes;
-        else if (std::fabs(v - s) < std::fabs(v + s))
-            --votes;
-    }
-    c.bNegativeSine = votes > 0;
+    c.bNegativeSine = vote.sign == TableSign::negative;
+    c.bSineFits = vote.bFits;
 
     for (int n = 0; n < N; ++n) {
         TrigRow& r = c.rows[static_cast<std::size_t>(n)];
@@ -72,6 +100,8 @@ TrigCheck CheckTrigTable(const double* pTrig)
         r.exact = ExactTrigValue(n, c.bNegativeSine);
         r.dUlpsSingle = Ulps(r.dRead, r.exact, 24, -126);
         r.dUlpsDouble = Ulps(r.dRead, r.exact, 53, -1022);
+        r.bExactZero = r.exact == 0.0L;
+        r.dAbsError = static_cast<double>(static_cast<long double>(r.dRead) - r.exact);
         if (r.dRead == static_cast<double>(static_cast<float>(r.exact)))
             ++c.nRoundedSingle;
         if (r.dRead == static_cast<double>(r.exact))

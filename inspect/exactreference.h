@@ -1,18 +1,24 @@
 #pragma once
-// ExactReference: the exact spectrum that the accuracy figures and the comparison with another
-// transform are measured against, the long double direct DFT of the input with exact twiddle
-// factors (fft/accuracy.h's DirectDftLongDouble). The inspection model computes it once per
-// change of the input and hands it to every measurement that needs it.
+// ExactReference: the exact spectrum that the accuracy figures, the error at every step and the
+// comparison with another transform are measured against: the transform's butterflies in 128
+// bits with exact twiddle factors of the exponent the table implements (the sign its rows vote
+// for, fft/trigcheck.h), every step kept, the last being the exact DFT (fft/widereference.h).
+// TableReference: the same butterflies in 128 bits with the table's own twiddle factors, what
+// the rounding of double arithmetic alone is measured against. The inspection model computes
+// each once per change of what it depends on and hands it to every measurement that needs it.
 
-#include <vector>
-
-#include "fft/fftreference.h"
+#include "fft/trigcheck.h"
+#include "fft/widereference.h"
 
 namespace inspect {
 
 struct ExactReference {
-    std::vector<long double> re = std::vector<long double>(fft::kSize);
-    std::vector<long double> im = std::vector<long double>(fft::kSize);
+    fft::SineVote vote; // the sign of the exponent, as the table's rows vote
+    fft::WideSteps steps;
+};
+
+struct TableReference {
+    fft::WideSteps steps;
 };
 
 } // namespace inspect

@@ -3,12 +3,12 @@
 namespace inspect {
 
 KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pOursReal,
-                           const double* pOursImag, const long double* pExactReal, const long double* pExactImag)
+                           const double* pOursImag, const ExactReference& exact)
 {
     KeptComparison k;
     k.name = name;
     k.text = text;
-    k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, pExactReal, pExactImag, text);
+    k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, exact.steps, exact.vote, text);
     if (!k.comparison.bOk) {
         k.error = name + "\n" + k.comparison.strError;
         return k;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/compare.h"
+#include "inspect/exactreference.h"
 
 namespace inspect {
 
@@ -22,8 +23,9 @@ struct KeptComparison {
 };
 
 // text (of the file named name) compared with the spectrum pOursReal/pOursImag and the exact
-// DFT pExactReal/pExactImag; the result's error says why, when they do not compare.
+// reference (its vote on the table's sign and its 128-bit exact DFT); the result's error says
+// why, when they do not compare.
 KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pOursReal,
-                           const double* pOursImag, const long double* pExactReal, const long double* pExactImag);
+                           const double* pOursImag, const ExactReference& exact);
 
 } // namespace inspect

@@ -21,10 +21,12 @@ void InspectionModel::Load(const double* pInput, const double* pTrig, double dSa
     if (newTable) {
         ++m_nTableGeneration;
         m_table.reset();
+        m_vote.reset(); // the exact reference stays while the new table's sign is the same
     }
     if (newInput)
-        m_exact.reset(); // the exact DFT is of the input alone
+        m_exact.reset(); // the exact DFT is of the input and the table's sign alone
     if (newInput || newTable) {
+        m_tableReference.reset();
         m_stages.reset();
         m_accuracy.reset();
         m_stepErrors.reset();
@@ -43,8 +45,8 @@ bool InspectionModel::KeepComparison(const std::string& name, const fft::Spectru
 {
     const Stages& stages = GetStages();
     const ExactReference& exact = GetExact();
-    KeptComparison kept = CompareKept(name, text, stages.GetReal(fft::kStages), stages.GetImag(fft::kStages),
-                                      exact.re.data(), exact.im.data());
+    KeptComparison kept =
+        CompareKept(name, text, stages.GetReal(fft::kStages), stages.GetImag(fft::kStages), exact);
     if (!kept.error.empty()) {
         strError = kept.error;
         return false;
@@ -64,14 +66,35 @@ const Stages& InspectionModel::GetStages() const
     return *m_stages;
 }
 
+const fft::SineVote& InspectionModel::GetTableSign() const
+{
+    if (!m_vote) {
+        m_vote = fft::VoteTableSign(m_trig.data());
+        ++m_nSignVotes;
+    }
+    return *m_vote;
+}
+
 const ExactReference& InspectionModel::GetExact() const
 {
-    if (!m_exact) {
+    const fft::SineVote& vote = GetTableSign();
+    if (!m_exact || m_exact->vote.sign != vote.sign) {
         m_exact.emplace();
-        fft::DirectDftLongDouble(m_input.data(), m_exact->re.data(), m_exact->im.data());
+        m_exact->steps = fft::WideButterflies(m_input.data(), nullptr, vote.sign, true);
         ++m_nReferenceComputations;
     }
+    m_exact->vote = vote; // the same sign; whether the table fits it is the new table's
     return *m_exact;
+}
+
+const TableReference& InspectionModel::GetTableReference() const
+{
+    if (!m_tableReference) {
+        m_tableReference.emplace();
+        m_tableReference->steps = fft::WideButterflies(m_input.data(), m_trig.data(), GetTableSign().sign, true);
+        ++m_nTableReferenceComputations;
+    }
+    return *m_tableReference;
 }
 
 const fft::Accuracy& InspectionModel::GetAccuracy() const
@@ -79,8 +102,8 @@ const fft::Accuracy& InspectionModel::GetAccuracy() const
     if (!m_accuracy) {
         const Stages& stages = GetStages();
         const ExactReference& exact = GetExact();
-        m_accuracy = fft::MeasureAccuracy(m_input.data(), m_trig.data(), stages.GetReal(fft::kStages),
-                                          stages.GetImag(fft::kStages), exact.re.data(), exact.im.data());
+        m_accuracy = fft::MeasureAccuracy(stages.GetReal(fft::kStages), stages.GetImag(fft::kStages), exact.steps,
+                                          GetTableReference().steps, exact.vote);
     }
     return *m_accuracy;
 }
@@ -88,14 +111,14 @@ const fft::Accuracy& InspectionModel::GetAccuracy() const
 const StepErrorFigures& InspectionModel::GetStepErrors() const
 {
     if (!m_stepErrors)
-        m_stepErrors = MeasureStepErrorFigures(GetStages());
+        m_stepErrors = MeasureStepErrorFigures(GetStages(), GetExact(), GetTableReference());
     return *m_stepErrors;
 }
 
 const TableCheck& InspectionModel::GetTableCheck() const
 {
     if (!m_table)
-        m_table = CheckTable(m_trig.data());
+        m_table = CheckTable(m_trig.data(), GetTableSign());
     return *m_table;
 }
 
@@ -109,7 +132,7 @@ const KeptComparison* InspectionModel::GetComparison() const
         const Stages& stages = GetStages();
         const ExactReference& exact = GetExact();
         m_kept = CompareKept(m_kept->name, m_kept->text, stages.GetReal(fft::kStages), stages.GetImag(fft::kStages),
-                           exact.re.data(), exact.im.data());
+                             exact);
         m_bKeptCurrent = true;
     }
     return &*m_kept;

@@ -4,8 +4,11 @@
 // buffers and flags); every result derived from them (the steps, how exact the spectrum is,
 // the error at every step, the table check, the kept comparison with another transform's
 // spectrum, the explanation of one value) is computed the first time it is read after a
-// change, and then only read. The exact reference that several results are measured against
-// (the long double direct DFT, fft/accuracy.h) is computed once per change and shared.
+// change, and then only read. The sign the table implements (as its rows vote, fft/trigcheck.h)
+// is found once per table, and the references in 128 bits that several results are measured
+// against (inspect/exactreference.h: the exact one of that sign and the one with the table's
+// own twiddle factors, every step kept) are computed once per change and shared by the
+// accuracy figures, the error at every step and the comparison.
 //
 // Readers hold a const model and learn of a change through ModelObserver (inspect/observer.h);
 // none of them compares data to see whether something changed. Plain C++ on fft/ alone.
@@ -58,6 +61,8 @@ public:
 
     // The derived results of the data (of zeros before the first load).
     const Stages& GetStages() const;
+    // The sign of the exponent the table implements, as its rows vote.
+    const fft::SineVote& GetTableSign() const;
     const fft::Accuracy& GetAccuracy() const;
     const StepErrorFigures& GetStepErrors() const;
     const TableCheck& GetTableCheck() const;
@@ -66,10 +71,14 @@ public:
     // How the value at position nIndex after step nStep came to be (inspect/explanation.h).
     Explanation Explain(int nStep, int nIndex) const;
 
-    // How many times the exact reference and the steps have been computed since the model
-    // was made: once per change at most, however many readers there are.
+    // How many times the exact reference, the reference with the table's twiddle factors, the
+    // steps and the table's sign have been computed since the model was made: once per change
+    // at most, however many readers there are. The exact reference depends on the input and
+    // the table's sign alone, so a new table of the same sign keeps it.
     int GetReferenceComputations() const { return m_nReferenceComputations; }
+    int GetTableReferenceComputations() const { return m_nTableReferenceComputations; }
     int GetStageComputations() const { return m_nStageComputations; }
+    int GetSignVotes() const { return m_nSignVotes; }
 
     // Observers are told of every change until they are removed; they must be removed before
     // they go. Observing changes nothing of the model, so a reader of a const model observes it.
@@ -77,8 +86,9 @@ public:
     void RemoveObserver(ModelObserver* pObserver) const;
 
 private:
-    // The exact reference of the input, computed the first time it is needed after a change.
+    // The references of the data, computed the first time they are needed after a change.
     const ExactReference& GetExact() const;
+    const TableReference& GetTableReference() const;
     void Tell(Change change);
 
     bool m_bLoaded{false};
@@ -92,7 +102,9 @@ private:
 
     // The derived results, made when first read after a change.
     mutable std::optional<Stages> m_stages;
+    mutable std::optional<fft::SineVote> m_vote;
     mutable std::optional<ExactReference> m_exact;
+    mutable std::optional<TableReference> m_tableReference;
     mutable std::optional<fft::Accuracy> m_accuracy;
     mutable std::optional<StepErrorFigures> m_stepErrors;
     mutable std::optional<TableCheck> m_table;
@@ -100,6 +112,8 @@ private:
     mutable std::optional<KeptComparison> m_kept;
     mutable bool m_bKeptCurrent{false};
     mutable int m_nReferenceComputations{0};
+    mutable int m_nTableReferenceComputations{0};
+    mutable int m_nSignVotes{0};
     mutable int m_nStageComputations{0};
 };
 

@@ -10,6 +10,8 @@
 namespace inspect {
 
 class Stages;
+struct ExactReference;
+struct TableReference;
 
 struct StepErrorFigures {
     fft::StepErrors errors;
@@ -20,5 +22,8 @@ struct StepErrorFigures {
 
 // The errors of the steps already computed (their input and table with them).
 StepErrorFigures MeasureStepErrorFigures(const Stages& stages);
+// The same against the references already computed for those steps' input and table.
+StepErrorFigures MeasureStepErrorFigures(const Stages& stages, const ExactReference& exact,
+                                         const TableReference& table);
 
 } // namespace inspect

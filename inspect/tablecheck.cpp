@@ -4,10 +4,12 @@
 
 namespace inspect {
 
-TableCheck CheckTable(const double* pTrig)
+TableCheck CheckTable(const double* pTrig) { return CheckTable(pTrig, fft::VoteTableSign(pTrig)); }
+
+TableCheck CheckTable(const double* pTrig, const fft::SineVote& vote)
 {
     TableCheck t;
-    t.check = fft::CheckTrigTable(pTrig);
+    t.check = fft::CheckTrigTable(pTrig, vote);
     for (int n = 0; n < fft::kSize; ++n) {
         const std::size_t i = static_cast<std::size_t>(n);
         t.single[i] = t.check.rows[i].dUlpsSingle;

@@ -19,5 +19,7 @@ struct TableCheck {
 
 // The check of the table pTrig (kSize values).
 TableCheck CheckTable(const double* pTrig);
+// The same with the rows' vote on the table's sign given.
+TableCheck CheckTable(const double* pTrig, const fft::SineVote& vote);
 
 } // namespace inspect

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
@@ -15,6 +18,16 @@
 
 namespace {
 constexpr int N = fft::kSize;
+
+// A number that reads back exactly; a NaN as "nan", whatever its sign bit.
+std::string Number(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
 
 CString Pair(double re, double im)
 {
@@ -40,12 +53,27 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     }
     const errno_t readError = AfxStreamError(fp);
     std::fclose(fp);
+    // A run of more than AFX_MAX_WORD_LENGTH characters without white space (a device of
+    // zeros, a number of 100 kB) ends the reading: said with its line.
+    if (readError == EOVERFLOW) {
+        const auto line = std::count(content.begin(), content.end(), '\n') + 1;
+        strError = name + "\n" + CString(std::to_string(line).c_str()) + "行目に空白のない" +
+                   CString(std::to_string(AFX_MAX_WORD_LENGTH).c_str()) +
+                   "文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない";
+        return FALSE;
+    }
     if (readError != 0) {
         strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
         return FALSE;
     }
     if (static_cast<long>(content.size()) > kMaxFileBytes) {
         strError = name + "\nファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない";
+        return FALSE;
+    }
+    // A named pipe that nobody writes to yet reads as nothing at all.
+    std::error_code ec;
+    if (content.empty() && std::filesystem::is_fifo(lpszPathName, ec)) {
+        strError = name + "\n名前付きパイプから何も読めなかった(書き込むプログラムがまだないか、何も書かずに閉じた)";
         return FALSE;
     }
     fft::SpectrumText parsed = fft::ParseSpectrum(content);
@@ -77,11 +105,16 @@ CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int n
     switch (nLine) {
     case 0: return CString("他のFFTの出力との比較: ") + kept.name.c_str();
     case 1: {
-        CString s = CString("ファイルのスペクトルは") + fft::DescribeForm(c.form) + "に合う";
-        if (c.form != fft::SpectrumForm::same)
+        // The form found against the exact DFT, or, when none fits, the nearest one.
+        if (!c.bFits)
+            return CString("ファイルのスペクトルはどの形にも合わない。最も近いのは「") +
+                   fft::DescribeForm(c.form).c_str() + "」で、正確なDFTとの差は相対 " + Sci(c.dResidual) +
+                   "。その形で比べる";
+        CString s = CString("ファイルのスペクトルは「") + fft::DescribeForm(c.form).c_str() +
+                    "」の形に合う(正確なDFTとの差 相対 " + Sci(c.dResidual) + ")";
+        if (c.form.bConjugate || c.form.scale != fft::FormScale::one || c.form.order != fft::FormOrder::natural ||
+            c.form.layout != fft::FormLayout::full)
             s += "。その形にしたTavrelのスペクトルと比べる";
-        if (!(c.fit[static_cast<std::size_t>(c.form)] < 1e-3))
-            s += "(ただし差が大きく、どの形にもよく合わない)";
         return s;
     }
     case 2:
@@ -89,7 +122,7 @@ CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int n
                "。正確なDFTと 絶対 " + Sci(c.dExactAbs) + "、相対 " + Sci(c.dExactRel);
     default:
         return "(相対は、その形にした正確なDFTの大きさの最大値 " + Sci(c.dLargestExact, 4) +
-               " との比。正確なDFTは long double による直接の和)";
+               " との比。正確なDFTは128ビットの精度で求めた値)" + fft::DescribeTableSign(c.sign, c.bSineFits);
     }
 }
 
@@ -104,27 +137,32 @@ CString CComparePage::DescribeBin(const inspect::KeptComparison& kept, int nBin)
 CString CComparePage::Report(const inspect::KeptComparison& kept)
 {
     const fft::Comparison& c = kept.comparison;
-    static const char* const kForms[] = {
-        "same", "conjugate", "over_n", "conjugate_over_n", "over_root_n", "conjugate_over_root_n"};
     std::string out;
-    char line[400];
     if (!kept.error.empty()) {
         out = kept.error + "\n";
         return CString(out.c_str());
     }
-    std::snprintf(line, sizeof line,
-                  "form %s\ndifference_from_tavrel_absolute %.17g\ndifference_from_tavrel_relative %.17g\n"
-                  "difference_from_exact_absolute %.17g\ndifference_from_exact_relative %.17g\n"
-                  "largest_exact_modulus %.17g\n",
-                  kForms[static_cast<int>(c.form)], c.dOursAbs, c.dOursRel, c.dExactAbs, c.dExactRel, c.dLargestExact);
-    out += line;
-    out += "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact\n";
-    for (int n = 0; n < kListed; ++n) {
+    // The form first: the one that fits, or none and then the nearest with its residual.
+    if (c.bFits)
+        out += "form " + fft::FormWords(c.form) + "\n";
+    else
+        out +=
+            "form none\nnearest " + fft::FormWords(c.form, false) + "\nnearest_residual " + Number(c.dResidual) + "\n";
+    out += "difference_from_tavrel_absolute " + Number(c.dOursAbs) + "\ndifference_from_tavrel_relative " +
+           Number(c.dOursRel) + "\ndifference_from_exact_absolute " + Number(c.dExactAbs) +
+           "\ndifference_from_exact_relative " + Number(c.dExactRel) + "\nlargest_exact_modulus " +
+           Number(c.dLargestExact) + "\n";
+    // The columns of the program's and the exact values name the form they were put into.
+    const std::string form = fft::FormColumn(c.form);
+    out += "bin,file_real,file_imag,tavrel_" + form + "_real,tavrel_" + form + "_imag,exact_" + form + "_real,exact_" +
+           form + "_imag,abs_from_tavrel,abs_from_exact\n";
+    for (int n = 0; n < std::min(kListed, c.nRows); ++n) {
         const std::size_t i = static_cast<std::size_t>(c.worst[static_cast<std::size_t>(n)]);
-        std::snprintf(line, sizeof line, "%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g\n", static_cast<int>(i),
-                      c.otherRe[i], c.otherIm[i], c.oursRe[i], c.oursIm[i], c.exactRe[i], c.exactIm[i], c.diffOurs[i],
-                      c.diffExact[i]);
-        out += line;
+        out += std::to_string(i);
+        for (const double v : {c.otherRe[i], c.otherIm[i], c.oursRe[i], c.oursIm[i], c.exactRe[i], c.exactIm[i],
+                               c.diffOurs[i], c.diffExact[i]})
+            out += "," + Number(v);
+        out += "\n";
     }
     return CString(out.c_str());
 }

@@ -57,13 +57,16 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
 CString CFftStages::DescribeAccuracy(const fft::Accuracy& a, int nLine)
 {
     switch (nLine) {
-    case 0: return "精度: ステップ10のスペクトルと、long double で求めた次の値との差の最大(相対は大きさの最大値との比)";
+    case 0:
+        return "精度: ステップ10のスペクトルと、128ビットの精度で求めた次の値との差の最大(相対は大きさの最大値との比)";
     case 1:
-        return "(a) 正確な回転因子による直接のDFT: 絶対 " + plot::Sci(a.dWholeAbs) + "、相対 " +
-               plot::Sci(a.dWholeRel) + "(表の単精度と double の丸めを合わせた誤差)";
+        return "(a) 正確な回転因子による正確なDFT: 絶対 " + plot::Sci(a.dWholeAbs) + "、相対 " +
+               plot::Sci(a.dWholeRel) + "(表の単精度と double の丸めを合わせた誤差)" +
+               fft::DescribeTableSign(a.sign, a.bSineFits);
     default:
         return "(b) 同じ表による同じバタフライ演算: 絶対 " + plot::Sci(a.dRoundingAbs) + "、相対 " +
-               plot::Sci(a.dRoundingRel) + "(double の丸めだけによる誤差)";
+               plot::Sci(a.dRoundingRel) + "(double の丸めだけによる誤差)" +
+               (a.nNonFinite > 0 ? "。NaN か無限大のビン " + plot::Int(a.nNonFinite) + " 個は除いた" : CString());
     }
 }
 

@@ -57,8 +57,8 @@ CString CStepErrorsPage::DescribeStep(const inspect::StepErrorFigures& figures, 
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
         return "ステップ" + plot::Int(s) +
-               "の各位置の誤差(赤: 正確な回転因子による long double の値との差、緑: 同じ表による long double "
-               "の値との差)";
+               "の各位置の誤差(赤: 正確な回転因子による128ビットの値との差、緑: 同じ表による128ビットの値との差)" +
+               fft::DescribeTableSign(figures.errors.sign, figures.errors.bSineFits);
     double whole = 0.0, rounding = 0.0;
     for (int n = 0; n < N; ++n) {
         whole = std::max(whole, errors.absWhole[si * N + static_cast<std::size_t>(n)]);

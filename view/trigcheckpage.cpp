@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "framework/draw/dc.h"
 #include "plot/format.h"
@@ -22,6 +23,16 @@ CString Value(long double v)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%+.12Lf", v);
     return CString(buf);
+}
+
+// A number that reads back exactly; a NaN as "nan", whatever its sign bit.
+std::string Number(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
 }
 
 CString Ulps(double v)
@@ -49,14 +60,22 @@ CString CTrigCheckPage::DescribeSummary(const inspect::TableCheck& table, int nL
     case 0:
         return "三角関数の表の検査: 各行の値と、0〜511行は cos(2πj/1024)、512〜1023行は sin(2πj/1024) の正確な値との差";
     case 1:
+        if (!c.bSineFits)
+            return c.bNegativeSine ? "右半分は sin にも −sin にも合わない。近い方の −sin(2πj/1024) の表として検査した"
+                                   : "右半分は sin にも −sin にも合わない。近い方の +sin(2πj/1024) の表として検査した";
         if (c.bNegativeSine)
             return "右半分は −sin(2πj/1024) を表す表として検査した(通常の順変換の表。この表による変換は負の指数になる)";
         return "右半分は +sin(2πj/1024) を表す表として検査した(データファイルの形。この表による変換は正の指数になる)";
     default: {
         const int w = c.worst[0];
-        return "単精度で正しく丸めた値の行 " + Int(c.nRoundedSingle) + "/1024、倍精度で正しく丸めた値の行 " +
-               Int(c.nRoundedDouble) + "/1024。誤差の最大は" + Int(w) + "行の " +
-               Ulps(c.rows[static_cast<std::size_t>(w)].dUlpsSingle) + " ulp(単精度)";
+        const fft::TrigRow& r = c.rows[static_cast<std::size_t>(w)];
+        const CString counts = "単精度で正しく丸めた値の行 " + Int(c.nRoundedSingle) +
+                               "/1024、倍精度で正しく丸めた値の行 " + Int(c.nRoundedDouble) + "/1024。誤差の最大は" +
+                               Int(w) + "行の ";
+        // At an exact 0 the error is said as it is, as in the row's own line.
+        if (r.bExactZero && r.dRead != 0.0)
+            return counts + "絶対誤差 " + plot::Sci(r.dAbsError, 3) + "(正確な値が0)";
+        return counts + Ulps(r.dUlpsSingle) + " ulp(単精度)";
     }
     }
 }
@@ -65,6 +84,10 @@ CString CTrigCheckPage::DescribeRow(const inspect::TableCheck& table, int nRow)
 {
     using plot::Int;
     const fft::TrigRow& r = table.check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
+    // At an exact 0 no ulp means anything: the error is said as it is.
+    if (r.bExactZero && r.dRead != 0.0)
+        return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
+               plot::Sci(r.dAbsError, 3) + "(正確な値が0なので絶対誤差)";
     return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
            Ulps(r.dUlpsSingle) + " ulp(単精度)、" + Ulps(r.dUlpsDouble) + " ulp(倍精度)";
 }
@@ -80,12 +103,15 @@ CString CTrigCheckPage::Report(const inspect::TableCheck& table)
                   c.bNegativeSine ? "negative" : "positive", c.nRoundedSingle, c.nRoundedDouble, c.nWithinHalfSingle,
                   c.nLargestIdentity, c.dLargestIdentity);
     out += line;
-    out += "row,read,exact,ulps_single,ulps_double\n";
+    // A row whose exact value is 0 has its absolute error in place of the ulps.
+    out += "row,read,exact,ulps_single,ulps_double,abs_error\n";
     for (int i = 0; i < kListed; ++i) {
         const fft::TrigRow& r = c.rows[static_cast<std::size_t>(c.worst[static_cast<std::size_t>(i)])];
-        std::snprintf(line, sizeof line, "%d,%.17g,%.21Lg,%.17g,%.17g\n", r.nRow, r.dRead, r.exact, r.dUlpsSingle,
-                      r.dUlpsDouble);
-        out += line;
+        const bool zero = r.bExactZero && r.dRead != 0.0;
+        std::snprintf(line, sizeof line, "%.21Lg", r.exact);
+        out += std::to_string(r.nRow) + "," + Number(r.dRead) + "," + line + "," +
+               (zero ? std::string() : Number(r.dUlpsSingle)) + "," + (zero ? std::string() : Number(r.dUlpsDouble)) +
+               "," + Number(r.dAbsError) + "\n";
     }
     return CString(out.c_str());
 }

@@ -2,10 +2,11 @@
 // the error at every step, the table check and a comparison with another transform's file),
 // side by side in one run:
 //   - each window by itself, as they computed before the inspection model: the stages their
-//     steps and the accuracy figures (with a long double direct DFT of their own), the step
-//     errors the transform's steps again, and the comparison the transform and another long
-//     double direct DFT;
-//   - the inspection model: the steps and the exact reference once, shared by all of them.
+//     steps and the accuracy figures (with two 128-bit passes of their own), the step errors
+//     the transform's steps again and two more 128-bit passes, and the comparison the
+//     transform and another 128-bit exact DFT;
+//   - the inspection model: the steps, the table's sign and the two 128-bit references once,
+//     shared by all of them.
 // The ratio of the two is the figure to read; the input differs at every iteration, as after a
 // load of a new input file, and the table stays (so neither checks it again). The file
 // compared is the program's own spectrum scaled by 1/N.

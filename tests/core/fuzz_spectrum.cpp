@@ -1,6 +1,6 @@
 // Feeds the reader of another transform's spectrum arbitrary bytes as a file's text, and
 // compares what it accepts with the program's spectrum of the shipped data. Whatever the text
-// holds, the reader must return, either accept 1024 bins or say what is wrong naming a line,
+// holds, the reader must return, either accept 1024 bins (or 513) or say what is wrong naming a line,
 // and a comparison must return with a form and every bin listed once.
 
 #include <array>
@@ -41,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    for (int line : parsed.line)
-        if (line < 1)
+    // Every bin of the file's rows (1024, or 513 for a half spectrum) names its line.
+    if (parsed.nRows != N && parsed.nRows != N / 2 + 1)
+        std::abort();
+    for (int k = 0; k < parsed.nRows; ++k)
+        if (parsed.line[static_cast<std::size_t>(k)] < 1)
             std::abort();
     const fft::Comparison c = fft::CompareSpectrum(d.input.data(), d.trig.data(), parsed);
     if (c.bOk) {

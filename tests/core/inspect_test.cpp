@@ -70,7 +70,9 @@ TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
     ReadEverything(model);
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 1);
+    EXPECT_EQ(model.GetTableReferenceComputations(), 1);
     EXPECT_EQ(model.GetStageComputations(), 1);
+    EXPECT_EQ(model.GetSignVotes(), 1);
     const inspect::TableCheck* table = &model.GetTableCheck();
 
     Buffer y = x;
@@ -80,7 +82,9 @@ TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
     EXPECT_EQ(model.GetReferenceComputations(), 1);
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetTableReferenceComputations(), 2);
     EXPECT_EQ(model.GetStageComputations(), 2);
+    EXPECT_EQ(model.GetSignVotes(), 1);
     EXPECT_EQ(&model.GetTableCheck(), table);
     EXPECT_EQ(model.GetTableGeneration(), 1U);
     model.SetDisplay(true);
@@ -90,15 +94,77 @@ TEST(InspectionModel, EveryResultOfALoadSharesOneReference)
     EXPECT_EQ(model.GetStageComputations(), 2);
     EXPECT_EQ(model.GetGeneration(), 3U);
 
-    // A new table: new steps, the same exact reference (it is of the input alone).
+    // A new table of the same sign: new steps, a new vote and a new reference with the table's
+    // twiddle factors, the same exact reference (it is of the input and the sign alone).
     Buffer u = t;
     u[3] = 0.5;
     model.Load(y.data(), u.data(), kRate);
     ReadEverything(model);
     EXPECT_EQ(model.GetReferenceComputations(), 2);
+    EXPECT_EQ(model.GetTableReferenceComputations(), 3);
     EXPECT_EQ(model.GetStageComputations(), 3);
+    EXPECT_EQ(model.GetSignVotes(), 2);
     EXPECT_EQ(model.GetTableGeneration(), 2U);
     EXPECT_EQ(model.GetTableCheck().check.worst[0], 3);
+
+    // A table of -sin: the exact reference is of the other exponent, computed once more.
+    Buffer v = t;
+    for (int n = N / 2; n < N; ++n)
+        v[static_cast<std::size_t>(n)] = -v[static_cast<std::size_t>(n)];
+    model.Load(y.data(), v.data(), kRate);
+    ReadEverything(model);
+    ReadEverything(model);
+    EXPECT_EQ(model.GetTableSign().sign, fft::TableSign::negative);
+    EXPECT_EQ(model.GetReferenceComputations(), 3);
+    EXPECT_EQ(model.GetTableReferenceComputations(), 4);
+    EXPECT_EQ(model.GetSignVotes(), 3);
+}
+
+// Every figure is measured against the exact DFT of the sign the table implements, as the
+// transform's functions measure it by themselves: a table of -sin against the negative
+// exponent, a table of neither sign against the nearer, which every result names.
+TEST(InspectionModel, EveryResultSaysTheSignOfTheTable)
+{
+    const Buffer x = coretest::UniformBuffer(9, -1.0, 1.0);
+    for (const Buffer& t : {coretest::TrigTable(-1.0), coretest::UniformBuffer(6, -1.0, 1.0)}) {
+        inspect::InspectionModel model;
+        model.Load(x.data(), t.data(), kRate);
+        std::string error;
+        ASSERT_TRUE(model.KeepComparison("other.txt", OverN(x, t), error)) << error;
+        const fft::SineVote vote = fft::VoteTableSign(t.data());
+        EXPECT_EQ(model.GetTableSign().sign, vote.sign);
+        EXPECT_EQ(model.GetTableSign().bFits, vote.bFits);
+        Buffer re(N), im(N), pw(N);
+        fft::ReferenceFft(x.data(), t.data(), re.data(), im.data(), pw.data());
+        const fft::Accuracy a = fft::MeasureAccuracy(x.data(), t.data(), re.data(), im.data());
+        const fft::Accuracy& m = model.GetAccuracy();
+        EXPECT_EQ(m.sign, a.sign);
+        EXPECT_EQ(m.bSineFits, a.bSineFits);
+        EXPECT_EQ(Bits(m.dWholeRel), Bits(a.dWholeRel));
+        EXPECT_EQ(Bits(m.dRoundingRel), Bits(a.dRoundingRel));
+        const fft::StepErrors e = fft::MeasureStepErrors(x.data(), t.data());
+        EXPECT_EQ(model.GetStepErrors().errors.sign, e.sign);
+        EXPECT_EQ(model.GetStepErrors().errors.bSineFits, e.bSineFits);
+        EXPECT_EQ(model.GetStepErrors().errors.absWhole, e.absWhole);
+        EXPECT_EQ(model.GetStepErrors().errors.absRounding, e.absRounding);
+        const fft::Comparison c = fft::CompareSpectrum(x.data(), t.data(), OverN(x, t));
+        const fft::Comparison& k = model.GetComparison()->comparison;
+        EXPECT_EQ(k.sign, c.sign);
+        EXPECT_EQ(k.bSineFits, c.bSineFits);
+        EXPECT_EQ(fft::FormWords(k.form), fft::FormWords(c.form));
+        EXPECT_EQ(k.diffExact, c.diffExact);
+        EXPECT_EQ(model.GetTableCheck().check.bNegativeSine, vote.sign == fft::TableSign::negative);
+        EXPECT_EQ(model.GetTableCheck().check.bSineFits, vote.bFits);
+        EXPECT_EQ(model.GetTableCheck().check.worst, fft::CheckTrigTable(t.data()).worst);
+        EXPECT_EQ(model.GetReferenceComputations(), 1);
+        EXPECT_EQ(model.GetSignVotes(), 1);
+    }
+    // A table of -sin is the usual forward transform's: its figures are of double's rounding.
+    inspect::InspectionModel model;
+    model.Load(x.data(), coretest::TrigTable(-1.0).data(), kRate);
+    EXPECT_EQ(model.GetAccuracy().sign, fft::TableSign::negative);
+    EXPECT_TRUE(model.GetAccuracy().bSineFits);
+    EXPECT_LT(model.GetAccuracy().dWholeRel, 1e-14);
 }
 
 // The shared reference changes no figure: each one is, bit for bit, what the transform's
@@ -133,8 +199,10 @@ TEST(InspectionModel, SharedResultsAreThoseOfTheTransformsOwnFunctions)
     const fft::Comparison c = fft::CompareSpectrum(x.data(), t.data(), other);
     ASSERT_NE(model.GetComparison(), nullptr);
     const fft::Comparison& kept = model.GetComparison()->comparison;
-    EXPECT_EQ(kept.form, fft::SpectrumForm::overN);
-    EXPECT_EQ(kept.form, c.form);
+    EXPECT_TRUE(kept.bFits);
+    EXPECT_EQ(kept.form.scale, fft::FormScale::overN);
+    EXPECT_EQ(fft::FormWords(kept.form), fft::FormWords(c.form));
+    EXPECT_EQ(Bits(kept.dResidual), Bits(c.dResidual));
     EXPECT_EQ(kept.diffExact, c.diffExact);
     EXPECT_EQ(kept.diffOurs, c.diffOurs);
     EXPECT_EQ(kept.worst, c.worst);

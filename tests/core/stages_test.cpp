@@ -25,6 +25,7 @@
 #include "tests/core/transformdata.h"
 #include "inspect/model.h"
 #include "view/stages.h"
+#include "view/trigcheckpage.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -364,6 +365,46 @@ TEST(CoreStagesAccuracy, ZerosAreExactAndNotANumberShows)
     model.Load(With(Buffer(N), 3, std::nan("")).data(), t.data(), 97700.0);
     EXPECT_TRUE(std::isnan(model.GetAccuracy().dWholeAbs));
     EXPECT_TRUE(std::isnan(model.GetAccuracy().dRoundingRel));
+}
+
+// The words say which exact DFT the figures are measured against where it is not the
+// program's own: a table of -sin, and a table of neither sign.
+TEST(CoreStagesAccuracy, WordsNameTheExponentOfAnyOtherTable)
+{
+    inspect::InspectionModel model;
+    const Buffer x = coretest::UniformBuffer(5, -0.5, 0.5);
+    model.Load(x.data(), coretest::TrigTable().data(), 97700.0);
+    const std::string plain = CFftStages::DescribeAccuracy(model.GetAccuracy(), 1).str();
+    EXPECT_EQ(plain.substr(plain.size() - std::string("(表の単精度と double の丸めを合わせた誤差)").size()),
+              "(表の単精度と double の丸めを合わせた誤差)");
+    model.Load(x.data(), coretest::TrigTable(-1.0).data(), 97700.0);
+    EXPECT_NE(CFftStages::DescribeAccuracy(model.GetAccuracy(), 1)
+                  .str()
+                  .find("(表の右半分は −sin なので、正確なDFTは負の指数"),
+              std::string::npos);
+    EXPECT_LT(model.GetAccuracy().dWholeRel, 1e-14);
+    model.Load(x.data(), coretest::UniformBuffer(6, -1.0, 1.0).data(), 97700.0);
+    EXPECT_NE(CFftStages::DescribeAccuracy(model.GetAccuracy(), 1)
+                  .str()
+                  .find("(表の右半分は sin にも −sin にも合わない。近い方の"),
+              std::string::npos);
+}
+
+// The table check's words at an exact 0: the absolute error, in the summary and the row.
+TEST(CoreTrigCheckPage, ExactZeroRowSaysItsAbsoluteError)
+{
+    Buffer t = coretest::TrigTable();
+    for (double& v : t)
+        v = static_cast<float>(v);
+    t[256] = -4.37113883e-08; // cos(pi/2) as float arithmetic leaves it
+    const inspect::TableCheck table = inspect::CheckTable(t.data());
+    const std::string summary = CTrigCheckPage::DescribeSummary(table, 2).str();
+    EXPECT_NE(summary.find("誤差の最大は256行の 絶対誤差 "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("(正確な値が0)"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("ulp"), std::string::npos) << summary;
+    const std::string row = CTrigCheckPage::DescribeRow(table, 256).str();
+    EXPECT_NE(row.find("(正確な値が0なので絶対誤差)"), std::string::npos) << row;
+    EXPECT_NE(CTrigCheckPage::DescribeRow(table, 255).str().find(" ulp(単精度)"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------

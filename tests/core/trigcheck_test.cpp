@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,63 @@ TEST(TrigCheck, IdentityOfEachPair)
     EXPECT_EQ(c.nLargestIdentity, 100);
     EXPECT_NEAR(c.identity[100], 1.25 * cos100 * cos100, 1e-6);
     EXPECT_EQ(c.identity[101], ok.identity[101]);
+}
+
+// The ulp as Harrison and Goldberg count it: the gap between the two numbers around x, the
+// lower one at a power of two; the smallest spacing at 0 and at the smallest normal number.
+TEST(TrigCheck, UlpIsTheGapAroundTheExactValueTheLowerAtPowersOfTwo)
+{
+    const struct {
+        long double x;
+        int digits, minExp, ulpExp;
+    } cases[] = {{1.0L, 24, -126, -24},       {-1.0L, 24, -126, -24},         {1.5L, 24, -126, -23},
+                 {0.5L, 24, -126, -25},       {0.75L, 24, -126, -24},         {0.0L, 24, -126, -149},
+                 {0x1p-126L, 24, -126, -149}, {0x1p-140L, 24, -126, -149},    {1.0L, 53, -1022, -53},
+                 {0.999L, 53, -1022, -53},    {0x1p-1022L, 53, -1022, -1074}, {0.0L, 53, -1022, -1074}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fft::UlpAt(c.x, c.digits, c.minExp), std::ldexp(1.0L, c.ulpExp)) << static_cast<double>(c.x);
+}
+
+// Correctly rounded and within half an ulp are the same rows, whatever the rows hold: the
+// float just below 1 is one ulp from 1, not half of one.
+TEST(TrigCheck, WithinHalfAnUlpIsCorrectlyRounded)
+{
+    Buffer t = Shipped();
+    t[0] = std::nextafter(1.0f, 0.0f);
+    t[768] = std::nextafter(1.0f, 2.0f); // sin(pi/2) = 1, one float above
+    std::mt19937 gen(26);
+    for (int n = 1; n < N; n += 7)
+        if (n != 768)
+            for (int k = static_cast<int>(gen() % 5) - 2; k != 0; k += k > 0 ? -1 : 1)
+                t[static_cast<std::size_t>(n)] =
+                    std::nextafter(static_cast<float>(t[static_cast<std::size_t>(n)]), k > 0 ? 2.0f : -2.0f);
+    const fft::TrigCheck c = fft::CheckTrigTable(t.data());
+    EXPECT_EQ(c.rows[0].dUlpsSingle, -1.0);
+    EXPECT_EQ(c.rows[768].dUlpsSingle, 2.0);
+    int within = 0;
+    for (const fft::TrigRow& r : c.rows) {
+        const bool rounded = r.dRead == static_cast<double>(static_cast<float>(r.exact));
+        EXPECT_EQ(std::fabs(r.dUlpsSingle) <= 0.5, rounded) << "row " << r.nRow;
+        within += rounded ? 1 : 0;
+    }
+    EXPECT_EQ(c.nWithinHalfSingle, c.nRoundedSingle);
+    EXPECT_EQ(c.nRoundedSingle, within);
+    EXPECT_LT(within, N - 100);
+}
+
+// cos(pi/2) = 0 as a float computation leaves it: its absolute error, no count of ulps.
+TEST(TrigCheck, ExactZeroHasItsAbsoluteError)
+{
+    Buffer t = Shipped();
+    t[256] = -4.37113883e-08;
+    const fft::TrigCheck c = fft::CheckTrigTable(t.data());
+    const fft::TrigRow& r = c.rows[256];
+    EXPECT_TRUE(r.bExactZero);
+    EXPECT_EQ(r.exact, 0.0L);
+    EXPECT_EQ(r.dAbsError, -4.37113883e-08);
+    EXPECT_TRUE(c.rows[512].bExactZero); // sin(0)
+    EXPECT_FALSE(c.rows[100].bExactZero);
+    EXPECT_EQ(c.rows[512].dAbsError, 0.0);
 }
 
 } // namespace

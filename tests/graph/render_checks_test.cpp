@@ -60,7 +60,7 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     ASSERT_EQ(lines.size(), 6u + 1u + 8u) << r.out;
     EXPECT_EQ(lines[0], "sine positive");
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1024");
-    EXPECT_EQ(lines[6], "row,read,exact,ulps_single,ulps_double");
+    EXPECT_EQ(lines[6], "row,read,exact,ulps_single,ulps_double,abs_error");
 
     // Row 300 (line 301), cos(2*pi*300/1024) = -0.26671275747489838633..., three floats
     // (of 2^-25 there) further from zero than the shipped -0.266712755.
@@ -71,15 +71,23 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1023");
     EXPECT_EQ(lines[7].substr(0, 4), "300,") << lines[7];
-    // row,read,exact,ulps_single,ulps_double
+    // row,read,exact,ulps_single,ulps_double,abs_error
     std::vector<std::string> fields;
     std::istringstream row(lines[7]);
     for (std::string f; std::getline(row, f, ',');)
         fields.push_back(f);
-    ASSERT_EQ(fields.size(), 5u);
+    ASSERT_EQ(fields.size(), 6u);
     EXPECT_EQ(std::stod(fields[1]), static_cast<double>(-0.266712844f));
     EXPECT_NEAR(std::stod(fields[2]), -0.26671275747489838633, 1e-16);
     EXPECT_NEAR(std::stod(fields[3]), -2.91577603038913844, 1e-6);
+
+    // cos(pi/2) as a float computation leaves it: the absolute error, the ulps left empty.
+    ChangeTableLine(256, "-4.37113883e-08");
+    r = Render({"--load", "--table-report"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[7], "256,-4.3711388286737929e-08,0,,,-4.3711388286737929e-08") << r.out;
 }
 
 TEST_F(RendererChecks, TableOfTheUsualForwardTransformIsReportedAsMinusSine)
@@ -106,11 +114,14 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 7u) << r.out;
-    EXPECT_EQ(lines[0], "form same");
+    // Against the exact DFT the program's spectrum carries its table's single precision.
+    EXPECT_EQ(lines[0], "form same scale 1 order natural layout full precision single");
     EXPECT_EQ(lines[1], "difference_from_tavrel_absolute 0");
     EXPECT_EQ(lines[2], "difference_from_tavrel_relative 0");
     EXPECT_EQ(lines[6],
-              "bin,file_real,file_imag,tavrel_real,tavrel_imag,exact_real,exact_imag,abs_from_tavrel,abs_from_exact");
+              "bin,file_real,file_imag,tavrel_same_scale_1_natural_full_real,tavrel_same_scale_1_natural_full_"
+              "imag,exact_same_scale_1_natural_full_real,exact_same_scale_1_natural_full_imag,abs_from_tavrel,"
+              "abs_from_exact");
     // The peak, where the table's error weighs most, has the largest difference from the exact.
     EXPECT_TRUE(lines[7].rfind("63,", 0) == 0 || lines[7].rfind("961,", 0) == 0) << lines[7];
     const QImage img(Path("cmp.png"));
@@ -124,6 +135,77 @@ TEST_F(RendererChecks, OwnCsvComparesAsNoDifferenceAndDrawsTheComparison)
     // From another folder, the file is found where the renderer was started.
     const Result there = Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--compare", "own.csv"});
     EXPECT_EQ(there.status, 0) << there.err;
+}
+
+// A table of -sin (the usual forward transform's) is measured against the forward DFT: its
+// figures are those of the shipped table, and the exponent is said.
+TEST_F(RendererChecks, MinusSineTableIsMeasuredAgainstTheForwardDft)
+{
+    QFile f(Path("FloatingTri.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<std::string> rows = Lines(f.readAll().toStdString());
+    f.close();
+    ASSERT_EQ(rows.size(), 1024u);
+    for (std::size_t j = 513; j < 1024; ++j)
+        rows[j] = "-" + rows[j];
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const std::string& row : rows)
+        f.write((row + "\n").c_str());
+    f.close();
+    const Result r = Render({"--load", "--accuracy", "--step-errors", "e.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    double whole = 1.0;
+    bool negative = false;
+    for (const std::string& l : Lines(r.out)) {
+        std::sscanf(l.c_str(), "whole_error_relative %lf", &whole);
+        negative = negative || l == "exact_exponent negative";
+    }
+    EXPECT_LT(whole, 1e-7) << r.out;
+    EXPECT_TRUE(negative) << r.out;
+    QFile e(Path("e.csv"));
+    ASSERT_TRUE(e.open(QIODevice::ReadOnly));
+    double worst = 0.0;
+    for (const std::string& l : Lines(e.readAll().toStdString())) {
+        int step = 0, index = 0;
+        double abs = 0.0, rounding = 0.0;
+        if (std::sscanf(l.c_str(), "%d,%d,%lf,%lf", &step, &index, &abs, &rounding) == 4)
+            worst = std::max(worst, abs);
+    }
+    EXPECT_LT(worst, 1e-4);
+}
+
+// A file that fits no form: 'form none', the nearest and its residual, status 1; the
+// comparison is still written and drawn.
+TEST_F(RendererChecks, SpectrumOfNoFormIsSaidAsNoneWithTheNearest)
+{
+    ASSERT_EQ(Render({"--load", "--fft", "--csv", "own.csv"}).status, 0);
+    QFile f(Path("own.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::vector<std::string> rows = Lines(f.readAll().toStdString());
+    f.close();
+    std::string tripled = "index,real,imag\n";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        int k = 0;
+        double in = 0, tr = 0, re = 0, im = 0, pw = 0;
+        ASSERT_EQ(std::sscanf(rows[i].c_str(), "%d,%lf,%lf,%lf,%lf,%lf", &k, &in, &tr, &re, &im, &pw), 6);
+        char line[120];
+        std::snprintf(line, sizeof line, "%d,%.17g,%.17g\n", k, 3 * re, 3 * im);
+        tripled += line;
+    }
+    QFile out(Path("tripled.csv"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(tripled.c_str());
+    out.close();
+    const Result r = Render({"--load", "--compare", "tripled.csv", "-o", "cmp.png"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], "form none");
+    EXPECT_EQ(lines[1], "nearest same scale N order natural layout full");
+    double residual = 0.0;
+    ASSERT_EQ(std::sscanf(lines[2].c_str(), "nearest_residual %lf", &residual), 1) << lines[2];
+    EXPECT_NEAR(residual, 1021.0 / 1024.0, 1e-6); // |3 - 1024| / 1024
+    EXPECT_TRUE(QFile::exists(Path("cmp.png")));
 }
 
 TEST_F(RendererChecks, StepErrorsCsvHoldsEveryStepAndEndsAtTheAccuracyFigure)

@@ -269,7 +269,27 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
 
     const fft::Accuracy& a = model.GetAccuracy();
     const QStringList out = QString::fromStdString(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(out.size(), 4) << r.out;
+    // The four figures, then what they are measured against and the bins left out.
+    ASSERT_GE(out.size(), 7) << r.out;
+    EXPECT_EQ(out[4], QStringLiteral("exact_exponent positive"));
+    EXPECT_EQ(out[5], QStringLiteral("table_fits_sign yes"));
+    EXPECT_EQ(out[6], QStringLiteral("non_finite_bins 0"));
+    // The certificate after them, in this order, each value a number.
+    ASSERT_EQ(out.size(), 7 + 3 + 12 + 1) << r.out;
+    QStringList names = {QStringLiteral("certificate_random_inputs"), QStringLiteral("envelope_sqrt_log2n"),
+                         QStringLiteral("envelope_log2n")};
+    for (const char* input : {"data", "random"})
+        for (const char* table : {"table", "rounded_table"})
+            for (const char* norm : {"l1", "l2", "linf"})
+                names
+                    << QStringLiteral("%1_%2_%3").arg(QLatin1String(input), QLatin1String(table), QLatin1String(norm));
+    names << QStringLiteral("certificate_non_finite_bins");
+    for (int i = 0; i < names.size(); ++i) {
+        const QStringList words = out[7 + i].split(QLatin1Char(' '));
+        ASSERT_EQ(words.size(), 2) << out[7 + i].toStdString();
+        EXPECT_EQ(words[0], names[i]);
+        EXPECT_TRUE(std::isfinite(number(words[1]))) << out[7 + i].toStdString();
+    }
     const struct {
         const char* name;
         double value;

@@ -199,9 +199,10 @@ TEST_F(CheckWindows, CompareReadsTheChosenFileShowsItsFormAndKeepsItOverABadFile
     EXPECT_TRUE(w->isVisible());
     std::vector<std::string> texts = Texts(m_pView->GetCompareWnd());
     EXPECT_TRUE(HasTextStarting(texts, "他のFFTの出力との比較: numpy.txt"));
-    EXPECT_TRUE(HasTextStarting(texts,
-                                "ファイルのスペクトルはTavrelのスペクトルの複素共役(通常の負の指数、倍率なし)に合う。"
-                                "その形にしたTavrelのスペクトルと比べる"));
+    // Found against the exact DFT, which the program's spectrum meets to its table's single
+    // precision.
+    EXPECT_TRUE(HasTextStarting(texts, "ファイルのスペクトルは「複素共役(逆の符号の指数)、倍率なし、自然な順、"
+                                       "1024ビン全体、単精度」の形に合う(正確なDFTとの差 相対 "));
     // Written with 19 digits, the file is the program's spectrum exactly.
     EXPECT_TRUE(HasTextStarting(texts, "差の最大: Tavrelのスペクトルと 絶対 0.00e+00、相対 0.00e+00。"));
     QWidget* p = w->findChild<QWidget*>(QStringLiteral("picture"));
@@ -245,7 +246,7 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
     m_pView->GetStagesWnd()->SetPos(10);
     Settle();
     const std::vector<std::string> texts = Texts(m_pView->GetStagesWnd());
-    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による long double の値との差"));
+    EXPECT_TRUE(HasTextStarting(texts, "ステップ10の各位置の誤差(赤: 正確な回転因子による128ビットの値との差"));
     // The figures are the accuracy figures of the same step, to three digits.
     const fft::Accuracy& a = m_pView->GetModel().GetAccuracy();
     char whole[32];
@@ -300,7 +301,9 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     };
     paintAll();
     const int references = model.GetReferenceComputations();
+    const int tableReferences = model.GetTableReferenceComputations();
     const int stages = model.GetStageComputations();
+    const int votes = model.GetSignVotes();
 
     // The same files again: nothing to compute.
     Choose(kFft, kLoad);
@@ -317,7 +320,9 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     paintAll();
     paintAll();
     EXPECT_EQ(model.GetReferenceComputations(), references + 1);
+    EXPECT_EQ(model.GetTableReferenceComputations(), tableReferences + 1);
     EXPECT_EQ(model.GetStageComputations(), stages + 1);
+    EXPECT_EQ(model.GetSignVotes(), votes); // the same table: its sign is not voted again
     // Every window shows the new data: the comparison is of the file against them.
     EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
 }

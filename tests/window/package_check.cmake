@@ -41,6 +41,10 @@ execute_process(COMMAND dpkg-deb -f ${debs} Depends Recommends OUTPUT_VARIABLE f
 if(fields MATCHES "qt6-qpa-plugins" OR NOT fields MATCHES "Recommends: qt6-wayland\n")
   message(FATAL_ERROR "the package's relations are not those of a Debian desktop:\n${fields}")
 endif()
+# The accuracy figures' 128-bit references are MPFR's, found by dpkg-shlibdeps.
+if(NOT fields MATCHES "libmpfr6")
+  message(FATAL_ERROR "the package does not depend on MPFR, whose numbers the accuracy figures use:\n${fields}")
+endif()
 
 # Fortified calls, the relocation table read-only and bound at start-up, no compiler's
 # identification.

@@ -104,11 +104,17 @@ int main(int argc, char** argv)
     if (!options.stepErrors.empty())
         ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors), "the step errors") && ok;
     if (options.accuracy)
-        ok = PutText(AccuracyAsText(model.GetAccuracy()), "the accuracy to") && ok;
+        ok = PutText(AccuracyAsText(model.GetAccuracy(), fft::MeasureCertificate(model.GetInput(), model.GetTrig())),
+                     "the accuracy to") &&
+             ok;
     if (options.tableReport)
         ok = PutText(CTrigCheckPage::Report(model.GetTableCheck()).GetString(), "the table report to") && ok;
-    if (!options.compare.empty())
+    if (!options.compare.empty()) {
         ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
+        // No form fits: the comparison is with the nearest, which the status says as a warning.
+        if (!model.GetComparison()->comparison.bFits)
+            warned = true;
+    }
     if (options.explainStep >= 0) {
         std::string text;
         const inspect::Explanation e = model.Explain(options.explainStep, options.explainIndex);

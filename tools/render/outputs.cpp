@@ -1,10 +1,13 @@
 #include "tools/render/outputs.h"
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -167,15 +170,39 @@ std::string StepErrorsAsCsv(const fft::StepErrors& e)
     return out;
 }
 
-// The four accuracy figures, one 'name value' a line, each value reading back exactly.
-std::string AccuracyAsText(const fft::Accuracy& a)
+// The four accuracy figures, one 'name value' a line, each value reading back exactly; then
+// the exponent of the exact DFT they are measured against, whether the table fits it or only
+// lies nearer to it than to the other, and the bins left out for not being finite.
+std::string AccuracyAsText(const fft::Accuracy& a, const fft::AccuracyCertificate& c)
 {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "whole_error_absolute %.17g\nwhole_error_relative %.17g\n"
-                  "rounding_error_absolute %.17g\nrounding_error_relative %.17g\n",
-                  a.dWholeAbs, a.dWholeRel, a.dRoundingAbs, a.dRoundingRel);
-    return text;
+    // A NaN as "nan", whatever its sign bit.
+    auto number = [](double v) {
+        if (std::isnan(v))
+            return std::string("nan");
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", v);
+        return std::string(text);
+    };
+    std::string out =
+        "whole_error_absolute " + number(a.dWholeAbs) + "\nwhole_error_relative " + number(a.dWholeRel) +
+        "\nrounding_error_absolute " + number(a.dRoundingAbs) + "\nrounding_error_relative " + number(a.dRoundingRel) +
+        "\nexact_exponent " + (a.sign == fft::TableSign::negative ? "negative" : "positive") + "\ntable_fits_sign " +
+        (a.bSineFits ? "yes" : "nearer_only") + "\nnon_finite_bins " + std::to_string(a.nNonFinite) + "\n";
+    // The certificate: the relative forward errors in three norms, on the data and on random
+    // inputs, with the table and with a correctly rounded one, beside the growth envelopes.
+    out += "certificate_random_inputs " + std::to_string(fft::kCertificateInputs) + "\nenvelope_sqrt_log2n " +
+           number(c.dEnvelopeSqrtLog) + "\nenvelope_log2n " + number(c.dEnvelopeLog) + "\n";
+    int left = 0;
+    for (const auto& [name, e] : {std::pair<const char*, const fft::ForwardErrors&>{"data_table", c.dataTable},
+                                  {"data_rounded_table", c.dataRounded},
+                                  {"random_table", c.randomTable},
+                                  {"random_rounded_table", c.randomRounded}}) {
+        out += std::string(name) + "_l1 " + number(e.dL1) + "\n" + name + "_l2 " + number(e.dL2) + "\n" + name +
+               "_linf " + number(e.dLinf) + "\n";
+        left += e.nNonFinite;
+    }
+    out += "certificate_non_finite_bins " + std::to_string(left) + "\n";
+    return out;
 }
 
 } // namespace render

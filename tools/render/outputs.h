@@ -36,6 +36,7 @@ bool PutText(const std::string& text, const char* what);
 std::string BuffersAsCsv(const CTavrelView& view);
 std::string StagesAsCsv(const inspect::Stages& stages);
 std::string StepErrorsAsCsv(const fft::StepErrors& e);
-std::string AccuracyAsText(const fft::Accuracy& a);
+// The accuracy figures and, after them, the accuracy certificate of the same data.
+std::string AccuracyAsText(const fft::Accuracy& a, const fft::AccuracyCertificate& c);
 
 } // namespace render
