@@ -21,6 +21,7 @@
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
 #include "view/comparewnd.h"
+#include "view/networkwnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -33,6 +34,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_VIEW_SCALE_X10, &CTavrelView::OnViewScaleX10),
     afx::OnUpdateCommandUI(ID_VIEW_SCALE_X10, &CTavrelView::OnUpdateViewScaleX10),
     afx::OnCommand(ID_FFT_STAGES, &CTavrelView::OnFftStages),
+    afx::OnCommand(ID_FFT_NETWORK, &CTavrelView::OnFftNetwork),
     afx::OnCommand(ID_FFT_TRIG_CHECK, &CTavrelView::OnFftTrigCheck),
     afx::OnCommand(ID_FFT_COMPARE, &CTavrelView::OnFftCompare),
     afx::OnCommand(ID_FFT_SIGNAL_DESIGN, &CTavrelView::OnFftSignalDesign),
@@ -108,6 +110,20 @@ void CTavrelView::OnFftStages()
     if (m_pStagesWnd == nullptr)
         m_pStagesWnd = std::make_unique<CStagesWnd>(m_model);
     m_pStagesWnd->Open(pOwner);
+}
+
+void CTavrelView::OnFftNetwork()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pNetworkWnd == nullptr)
+        m_pNetworkWnd = std::make_unique<CNetworkWnd>(m_model, [this](int nStep, int nIndex) {
+            OnFftStages();
+            if (m_pStagesWnd != nullptr)
+                m_pStagesWnd->ShowValue(nStep, nIndex);
+        });
+    m_pNetworkWnd->Open(pOwner);
 }
 
 void CTavrelView::OnFftTrigCheck()
