@@ -344,9 +344,9 @@ protected:
             std::this_thread::sleep_for(100ms);
     }
 
-    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
-    // 4: compare, 5: the signal designer) with the mouse.
-    static constexpr int kFftMenuItems = 6;
+    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: the butterfly
+    // network, 4: table check, 5: compare, 6: the signal designer) with the mouse.
+    static constexpr int kFftMenuItems = 7;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
@@ -877,7 +877,7 @@ TEST_F(RealWindow, TableCheckWindowOpensFromTheMenuWithItsPlots)
 {
     ChooseFromFftMenu(0);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(3);
+    ChooseFromFftMenu(4);
     const std::string wid = WaitForWindowNamed(m_pid, "表の検査");
     ASSERT_FALSE(wid.empty()) << "no table window; its output:\n" << Log();
     EXPECT_NE(wid, m_wid);
@@ -923,7 +923,7 @@ TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
     }
     ChooseFromFftMenu(0);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(4);
+    ChooseFromFftMenu(5);
     const std::string dialog = WaitForWindowNamed(m_pid, "比較するスペクトル");
     ASSERT_FALSE(dialog.empty()) << "no file dialog; its output:\n" << Log();
     WaitForFocus(dialog);
@@ -1001,7 +1001,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
 // shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
 TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
 {
-    ChooseFromFftMenu(5);
+    ChooseFromFftMenu(6);
     const auto findDesigner = [&] {
         const std::vector<std::string> w = Words(Capture(
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
