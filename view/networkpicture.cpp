@@ -185,6 +185,11 @@ std::vector<std::string> CNetworkPicture::HeadLines(const Network& net, const CN
                         Int(stride) + "おきに使う)");
     }
     Network::Butterfly b;
+    if (c.progress < 0) {
+        lines.push_back("回路網の全体: " + Int(net.GetStages()) + "段に" + Int(N / 2) + "個ずつ、" + Int(c.Total()) +
+                        "個のバタフライ。Homeでビット反転だけに戻り、→キーで一つずつ計算する");
+        return lines;
+    }
     if (!LastComputed(c, net, b)) {
         lines.push_back("ステップ0: ビット反転の並べ替えだけ。→キーで一つずつバタフライを計算する");
         return lines;
@@ -266,7 +271,7 @@ void CNetworkPicture::Draw(CDC* pDC) const
 
     // The butterfly computed last, in red: its edges and its four nodes.
     Network::Butterfly last;
-    if (c.Progress() < c.Total() && LastComputed(c, net, last)) {
+    if (c.progress >= 0 && LastComputed(c, net, last)) {
         CPen redPen(PS_SOLID, 2, kComputingColor);
         pOld = pDC->SelectObject(&redPen);
         Edges(pDC, last);

@@ -30,7 +30,7 @@ struct CNetworkChoice {
     inspect::Network::Input input{inspect::Network::Input::group};
     int group{0};
     // Butterflies computed, 0 (the bit reversal alone) to the whole network (Total()).
-    int progress{-1}; // -1: the whole network
+    int progress{-1}; // -1: the whole network, with no butterfly being computed
     bool selected{false};
     int selStep{0};
     int selNode{0};

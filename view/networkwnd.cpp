@@ -25,6 +25,7 @@ void CNetworkWnd::Open(CWnd* pOwner)
                               CNetworkPicture::kMaxHeight, "バタフライ", 0, m_choice.Total(), "画像として保存..."))
             return;
         SetPos(m_choice.Total());
+        m_choice.progress = -1;
         if (CreatePane(CNetworkPicture::kPaneWidth, CNetworkPicture::kPaneHeight))
             CreateStatusLine();
     }
@@ -110,6 +111,7 @@ void CNetworkWnd::Choose(CNetworkPicture::Button button)
     m_choice.progress = -1;
     SetRange(0, m_choice.Total());
     SetPos(m_choice.Total());
+    m_choice.progress = -1;
     InvalidatePicture();
     InvalidatePane();
 }

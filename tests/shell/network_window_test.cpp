@@ -169,10 +169,8 @@ TEST_F(NetworkWindow, StepByStepHighlightsTheButterflyBeingComputed)
         const int stage = (q - 1) / 4 + 1;
         const std::string said = "バタフライ" + std::to_string(q) + "/12: 第" + std::to_string(stage) + "段";
         EXPECT_TRUE(d.Has(said)) << said;
-        if (q < 12) {
-            // 4 red edges and 4 red boxes of 4 lines.
-            EXPECT_EQ(d.LinesOf(P::kComputingColor), 4 + 4 * 4) << q;
-        }
+        // 4 red edges and 4 red boxes of 4 lines.
+        EXPECT_EQ(d.LinesOf(P::kComputingColor), 4 + 4 * 4) << q;
         // The nodes of the stage computed so far have values, the others none.
         int shown = 0;
         for (int j = 0; j < 8; ++j)
