@@ -18,6 +18,11 @@ std::string Exact(double v)
     return buf;
 }
 std::string Int(int n) { return std::to_string(n); }
+// A complex value with 17 significant digits in each part: "re + imi" or "re - imi".
+std::string Complex(double re, double im)
+{
+    return Exact(re) + (std::signbit(im) ? " - " : " + ") + Exact(std::fabs(im)) + "i";
+}
 } // namespace
 
 bool Network::IsSize(int n) { return n == 4 || n == 8 || n == 16 || n == 32; }
@@ -175,10 +180,9 @@ std::vector<std::string> NetworkLines(const Network& network, int s, int j)
     lines.push_back("段 " + Int(s) + " のバタフライ: 上 " + Int(b.top) + "、下 " + Int(b.bottom) + "、回転因子 W_" +
                     Int(N) + "^" + Int(b.k) + " = 表の行 " + Int(b.p));
     lines.push_back("wr = " + Exact(b.wr) + "、wi = " + Exact(b.wi));
-    lines.push_back("a = " + Exact(network.Real(s - 1, b.top)) + " " + Exact(network.Imag(s - 1, b.top)) + "i (上)");
-    lines.push_back("b = " + Exact(network.Real(s - 1, b.bottom)) + " " + Exact(network.Imag(s - 1, b.bottom)) +
-                    "i (下)");
-    lines.push_back("w*b = " + Exact(r.tr) + " " + Exact(r.ti) + "i");
+    lines.push_back("a = " + Complex(network.Real(s - 1, b.top), network.Imag(s - 1, b.top)) + " (上)");
+    lines.push_back("b = " + Complex(network.Real(s - 1, b.bottom), network.Imag(s - 1, b.bottom)) + " (下)");
+    lines.push_back("w*b = " + Complex(r.tr, r.ti));
     lines.push_back(j == b.top ? "この節点は上の和 a + w*b" : "この節点は下の差 a - w*b");
     return lines;
 }
