@@ -22,3 +22,5 @@ inline constexpr UINT ID_FFT_COMPARE = 32781;
 // decibels, after the scale item.
 inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;
+// FFT > butterfly network: the whole network of a small transform, after the stages.
+inline constexpr UINT ID_FFT_NETWORK = 32820;

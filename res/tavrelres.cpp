@@ -67,6 +67,7 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_FFT_COMPARE, "他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"},
     {ID_FFT_SIGNAL_DESIGN, "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む\n信号の設計"},
     {ID_VIEW_POWER_DB, "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)\nデシベル表示"},
+    {ID_FFT_NETWORK, "4〜32点のバタフライ演算の回路網を、1024点のFFTの一部として別のウィンドウに表示し、手計算の値を確かめる\nバタフライ演算の回路網"},
 };
 // clang-format on
 
@@ -83,6 +84,7 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("入力波形と三角関数の読込", ID_FFT_LOAD_INPUTS),
     Item("FFTの実行", ID_FFT_EXECUTE),
     Item("FFTの途中経過の表示", ID_FFT_STAGES),
+    Item("バタフライ演算の回路網", ID_FFT_NETWORK),
     Item("三角関数の表の検査", ID_FFT_TRIG_CHECK),
     Item("他のFFTの出力との比較...", ID_FFT_COMPARE),
     Item("信号の設計...", ID_FFT_SIGNAL_DESIGN),

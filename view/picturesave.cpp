@@ -7,8 +7,9 @@
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
 #include "framework/window/picturewnd.h"
+#include "view/picture.h"
 
-void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
+void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPicture* pPicture)
 {
     CString path = wnd.PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", lpszProposed);
     if (path.IsEmpty())
@@ -24,10 +25,25 @@ void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
             return;
     }
     int err = 0;
-    if (!wnd.SavePicture(path, &err)) {
+    if (pPicture != nullptr ? !SavePictureFile(*pPicture, path, &err) : !wnd.SavePicture(path, &err)) {
         CString message = path + "\nこのファイルに画像を保存できませんでした。";
         if (err != 0)
             message += CString("\n") + AfxFileErrorReason(err);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+bool SavePictureFile(const CPicture& picture, const char* lpszPathName, int* pnError)
+{
+    if (pnError != nullptr)
+        *pnError = 0;
+    CFileDC dc;
+    bool ok = dc.Create(lpszPathName, picture.GetWidth(), picture.GetHeight()) != FALSE;
+    if (ok) {
+        picture.Draw(&dc);
+        ok = dc.Close() != FALSE;
+    }
+    if (!ok && pnError != nullptr)
+        *pnError = dc.GetError();
+    return ok;
 }

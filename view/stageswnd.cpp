@@ -74,6 +74,14 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
     InvalidatePane();
 }
 
+void CStagesWnd::ShowValue(int nStep, int nIndex)
+{
+    m_selection.Select(nStep, nIndex);
+    SetPos(m_selection.GetStep());
+    InvalidatePicture();
+    InvalidatePane();
+}
+
 void CStagesWnd::OnAreaMouseMove(int nArea, CPoint point)
 {
     CString text;

@@ -34,6 +34,8 @@ public:
     // The whole picture: the step, and the error at every step under it (view/steppicture.h).
     static constexpr int kPictureHeight = CStepPicture::kHeight;
     const CStageSelection& GetSelection() const { return m_selection; }
+    // Shows step nStep with position nIndex selected, as a click on it does.
+    void ShowValue(int nStep, int nIndex);
 
     void OnDraw(CDC* pDC) override;
     void OnPosChanged(int nPos) override;

@@ -21,6 +21,7 @@
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
 #include "view/comparewnd.h"
+#include "view/networkwnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -38,6 +39,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_SIGNAL_DESIGN, &CTavrelView::OnFftSignalDesign),
     afx::OnCommand(ID_VIEW_POWER_DB, &CTavrelView::OnViewPowerDb),
     afx::OnUpdateCommandUI(ID_VIEW_POWER_DB, &CTavrelView::OnUpdateViewPowerDb),
+    afx::OnCommand(ID_FFT_NETWORK, &CTavrelView::OnFftNetwork),
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::EndOfMessageMap(),
@@ -108,6 +110,20 @@ void CTavrelView::OnFftStages()
     if (m_pStagesWnd == nullptr)
         m_pStagesWnd = std::make_unique<CStagesWnd>(m_model);
     m_pStagesWnd->Open(pOwner);
+}
+
+void CTavrelView::OnFftNetwork()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pNetworkWnd == nullptr)
+        m_pNetworkWnd = std::make_unique<CNetworkWnd>(m_model, [this](int nStep, int nIndex) {
+            OnFftStages();
+            if (m_pStagesWnd != nullptr)
+                m_pStagesWnd->ShowValue(nStep, nIndex);
+        });
+    m_pNetworkWnd->Open(pOwner);
 }
 
 void CTavrelView::OnFftTrigCheck()

@@ -25,6 +25,7 @@ class CTavrelDoc;
 class CStagesWnd;
 class CTrigCheckWnd;
 class CCompareWnd;
+class CNetworkWnd;
 class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
@@ -102,6 +103,8 @@ public:
     // FFT > stages: opens the stages window beside the main window (view/stageswnd.h), or
     // brings it to the front; it then follows every load, run and change of scale.
     void OnFftStages();
+    // FFT > butterfly network: the small network window (view/networkwnd.h), beside the frame.
+    void OnFftNetwork();
     // FFT > table check: opens the window of the trig table checked row by row
     // (view/trigcheckwnd.h), or brings it to the front; it follows every load.
     void OnFftTrigCheck();
@@ -142,6 +145,7 @@ public:
     CStagesWnd* GetStagesWnd() const { return m_pStagesWnd.get(); }
     CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
     CCompareWnd* GetCompareWnd() const { return m_pCompareWnd.get(); }
+    CNetworkWnd* GetNetworkWnd() const { return m_pNetworkWnd.get(); }
 
     double m_dSamplingRate; // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<CStagesWnd> m_pStagesWnd;
     std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
     std::unique_ptr<CCompareWnd> m_pCompareWnd;
+    std::unique_ptr<CNetworkWnd> m_pNetworkWnd;
     BOOL m_bReadoutShown{FALSE};
     // The signal designer, kept between its showings so that it keeps its settings.
     std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;

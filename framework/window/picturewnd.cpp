@@ -387,6 +387,24 @@ void CPictureWnd::SetPos(int nPos)
         PositionMoved(nPos);
 }
 
+void CPictureWnd::SetRange(int nMin, int nMax)
+{
+    if (nMin > nMax)
+        return;
+    m_nMin = nMin;
+    m_nMax = nMax;
+    if (PictureWindow* w = WindowOf(this)) {
+        const QSignalBlocker blockSlider(w->slider);
+        const QSignalBlocker blockSpin(w->spin);
+        if (w->slider != nullptr)
+            w->slider->setRange(nMin, nMax);
+        if (w->spin != nullptr)
+            w->spin->setRange(nMin, nMax);
+    }
+    // The controls may have limited their values already, with their signals blocked.
+    PositionMoved(std::clamp(m_nPos, m_nMin, m_nMax));
+}
+
 void CPictureWnd::PositionMoved(int nPos)
 {
     if (PictureWindow* w = WindowOf(this)) {

@@ -41,6 +41,9 @@ public:
     int GetPos() const { return m_nPos; }
     // Moves the control to nPos, limited to the range; OnPosChanged follows when it moved.
     void SetPos(int nPos);
+    // Makes the control's range nMin to nMax (nothing for an empty range); the position is kept
+    // where it is when it is in the range, else limited to it (OnPosChanged follows then).
+    void SetRange(int nMin, int nMax);
     // Lets the person move the control, or not.
     void EnablePosControl(BOOL bEnable);
     // Marks the picture for repainting; the paint follows from the event loop.

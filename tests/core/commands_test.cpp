@@ -369,6 +369,9 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB);
     EXPECT_TRUE(entry->pfnUpdate == static_cast<AFX_PMSG_UI>(&CTavrelView::OnUpdateViewPowerDb));
     ++entry;
+    EXPECT_EQ(entry->nID, ID_FFT_NETWORK);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftNetwork));
+    ++entry;
     EXPECT_EQ(entry->nMessage, WM_MOUSEMOVE);
     EXPECT_TRUE(entry->pfnMouse == static_cast<AFX_PMSG_MOUSE>(&CTavrelView::OnMouseMove));
     ++entry;

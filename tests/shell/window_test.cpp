@@ -60,8 +60,9 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
         popups << a->text();
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
-    EXPECT_EQ(ItemTexts(Popup(kFft)), (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示",
-                                                   "三角関数の表の検査", "他のFFTの出力との比較...", "信号の設計..."}));
+    EXPECT_EQ(ItemTexts(Popup(kFft)),
+              (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示", "バタフライ演算の回路網",
+                           "三角関数の表の検査", "他のFFTの出力との比較...", "信号の設計..."}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
               (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)",
                            "名前を付けて保存(&A)...", "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)",
@@ -137,6 +138,8 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
         {kFft, "入力波形と三角関数の読込", ""},
         {kFft, "FFTの実行", ""},
         {kFft, "FFTの途中経過の表示", "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
+        {kFft, "バタフライ演算の回路網",
+         "4〜32点のバタフライ演算の回路網を、1024点のFFTの一部として別のウィンドウに表示し、手計算の値を確かめる"},
         {kView, "スケール10倍", ""},
         {kFft, "信号の設計...",
          "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む"},

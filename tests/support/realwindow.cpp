@@ -369,7 +369,7 @@ void RealWindow::ClickMenuItem(const Rect& popup, int y)
         std::this_thread::sleep_for(100ms);
 }
 
-void RealWindow::ChooseFromFftMenu(int index)
+void RealWindow::ChooseFromFftMenu(FftItem index)
 {
     const std::optional<Rect> popup = OpenMenu(0);
     ASSERT_TRUE(popup.has_value());

@@ -72,10 +72,19 @@ protected:
     std::optional<Rect> OpenMenu(std::size_t title);
     // Moves to the item at height y of the open popup and clicks it; the menu then closes.
     void ClickMenuItem(const Rect& popup, int y);
-    // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
-    // 4: compare, 5: the signal designer) with the mouse.
-    static constexpr int kFftMenuItems = 6;
-    void ChooseFromFftMenu(int index);
+    // The FFT menu's items, in their order (all of equal height, no separator).
+    enum FftItem : int {
+        kFftLoad,
+        kFftRun,
+        kFftStages,
+        kFftNetwork,
+        kFftTableCheck,
+        kFftCompare,
+        kFftDesigner,
+        kFftMenuItems
+    };
+    // Opens FFT and chooses its item with the mouse.
+    void ChooseFromFftMenu(FftItem item);
 
     // Whether the tests take the window at the size it first shows with, instead of one that
     // holds the whole spectrum screen.

@@ -38,9 +38,9 @@ bool IsOrange(QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 1
 // rows' errors plotted in blue and the worst row marked in orange.
 TEST_F(RealWindow, TableCheckWindowOpensFromTheMenuWithItsPlots)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(3);
+    ChooseFromFftMenu(kFftTableCheck);
     const std::string wid = WaitForWindowNamed(m_pid, "表の検査");
     ASSERT_FALSE(wid.empty()) << "no table window; its output:\n" << Log();
     EXPECT_NE(wid, m_wid);
@@ -84,9 +84,9 @@ TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
         }
         ASSERT_EQ(std::fclose(out), 0);
     }
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(4);
+    ChooseFromFftMenu(kFftCompare);
     const std::string dialog = WaitForWindowNamed(m_pid, "比較するスペクトル");
     ASSERT_FALSE(dialog.empty()) << "no file dialog; its output:\n" << Log();
     // The dialog shows the folder the program was started in: the file's name is typed, and

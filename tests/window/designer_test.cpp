@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 // shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
 TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
 {
-    ChooseFromFftMenu(5);
+    ChooseFromFftMenu(kFftDesigner);
     const auto findDesigner = [&] {
         const std::vector<std::string> w = Words(Capture(
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
@@ -65,7 +65,7 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     ASSERT_TRUE(findDesigner().empty()) << "the designer did not close; its output:\n" << Log();
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
 
-    ChooseFromFftMenu(1);
+    ChooseFromFftMenu(kFftRun);
     img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsGreen) > 500; });
     // Off the zero line (y 120, the red trace 2 wide) only the columns of the peaks hold a trace.
     int beside = 0;

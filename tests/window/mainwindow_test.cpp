@@ -63,7 +63,7 @@ TEST_F(RealWindow, LoadAndRunFromTheMenuShowInputThenSpectrum)
     // power by some 40 pixels at the peaks, the real part by some 8.
     const auto height = [](const QImage& s, const Rect& r, bool (*pred)(QRgb)) { return Bounds(s, r, pred).h; };
 
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     const Rect input = InView(80, 60, 1025, 161), trig = InView(80, 310, 1025, 161);
     QImage img = WaitForScreen([&](const QImage& s) { return Count(s, trig, IsBlue) > 500; });
     EXPECT_GT(Count(img, input, IsBlue), 1000) << "input waveform";
@@ -75,7 +75,7 @@ TEST_F(RealWindow, LoadAndRunFromTheMenuShowInputThenSpectrum)
     // The start screen's text is gone: its lines began at x = 50, left of the graphs.
     EXPECT_EQ(Count(img, InView(50, 80, 25, 46), IsDark), 0);
 
-    ChooseFromFftMenu(1);
+    ChooseFromFftMenu(kFftRun);
     img = WaitForScreen([&](const QImage& s) { return Count(s, upper, IsRed) > 500; });
     EXPECT_GT(Count(img, upper, IsRed), 500) << "real part";
     EXPECT_GT(height(img, upper, IsRed), 8) << "real part";
@@ -292,9 +292,9 @@ TEST_F(RealWindow, ExitFromTheFileMenuEndsTheProgramCleanly)
 // message pane.
 TEST_F(RealWindow, HoveringTheSpectrumPeakReadsBin63InTheStatusBar)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(1);
+    ChooseFromFftMenu(kFftRun);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
 
     const Rect pane{m_win.x, m_view.bottom() + 2, m_win.w * 3 / 4, m_win.bottom() - m_view.bottom() - 2};
@@ -392,9 +392,9 @@ protected:
 // panes still follow Caps Lock, from the server's notifications.
 TEST_F(TracedRealWindow, ABlinkingCursorCostsNoRoundTripsAndTheLockPanesStillFollow)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(2);
+    ChooseFromFftMenu(kFftStages);
     const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     std::optional<Rect> g;
@@ -509,9 +509,9 @@ TEST_F(FirstRealWindow, ShowsBothPlotBoxesAndTheLastFrequencyLabel)
     EXPECT_GE(m_view.w, 1200);
     EXPECT_GE(m_view.h, 500);
 
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(1);
+    ChooseFromFftMenu(kFftRun);
     const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 40, 1025, 200), IsRed) > 500; });
     for (const int midY : {120, 370}) {
         SCOPED_TRACE("box around y = " + std::to_string(midY));

@@ -140,8 +140,8 @@ std::string EnabledButtons(const PreviewScreen& p, double pitch)
 // left one; a click on the page zooms in; "閉じる" brings back the view with its spectrum.
 TEST_F(RealWindow, PreviewOpensPagesThroughAndClosesWithTheMouse)
 {
-    ChooseFromFftMenu(0);
-    ChooseFromFftMenu(1);
+    ChooseFromFftMenu(kFftLoad);
+    ChooseFromFftMenu(kFftRun);
     const std::optional<Rect> popup = OpenMenu(1);
     ASSERT_TRUE(popup.has_value());
     // The File menu's text rows: 新規作成, 開く, 上書き保存, 名前を付けて保存, 印刷, 印刷プレビュー...

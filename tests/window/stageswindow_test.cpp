@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 // arrays of step 0; Page Down moves it to step 1, and its plot changes.
 TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(2);
+    ChooseFromFftMenu(kFftStages);
 
     const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
@@ -72,9 +72,9 @@ TEST_F(RealWindow, StagesWindowOpensFromTheMenuAndPageDownChangesThePlot)
 // pane under the picture tells how it was computed; Right moves the line one position on.
 TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(2);
+    ChooseFromFftMenu(kFftStages);
     const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
     ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
@@ -159,9 +159,9 @@ protected:
 // a click on the main window leaves it in view.
 TEST_F(StagesWindowPlacement, BesideTheMainWindowWithinTheScreenAndAboveIt)
 {
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
-    ChooseFromFftMenu(2);
+    ChooseFromFftMenu(kFftStages);
     std::string wid;
     const auto deadline = Clock::now() + kTimeout;
     std::optional<Rect> g, before;

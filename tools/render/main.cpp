@@ -90,7 +90,30 @@ int main(int argc, char** argv)
     CStageSelection selection;
     if (options.select >= 0)
         selection.Select(options.stage, options.select);
-    const std::unique_ptr<CPicture> picture = ChoosePicture(options, view, model, selection);
+    // The small network, and the hand-worked values checked against it: a file that cannot be
+    // read or is not such values is a usage error (nothing is written); wrong values are the
+    // finding.
+    CNetworkChoice network = NetworkChoice(options);
+    std::string finding;
+    if (!options.check.empty()) {
+        std::string text;
+        CString error;
+        std::string parseError;
+        std::vector<inspect::HandValue> values;
+        const inspect::Network net = network.Make(model);
+        if (!ReadHandFile(options.check.c_str(), text, error) ||
+            !inspect::ParseHandValues(text, net, values, parseError)) {
+            AfxSetMessageSink({});
+            std::string why = error.IsEmpty() ? parseError : std::string(error.GetString());
+            std::replace(why.begin(), why.end(), '\n', ' ');
+            return UsageError("--check: " + why);
+        }
+        network.finding = inspect::CheckHandValues(net, values);
+        network.handFile = AfxFileNameOf(options.check.c_str()).GetString();
+        for (const std::string& line : inspect::HandFindingLines(net, *network.finding))
+            finding += line + "\n";
+    }
+    const std::unique_ptr<CPicture> picture = ChoosePicture(options, view, model, selection, network);
 
     bool ok = true;
     if (!options.picture.empty())
@@ -100,7 +123,12 @@ int main(int argc, char** argv)
     if (!options.calls.empty())
         ok = WriteText(options.calls, CallsOf(*picture), "the drawing calls") && ok;
     if (!options.stagesCsv.empty())
-        ok = WriteText(options.stagesCsv, StagesAsCsv(model.GetStages()), "the stages") && ok;
+        ok = WriteText(options.stagesCsv,
+                       options.networkSize > 0 ? NetworkAsCsv(network.Make(model)) : StagesAsCsv(model.GetStages()),
+                       "the stages") &&
+             ok;
+    if (!options.check.empty())
+        ok = PutText(finding, "the finding to") && ok;
     if (!options.stepErrors.empty())
         ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors), "the step errors") && ok;
     if (options.accuracy)

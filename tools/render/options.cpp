@@ -19,6 +19,7 @@ const char* const kHelp =
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
     "                     [--select INDEX] [--explain STEP:INDEX]\n"
+    "                     [--network N[:GROUP]] [--check FILE]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -75,6 +76,15 @@ const char* const kHelp =
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
     "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
     "                     words, on standard output (needs --load)\n"
+    "  --network N[:GROUP]  the butterfly network of N points (4, 8, 16 or 32): of group\n"
+    "                     GROUP (0 to 1024/N - 1) of the 1024-point transform, else of\n"
+    "                     samples 0 to N - 1 for a transform of their own; -o and --calls\n"
+    "                     draw it as its window shows it (with --stage S: computed up to\n"
+    "                     stage S, 0 to log2 N), --stages-csv writes its values with the\n"
+    "                     header step,index,real,imag (needs --load)\n"
+    "  --check FILE       with --network: hand-worked values of the network (lines of\n"
+    "                     step,index,real,imag) checked against it; the finding goes to\n"
+    "                     standard output, and a wrong value is a finding, not an error\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -207,6 +217,24 @@ int SelectOrExplain(Options& options, const std::string& key, const std::string&
     return -1;
 }
 
+int NetworkOption(Options& options, const std::string&, const std::string& value)
+{
+    if (options.networkSize > 0)
+        return UsageError("'--network' is given more than once: name one network");
+    const std::size_t colon = value.find(':');
+    const int n = WholeNumber(value.substr(0, colon), 32);
+    if (n != 4 && n != 8 && n != 16 && n != 32)
+        return UsageError("'--network' needs N[:GROUP], N of 4, 8, 16 or 32, not '" + value + "'");
+    options.networkSize = n;
+    if (colon != std::string::npos) {
+        options.networkGroup = WholeNumber(value.substr(colon + 1), fft::kSize / n - 1);
+        if (options.networkGroup < 0)
+            return UsageError("'--network' needs a group from 0 to " + std::to_string(fft::kSize / n - 1) +
+                              " after the colon, not '" + value + "'");
+    }
+    return -1;
+}
+
 // clang-format off
 constexpr OptionRow kOptions[] = {
     {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
@@ -233,6 +261,8 @@ constexpr OptionRow kOptions[] = {
     {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
     {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
     {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
+    {"--network",      nullptr,    Takes::value,   nullptr,             "N[:GROUP]",        NetworkOption},
+    {"--check",        nullptr,    Takes::file,    &Options::check,      nullptr,            nullptr},
 };
 // clang-format on
 } // namespace
@@ -289,7 +319,7 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
         options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
-        options.explainStep < 0)
+        options.explainStep < 0 && options.check.empty())
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
                           "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
     // Before a load there are no stages to write or measure (the stages window says so too).
@@ -310,6 +340,25 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
     if (options.tableCheck && !loads)
         return UsageError("--table-check needs --load: there is no table before the data are loaded");
+    if (!options.check.empty() && options.networkSize == 0)
+        return UsageError("--check needs --network N[:GROUP]: it checks the values of that network");
+    if (options.networkSize > 0) {
+        if (!loads)
+            return UsageError("--network needs --load: there is no network before the data are loaded");
+        int stages = 0;
+        for (int n = options.networkSize; n > 1; n /= 2)
+            ++stages;
+        if (options.stage > stages)
+            return UsageError("--stage with --network " + std::to_string(options.networkSize) +
+                              " needs a stage from 0 to " + std::to_string(stages));
+        if (options.select >= 0 || options.tableCheck || !options.compare.empty())
+            return UsageError(
+                "--network chooses what -o draws: give none of --select, --table-check and --compare with it");
+        for (const std::string* out :
+             {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
+            if (!options.check.empty() && !out->empty() && SameFile(*out, options.check))
+                return UsageError("'" + *out + "' is the file given to --check: it would be replaced");
+    }
     const int drawers = (options.stage >= 0 ? 1 : 0) + (options.compare.empty() ? 0 : 1) + (options.tableCheck ? 1 : 0);
     if (drawers > 1 && (!options.picture.empty() || !options.calls.empty()))
         return UsageError(options.tableCheck

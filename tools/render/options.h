@@ -33,6 +33,9 @@ struct Options {
     int explainStep{-1};    // the value to explain, or -1
     int explainIndex{-1};
     std::string dataFolder;
+    int networkSize{0};   // --network N[:GROUP]: the small network of N points, or 0
+    int networkGroup{-1}; // its group of the 1024-point transform, or -1 for its own transform
+    std::string check;    // --check FILE: hand-worked values of the network to check
 };
 
 // Reads the command line into options; returns -1 to go on, else the exit status (the help

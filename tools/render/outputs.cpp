@@ -156,6 +156,19 @@ std::string StagesAsCsv(const inspect::Stages& stages)
     return out;
 }
 
+std::string NetworkAsCsv(const inspect::Network& network)
+{
+    std::string out = "step,index,real,imag\n";
+    char row[96];
+    for (int step = 0; step <= network.GetStages(); ++step)
+        for (int j = 0; j < network.GetSize(); ++j) {
+            std::snprintf(row, sizeof row, "%d,%d,%.17g,%.17g\n", step, j, network.Real(step, j),
+                          network.Imag(step, j));
+            out += row;
+        }
+    return out;
+}
+
 // The error of every position at every step, with 17 significant digits.
 std::string StepErrorsAsCsv(const fft::StepErrors& e)
 {

@@ -8,6 +8,7 @@
 
 #include "fft/accuracy.h"
 #include "fft/steperrors.h"
+#include "inspect/network.h"
 #include "inspect/stages.h"
 #include "tools/render/options.h"
 
@@ -35,6 +36,8 @@ bool PutText(const std::string& text, const char* what);
 
 std::string BuffersAsCsv(const CTavrelView& view);
 std::string StagesAsCsv(const inspect::Stages& stages);
+// A small network's values at every step, with the same header as the stages.
+std::string NetworkAsCsv(const inspect::Network& network);
 std::string StepErrorsAsCsv(const fft::StepErrors& e);
 // The accuracy figures and, after them, the accuracy certificate of the same data.
 std::string AccuracyAsText(const fft::Accuracy& a, const fft::AccuracyCertificate& c);

@@ -1,5 +1,7 @@
 #include "tools/render/pictures.h"
 
+#include <algorithm>
+
 #include "framework/draw/filedc.h"
 #include "framework/draw/recordingdc.h"
 #include "tools/render/outputs.h"
@@ -12,8 +14,11 @@
 namespace render {
 
 std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& view,
-                                        const inspect::InspectionModel& model, const CStageSelection& selection)
+                                        const inspect::InspectionModel& model, const CStageSelection& selection,
+                                        const CNetworkChoice& network)
 {
+    if (options.networkSize > 0)
+        return std::make_unique<CNetworkPicture>(model, network);
     if (!options.compare.empty())
         return std::make_unique<CComparisonPicture>(model, CComparisonPicture::FirstBin(model));
     if (options.tableCheck)
@@ -36,6 +41,16 @@ bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string&
     if (!dc.Close())
         return WriteFailed(path, "the picture", dc.GetError());
     return true;
+}
+
+CNetworkChoice NetworkChoice(const Options& options)
+{
+    CNetworkChoice c;
+    c.size = options.networkSize > 0 ? options.networkSize : 8;
+    c.input = options.networkGroup >= 0 ? inspect::Network::Input::group : inspect::Network::Input::own;
+    c.group = std::max(0, options.networkGroup);
+    c.progress = options.stage >= 0 ? options.stage * c.size / 2 : -1;
+    return c;
 }
 
 std::string CallsOf(const CPicture& picture)

@@ -7,6 +7,7 @@
 
 #include "inspect/model.h"
 #include "tools/render/options.h"
+#include "view/networkpicture.h"
 #include "view/picture.h"
 #include "view/selectionpane.h"
 
@@ -18,7 +19,11 @@ namespace render {
 // --compare), the table check at its worst row (with --table-check), step N as the stages
 // window shows it with the marks of selection (with --stage N), else the main window's screen.
 std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& view,
-                                        const inspect::InspectionModel& model, const CStageSelection& selection);
+                                        const inspect::InspectionModel& model, const CStageSelection& selection,
+                                        const CNetworkChoice& network);
+
+// The network that --network and --stage choose.
+CNetworkChoice NetworkChoice(const Options& options);
 
 // Writes picture to path as PNG, SVG or PDF by its name's extension (PNG to a device or a
 // pipe); false, with the reason said, when it cannot be written.
