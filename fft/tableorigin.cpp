@@ -1,0 +1,147 @@
+#include "fft/tableorigin.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "fft/trigcheck.h"
+
+namespace fft {
+
+namespace {
+
+// Whether every row is a multiple of 2^-nBits within half a step of its exact value (the row of
+// an exact 1.0 may hold the largest value below it).
+bool OnGrid(const double* pTrig, const long double* pExact, int nBits)
+{
+    const long double step = std::ldexp(1.0L, -nBits);
+    for (int n = 0; n < kSize; ++n) {
+        const long double v = pTrig[n];
+        const long double scaled = std::ldexp(v, nBits);
+        if (!std::isfinite(v) || scaled != std::floor(scaled))
+            return false;
+        const long double e = std::fabs(v - pExact[n]);
+        const bool topRow = pExact[n] == 1.0L && v == 1.0L - step;
+        if (e > step / 2 && !topRow)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* TableOriginName(TableOrigin origin)
+{
+    switch (origin) {
+    case TableOrigin::q15: return "q15";
+    case TableOrigin::q31: return "q31";
+    case TableOrigin::roundedSingle: return "rounded-single";
+    case TableOrigin::singleOfDouble: return "single-of-double";
+    case TableOrigin::naiveRecurrence: return "naive-recurrence";
+    case TableOrigin::stableRecurrence: return "stable-recurrence";
+    case TableOrigin::none: break;
+    }
+    return "none";
+}
+
+TableOriginReport FindTableOrigin(const double* pTrig)
+{
+    TableOriginReport r;
+    const bool bNegativeSine = CheckTrigTable(pTrig).bNegativeSine;
+    long double exact[kSize];
+    bool finite = true;
+    r.bSingleValues = true;
+    for (int n = 0; n < kSize; ++n) {
+        exact[n] = ExactTrigValue(n, bNegativeSine);
+        const double v = pTrig[n];
+        finite = finite && std::isfinite(v);
+        if (!std::isfinite(v) || static_cast<double>(static_cast<float>(v)) != v) {
+            r.bSingleValues = false;
+            continue;
+        }
+        if (static_cast<float>(v) == static_cast<float>(exact[n]))
+            ++r.nNearestSingle;
+        const long double ulps = std::fabs(v - exact[n]) / UlpAt(exact[n], 24, -126);
+        r.dLargestUlpsSingle = std::max(r.dLargestUlpsSingle, static_cast<double>(ulps));
+    }
+
+    // The pairs' errors along the angle, in units of 2^-53, and their growth.
+    const long double unit = std::ldexp(1.0L, -53);
+    double sumK = 0, sumL = 0, sumKK = 0, sumKL = 0;
+    int nBlocks = 0;
+    for (int k = 2; k <= 8 && finite; ++k) {
+        long double squares = 0;
+        for (int j = 1 << k; j < (2 << k); ++j) {
+            const long double ec = (pTrig[j] - exact[j]) / unit;
+            const long double es = (pTrig[kHalf + j] - exact[kHalf + j]) / unit;
+            squares += ec * ec + es * es;
+            r.dLargestPair = std::max(r.dLargestPair, static_cast<double>(std::sqrt(ec * ec + es * es)));
+        }
+        const double rms = static_cast<double>(std::sqrt(squares / (1 << k)));
+        const double l = std::log2(std::max(rms, 1e-3));
+        sumK += k;
+        sumL += l;
+        sumKK += static_cast<double>(k) * k;
+        sumKL += k * l;
+        ++nBlocks;
+    }
+    if (nBlocks > 1)
+        r.dSlope = (nBlocks * sumKL - sumK * sumL) / (nBlocks * sumKK - sumK * sumK);
+    // How much of each pair's error the next pair carries: the changes from row to row against
+    // the errors themselves.
+    if (finite) {
+        long double changes = 0;
+        long double errors = 0;
+        for (int j = 1; j < kHalf; ++j) {
+            const long double ec = pTrig[j] - exact[j];
+            const long double es = pTrig[kHalf + j] - exact[kHalf + j];
+            const long double dc = ec - (pTrig[j - 1] - exact[j - 1]);
+            const long double ds = es - (pTrig[kHalf + j - 1] - exact[kHalf + j - 1]);
+            changes += dc * dc + ds * ds;
+            errors += ec * ec + es * es;
+        }
+        r.dChange = errors > 0 ? static_cast<double>(std::sqrt(changes / errors)) : 0.0;
+    }
+
+    char line[320];
+    if (finite && OnGrid(pTrig, exact, 15)) {
+        r.origin = TableOrigin::q15;
+        std::snprintf(line, sizeof line, "every row a multiple of 2^-15 within half a step of its exact value");
+    } else if (finite && OnGrid(pTrig, exact, 31)) {
+        r.origin = TableOrigin::q31;
+        std::snprintf(line, sizeof line, "every row a multiple of 2^-31 within half a step of its exact value");
+    } else if (r.bSingleValues && r.nNearestSingle == kSize) {
+        r.origin = TableOrigin::roundedSingle;
+        std::snprintf(line, sizeof line, "every row the single-precision number nearest to its exact value");
+    } else if (r.bSingleValues && r.dLargestUlpsSingle <= 1.0) {
+        r.origin = TableOrigin::singleOfDouble;
+        std::snprintf(line, sizeof line,
+                      "every row a single-precision number within %.3g ulp of single precision, %d of %d rows "
+                      "the nearest",
+                      r.dLargestUlpsSingle, r.nNearestSingle, kSize);
+    } else if (finite && r.dLargestPair > kRoundingLimit && r.dChange < kCarried && r.dSlope >= kNaiveSlope) {
+        r.origin = TableOrigin::naiveRecurrence;
+        std::snprintf(line, sizeof line,
+                      "errors up to %.3g units of 2^-53 carried from row to row (changing by %.2f of their size) "
+                      "and growing like row^%.2f (like the row)",
+                      r.dLargestPair, r.dChange, r.dSlope);
+    } else if (finite && r.dLargestPair > kRoundingLimit && r.dChange < kCarried && r.dSlope >= kStableSlope) {
+        r.origin = TableOrigin::stableRecurrence;
+        std::snprintf(line, sizeof line,
+                      "errors up to %.3g units of 2^-53 carried from row to row (changing by %.2f of their size) "
+                      "and growing like row^%.2f (more slowly than the row)",
+                      r.dLargestPair, r.dChange, r.dSlope);
+    } else {
+        r.origin = TableOrigin::none;
+        std::snprintf(line, sizeof line,
+                      "%s; largest pair error %.3g units of 2^-53, changing by %.2f of its size from row to row, "
+                      "growing like row^%.2f",
+                      !finite           ? "rows that are not numbers"
+                      : r.bSingleValues ? "single-precision numbers more than one ulp off"
+                                        : "not single-precision numbers",
+                      r.dLargestPair, r.dChange, r.dSlope);
+    }
+    r.evidence = line;
+    return r;
+}
+
+} // namespace fft
