@@ -21,6 +21,7 @@
 #include "framework/draw/headless.h"
 #include "fft/fpenv.h"
 #include "inspect/model.h"
+#include "tools/render/fixed.h"
 #include "tools/render/options.h"
 #include "tools/render/outputs.h"
 #include "tools/render/pictures.h"
@@ -106,7 +107,10 @@ int main(int argc, char** argv)
     if (options.accuracy)
         ok = PutText(AccuracyAsText(model.GetAccuracy()), "the accuracy to") && ok;
     if (options.tableReport)
-        ok = PutText(CTrigCheckPage::Report(model.GetTableCheck()).GetString(), "the table report to") && ok;
+        ok = PutText(WithTableOrigin(CTrigCheckPage::Report(model.GetTableCheck()).GetString(),
+                                     model.GetStages().GetTrig()),
+                     "the table report to") &&
+             ok;
     if (!options.compare.empty())
         ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
     if (options.explainStep >= 0) {
@@ -115,6 +119,13 @@ int main(int argc, char** argv)
         for (const std::string& line : inspect::ExplanationLines(e))
             text += line + "\n";
         ok = PutText(text, "the explanation to") && ok;
+    }
+    if (options.fixed) {
+        const inspect::Stages& stages = model.GetStages();
+        const fft::FixedTransform fixed = fft::FixedFft(stages.GetInput(), stages.GetTrig(), options.fixedChoice);
+        ok = PutText(FixedFiguresAsText(model, options.fixedChoice, fixed), "the fixed-point figures to") && ok;
+        if (!options.fixedCsv.empty())
+            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed), "the fixed-point steps") && ok;
     }
     AfxSetMessageSink({});
     if (!ok)

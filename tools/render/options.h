@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fft/fixedpoint.h"
 #include "framework/core/cstring.h"
 
 namespace render {
@@ -33,6 +34,10 @@ struct Options {
     int explainStep{-1};    // the value to explain, or -1
     int explainIndex{-1};
     std::string dataFolder;
+    bool fixed{false}; // --fixed: the fixed-point transform's stage figures
+    fft::FixedChoice fixedChoice;
+    std::string fixedCsv; // its working arrays as integers
+    bool fixedScaleGiven{false};
 };
 
 // Reads the command line into options; returns -1 to go on, else the exit status (the help
