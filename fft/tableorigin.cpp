@@ -1,8 +1,12 @@
 #include "fft/tableorigin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <vector>
 
+#include "fft/accuracy.h"
 #include "fft/trigcheck.h"
 
 namespace fft {
@@ -142,6 +146,79 @@ TableOriginReport FindTableOrigin(const double* pTrig)
     }
     r.evidence = line;
     return r;
+}
+
+namespace {
+const char* const kWayNames[kTableWays] = {
+    "rounded-double", "stable-recurrence", "naive-recurrence", "q31", "rounded-single", "q15"};
+
+// The pairs of angle j = 0 ... 511 by a recurrence; bStable chooses the corrected step.
+void Recurrence(bool bStable, bool bNegativeSine, double* pOut)
+{
+    const double d = 2.0 * std::numbers::pi / kSize;
+    const double h = std::sin(d / 2);
+    const double a = 2 * h * h;
+    const double b = std::sin(d);
+    const double cd = std::cos(d);
+    double c = 1;
+    double s = 0;
+    for (int j = 0; j < kHalf; ++j) {
+        pOut[j] = c;
+        pOut[kHalf + j] = bNegativeSine ? -s : s;
+        const double nc = bStable ? c - (a * c + b * s) : c * cd - s * b;
+        s = bStable ? s - (a * s - b * c) : s * cd + c * b;
+        c = nc;
+    }
+}
+} // namespace
+
+const char* TableWayName(int nWay) { return nWay >= 0 && nWay < kTableWays ? kWayNames[nWay] : "loaded"; }
+
+void MakeTableByWay(int nWay, bool bNegativeSine, double* pOut)
+{
+    if (nWay == 1 || nWay == 2) {
+        Recurrence(nWay == 1, bNegativeSine, pOut);
+        return;
+    }
+    for (int n = 0; n < kSize; ++n) {
+        const long double exact = ExactTrigValue(n, bNegativeSine);
+        switch (nWay) {
+        case 0: pOut[n] = static_cast<double>(exact); break;
+        case 4: pOut[n] = static_cast<double>(static_cast<float>(exact)); break;
+        default: {
+            const int bits = nWay == 3 ? 31 : 15;
+            const long double step = std::ldexp(1.0L, -bits);
+            pOut[n] = static_cast<double>(std::min(1.0L - step, std::floor(exact / step + 0.5L) * step));
+        }
+        }
+    }
+}
+
+std::array<TableCost, kTableWays + 1> TableCosts(const double* pInput, const double* pTrig)
+{
+    const bool bNegativeSine = CheckTrigTable(pTrig).bNegativeSine;
+    std::vector<long double> exactRe(kSize);
+    std::vector<long double> exactIm(kSize);
+    DirectDftLongDouble(pInput, exactRe.data(), exactIm.data());
+    // A table of -sin stands for the negative exponent: the conjugate spectrum of a real input.
+    if (bNegativeSine)
+        for (long double& v : exactIm)
+            v = -v;
+    std::array<TableCost, kTableWays + 1> costs{};
+    std::vector<double> table(kSize);
+    std::vector<double> re(kSize);
+    std::vector<double> im(kSize);
+    std::vector<double> pw(kSize);
+    for (int w = 0; w <= kTableWays; ++w) {
+        if (w < kTableWays)
+            MakeTableByWay(w, bNegativeSine, table.data());
+        else
+            std::copy(pTrig, pTrig + kSize, table.begin());
+        ReferenceFft(pInput, table.data(), re.data(), im.data(), pw.data());
+        const Accuracy a = MeasureAccuracy(pInput, table.data(), re.data(), im.data(), exactRe.data(), exactIm.data());
+        costs[static_cast<std::size_t>(w)] = {TableWayName(w), a.dWholeRel};
+    }
+    return costs;
 }
 
 } // namespace fft

@@ -25,6 +25,7 @@
 //
 // Plain C++ with no drawing and no framework, so that its tests link it alone.
 
+#include <array>
 #include <string>
 
 #include "fft/fftreference.h"
@@ -55,5 +56,29 @@ const char* TableOriginName(TableOrigin origin);
 
 // The origin of the table pTrig (kSize values).
 TableOriginReport FindTableOrigin(const double* pTrig);
+
+// What a better (or worse) table buys: the tables that each way of making one gives, and the
+// whole error of the transform of an input with each (the largest |X[k] - R[k]| over the
+// largest |R[k]|, R the exact DFT, as fft/accuracy.h measures it). The ways, in their order:
+//   rounded-double     each value the double nearest to it (the best a table of doubles holds)
+//   stable-recurrence  the pair before corrected: c - (a*c + b*s), s - (a*s - b*c) with
+//                      a = 2 sin^2(d/2), b = sin d, d = 2*pi/1024, in double
+//   naive-recurrence   the pair before rotated by cos d and sin d, in double
+//   q31                to nearest on the grid of 2^-31, 1.0 limited to 1 - 2^-31
+//   rounded-single     each value the single-precision number nearest to it (single-precision
+//                      values of a double computation are these in all but rare rows)
+//   q15                to nearest on the grid of 2^-15, 1.0 limited to 1 - 2^-15
+// The sine's sign is that of the loaded table (bNegativeSine, fft/trigcheck.h).
+inline constexpr int kTableWays = 6;
+const char* TableWayName(int nWay);
+void MakeTableByWay(int nWay, bool bNegativeSine, double* pOut);
+
+struct TableCost {
+    const char* name;
+    double dWholeRel;
+};
+// The cost of each way for the transform of pInput (kSize values), then ([kTableWays]) that of
+// the table pTrig itself, named "loaded".
+std::array<TableCost, kTableWays + 1> TableCosts(const double* pInput, const double* pTrig);
 
 } // namespace fft

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fft/accuracy.h"
 #include "fft/tableorigin.h"
 #include "tests/core/transformdata.h"
 
@@ -172,4 +173,43 @@ TEST(TableOrigin, TheShippedTableIsRoundedSingle)
     EXPECT_EQ(r.origin, fft::TableOrigin::roundedSingle) << r.evidence;
     EXPECT_EQ(r.nNearestSingle, N);
     EXPECT_LE(r.dLargestUlpsSingle, 0.5);
+}
+
+// Each way the transform's tables are made is named as that way (the best table of doubles as
+// none of the others), and what each costs the transform of the shipped input comes in the
+// order of their precision; the loaded table's cost is the accuracy's whole error.
+TEST(TableOrigin, EachWaysTableIsNamedAsItsWayAndCostsTheTransformItsPrecision)
+{
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    const Buffer trig = coretest::ShippedData("FloatingTri.txt");
+    const fft::TableOrigin named[fft::kTableWays] = {
+        fft::TableOrigin::none, fft::TableOrigin::stableRecurrence, fft::TableOrigin::naiveRecurrence,
+        fft::TableOrigin::q31,  fft::TableOrigin::roundedSingle,    fft::TableOrigin::q15};
+    for (int w = 0; w < fft::kTableWays; ++w)
+        for (const bool negative : {false, true}) {
+            SCOPED_TRACE(std::string(fft::TableWayName(w)) + (negative ? ", -sin" : ", +sin"));
+            Buffer t(N);
+            fft::MakeTableByWay(w, negative, t.data());
+            const fft::TableOriginReport r = fft::FindTableOrigin(t.data());
+            EXPECT_EQ(fft::TableOriginName(r.origin), std::string(fft::TableOriginName(named[w]))) << r.evidence;
+        }
+
+    for (const double sign : {1.0, -1.0}) {
+        Buffer table = trig;
+        for (int j = N / 2; j < N; ++j)
+            table[j] *= sign;
+        const auto costs = fft::TableCosts(in.data(), table.data());
+        // rounded double: the double arithmetic alone, about 2^-53
+        EXPECT_LT(costs[0].dWholeRel, 1e-15);
+        for (int w = 1; w < fft::kTableWays; ++w)
+            EXPECT_GT(costs[w].dWholeRel, 2 * costs[w - 1].dWholeRel) << costs[w].name;
+        EXPECT_NEAR(costs[3].dWholeRel, std::ldexp(1.0, -31), std::ldexp(1.0, -31)); // q31
+        EXPECT_NEAR(costs[5].dWholeRel, std::ldexp(1.0, -15), std::ldexp(1.0, -15)); // q15
+        EXPECT_STREQ(costs[fft::kTableWays].name, "loaded");
+        EXPECT_EQ(costs[fft::kTableWays].dWholeRel, costs[4].dWholeRel); // the shipped table is rounded single
+    }
+    Buffer re(N), im(N), pw(N);
+    fft::ReferenceFft(in.data(), trig.data(), re.data(), im.data(), pw.data());
+    EXPECT_EQ(fft::TableCosts(in.data(), trig.data())[fft::kTableWays].dWholeRel,
+              fft::MeasureAccuracy(in.data(), trig.data(), re.data(), im.data()).dWholeRel);
 }

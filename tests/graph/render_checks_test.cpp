@@ -57,11 +57,12 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     Result r = Render({"--load", "--table-report"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 8u + 1u + 8u) << r.out;
+    ASSERT_EQ(lines.size(), 15u + 1u + 8u) << r.out;
     EXPECT_EQ(lines[0], "sine positive");
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1024");
     EXPECT_EQ(lines[6], "table_origin rounded-single");
-    EXPECT_EQ(lines[8], "row,read,exact,ulps_single,ulps_double");
+    EXPECT_EQ(lines[14].rfind("table_cost_loaded ", 0), 0u) << lines[14];
+    EXPECT_EQ(lines[15], "row,read,exact,ulps_single,ulps_double");
 
     // Row 300 (line 301), cos(2*pi*300/1024) = -0.26671275747489838633..., three floats
     // (of 2^-25 there) further from zero than the shipped -0.266712755.
@@ -69,14 +70,14 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     r = Render({"--load", "--table-report"});
     ASSERT_EQ(r.status, 0) << r.err;
     lines = Lines(r.out);
-    ASSERT_GE(lines.size(), 10u);
+    ASSERT_GE(lines.size(), 17u);
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1023");
     // Three floats off in one row: single values, but not all the nearest.
     EXPECT_EQ(lines[6], "table_origin none");
-    EXPECT_EQ(lines[9].substr(0, 4), "300,") << lines[9];
+    EXPECT_EQ(lines[16].substr(0, 4), "300,") << lines[16];
     // row,read,exact,ulps_single,ulps_double
     std::vector<std::string> fields;
-    std::istringstream row(lines[9]);
+    std::istringstream row(lines[16]);
     for (std::string f; std::getline(row, f, ',');)
         fields.push_back(f);
     ASSERT_EQ(fields.size(), 5u);

@@ -1,5 +1,6 @@
 #include "tools/render/fixed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,11 +151,16 @@ std::string FixedStepsAsCsv(const fft::FixedTransform& fixed)
     return out;
 }
 
-std::string WithTableOrigin(const std::string& report, const double* pTrig)
+std::string WithTableOrigin(const std::string& report, const double* pInput, const double* pTrig)
 {
     const fft::TableOriginReport origin = fft::FindTableOrigin(pTrig);
-    const std::string lines = std::string("table_origin ") + fft::TableOriginName(origin.origin) +
-                              "\ntable_origin_evidence " + origin.evidence + "\n";
+    std::string lines = std::string("table_origin ") + fft::TableOriginName(origin.origin) +
+                        "\ntable_origin_evidence " + origin.evidence + "\n";
+    for (const fft::TableCost& c : fft::TableCosts(pInput, pTrig)) {
+        std::string name = std::string("table_cost_") + c.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        Line(lines, name.c_str(), Number(c.dWholeRel));
+    }
     // Among the 'name value' lines, before the worst rows' CSV header.
     std::size_t at = report.rfind("\nrow,");
     at = at == std::string::npos ? (report.rfind("row,", 0) == 0 ? 0 : report.size()) : at + 1;

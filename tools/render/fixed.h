@@ -23,7 +23,9 @@ std::string FixedFiguresAsText(const inspect::InspectionModel& model, const fft:
                                const fft::FixedTransform& fixed);
 // The working arrays after every step as integers: step,index,real,imag.
 std::string FixedStepsAsCsv(const fft::FixedTransform& fixed);
-// The table report with the table's origin and its evidence among its 'name value' lines.
-std::string WithTableOrigin(const std::string& report, const double* pTrig);
+// The table report with the table's origin, its evidence and the transform's whole error of
+// pInput with a table made each way (table_cost_WAY) and with the loaded one among its
+// 'name value' lines.
+std::string WithTableOrigin(const std::string& report, const double* pInput, const double* pTrig);
 
 } // namespace render

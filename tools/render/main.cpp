@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         ok = PutText(AccuracyAsText(model.GetAccuracy()), "the accuracy to") && ok;
     if (options.tableReport)
         ok = PutText(WithTableOrigin(CTrigCheckPage::Report(model.GetTableCheck()).GetString(),
-                                     model.GetStages().GetTrig()),
+                                     model.GetStages().GetInput(), model.GetStages().GetTrig()),
                      "the table report to") &&
              ok;
     if (!options.compare.empty())
