@@ -22,3 +22,5 @@ inline constexpr UINT ID_FFT_COMPARE = 32781;
 // decibels, after the scale item.
 inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;
+// FFT > fixed point: the same butterflies in fixed point, stage by stage, after the comparison.
+inline constexpr UINT ID_FFT_FIXED_POINT = 32792;

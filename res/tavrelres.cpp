@@ -65,6 +65,7 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_FFT_STAGES, "ビット反転の並べ替えと各段のバタフライ演算の結果を別のウィンドウに表示"},
     {ID_FFT_TRIG_CHECK, "三角関数の表の各行と正確な値との差を ulp で調べ、別のウィンドウに表示"},
     {ID_FFT_COMPARE, "他のFFTが出力したスペクトルのファイルを読み込み、このプログラムのスペクトルと正確なDFTにビンごとに比べる"},
+    {ID_FFT_FIXED_POINT, "同じバタフライを16ビットまたは32ビットの固定小数点で計算し、各段で残るビットを別のウィンドウに表示"},
     {ID_FFT_SIGNAL_DESIGN, "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む\n信号の設計"},
     {ID_VIEW_POWER_DB, "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)\nデシベル表示"},
 };
@@ -85,6 +86,7 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("FFTの途中経過の表示", ID_FFT_STAGES),
     Item("三角関数の表の検査", ID_FFT_TRIG_CHECK),
     Item("他のFFTの出力との比較...", ID_FFT_COMPARE),
+    Item("固定小数点の段ごとの精度", ID_FFT_FIXED_POINT),
     Item("信号の設計...", ID_FFT_SIGNAL_DESIGN),
     Popup("ファイル(&F)"),
     Item("新規作成\tCtrl+N(&N)", ID_FILE_NEW),

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <cmath>
 #include <map>
@@ -130,6 +131,21 @@ TEST_F(RendererFixed, ScheduleRoundingAndOverflowAreTheChosenOnes)
     EXPECT_EQ(f["wraps_1"], "0");
 }
 
+// -o draws the stage figures as the fixed-point window shows them: the noise of each step in
+// blue over the plot box, and the table under it.
+TEST_F(RendererFixed, PictureIsTheFixedPointWindowsPage)
+{
+    const Result r = Render({"--load", "--fixed", "q15", "-o", "fixed.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage img(Path("fixed.png"));
+    ASSERT_EQ(img.size(), QSize(1200, 700));
+    int blue = 0;
+    for (int y = 130; y <= 290; ++y)
+        for (int x = 80; x < 1104; ++x)
+            blue += img.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(blue, 900);
+}
+
 TEST_F(RendererFixed, BadFixedOptionsAreUsageErrorsAndWriteNothing)
 {
     struct Case {
@@ -151,6 +167,7 @@ TEST_F(RendererFixed, BadFixedOptionsAreUsageErrorsAndWriteNothing)
         {{"--load", "--fixed", "q15", "--fixed-scale", "0"}, "'--fixed-scale' needs a number above 0, not '0'"},
         {{"--load", "--fixed", "q15", "--fixed-scale", "inf"}, "'--fixed-scale' needs a number above 0"},
         {{"--load", "--fixed", "q15", "--fixed-csv", "f.csv", "--csv", "f.csv"}, "is named for two outputs"},
+        {{"--load", "--fixed", "q15", "--stage", "3", "-o", "x.png"}, "--fixed chooses what -o draws"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -95,15 +95,11 @@ std::string Number(double v)
 
 } // namespace
 
-std::string FixedFiguresAsText(const inspect::InspectionModel& model, const fft::FixedChoice& choice,
-                               const fft::FixedTransform& fixed)
+std::string FixedFiguresAsText(const inspect::FixedFigures& figures)
 {
-    const inspect::Stages& stages = model.GetStages();
-    std::vector<long double> exactRe;
-    std::vector<long double> exactIm;
-    fft::ExactSteps(stages.GetInput(), model.GetTableCheck().check.bNegativeSine, exactRe, exactIm);
-    const fft::FixedStageFigures f =
-        fft::MeasureFixedStages(fixed, choice, stages.AllReal(), stages.AllImag(), exactRe.data(), exactIm.data());
+    const fft::FixedChoice& choice = figures.choice;
+    const fft::FixedTransform& fixed = figures.fixed;
+    const fft::FixedStageFigures& f = figures.stages;
 
     std::string schedule;
     for (const bool h : choice.halve)

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fft/fixedpoint.h"
-#include "inspect/model.h"
+#include "inspect/fixedfigures.h"
 
 namespace render {
 
@@ -19,8 +19,7 @@ bool ParseFixedScale(const std::string& text, double& scale);
 // The choice, the input's and the table's saturations and, for S = 1 to 10, snr_double_S and
 // snr_exact_S (dB), saturations_S, wraps_S, largest_S (the largest size against the range)
 // and format_S, then the output's format, as 'name value' lines.
-std::string FixedFiguresAsText(const inspect::InspectionModel& model, const fft::FixedChoice& choice,
-                               const fft::FixedTransform& fixed);
+std::string FixedFiguresAsText(const inspect::FixedFigures& figures);
 // The working arrays after every step as integers: step,index,real,imag.
 std::string FixedStepsAsCsv(const fft::FixedTransform& fixed);
 // The table report with the table's origin, its evidence and the transform's whole error of

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "tools/render/outputs.h"
 #include "tools/render/pictures.h"
 #include "view/comparepage.h"
+#include "view/fixedpicture.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckpage.h"
 
@@ -91,7 +93,12 @@ int main(int argc, char** argv)
     CStageSelection selection;
     if (options.select >= 0)
         selection.Select(options.stage, options.select);
-    const std::unique_ptr<CPicture> picture = ChoosePicture(options, view, model, selection);
+    // The fixed-point transform's figures, for its lines and, with -o, its picture.
+    std::optional<inspect::FixedFigures> fixed;
+    if (options.fixed)
+        fixed = inspect::ComputeFixedFigures(model, options.fixedChoice);
+    const std::unique_ptr<CPicture> picture =
+        fixed ? std::make_unique<CFixedPicture>(&*fixed) : ChoosePicture(options, view, model, selection);
 
     bool ok = true;
     if (!options.picture.empty())
@@ -120,12 +127,10 @@ int main(int argc, char** argv)
             text += line + "\n";
         ok = PutText(text, "the explanation to") && ok;
     }
-    if (options.fixed) {
-        const inspect::Stages& stages = model.GetStages();
-        const fft::FixedTransform fixed = fft::FixedFft(stages.GetInput(), stages.GetTrig(), options.fixedChoice);
-        ok = PutText(FixedFiguresAsText(model, options.fixedChoice, fixed), "the fixed-point figures to") && ok;
+    if (fixed) {
+        ok = PutText(FixedFiguresAsText(*fixed), "the fixed-point figures to") && ok;
         if (!options.fixedCsv.empty())
-            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed), "the fixed-point steps") && ok;
+            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed->fixed), "the fixed-point steps") && ok;
     }
     AfxSetMessageSink({});
     if (!ok)

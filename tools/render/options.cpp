@@ -80,7 +80,8 @@ const char* const kHelp =
     "                     OVERFLOW sat (the default) or wrap. Each stage's signal-to-noise\n"
     "                     ratio against the double and the exact steps, its saturations,\n"
     "                     wraps, largest size and format as 'name value' lines on standard\n"
-    "                     output (needs --load)\n"
+    "                     output; -o then draws them as the fixed-point window shows\n"
+    "                     them, 1200 by 700 units (needs --load)\n"
     "  --fixed-scale X    with --fixed: multiply the input by X before rounding it into the\n"
     "                     format (by default 2^15 or 2^31, so that 1.0 is the largest value)\n"
     "  --fixed-csv FILE   with --fixed: its working arrays at every step as integers, one\n"
@@ -354,6 +355,9 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError(options.tableCheck
                               ? "--stage, --table-check and --compare each choose what -o draws: give one of them"
                               : "--stage and --compare both choose what -o draws: give one of them");
+    if (options.fixed && drawers > 0 && (!options.picture.empty() || !options.calls.empty()))
+        return UsageError(
+            "--fixed chooses what -o draws, as --stage, --table-check and --compare do: give one of them");
     // The spectrum file is read, never written: naming it for an output would replace it.
     if (!options.compare.empty())
         for (const std::string* out : {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
