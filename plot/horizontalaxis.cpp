@@ -46,4 +46,11 @@ HorizontalAxis HorizontalAxis::Positions(int nLast, const char* lpszUnit)
     return axis;
 }
 
+HorizontalAxis HorizontalAxis::Unlabelled(const char* lpszUnit)
+{
+    HorizontalAxis axis;
+    axis.m_unit = lpszUnit;
+    return axis;
+}
+
 } // namespace plot

@@ -19,6 +19,9 @@ public:
     static HorizontalAxis Time(double dSamplingRate, int nPoints);
     // Positions counted from 0 to nLast (array positions, table rows), with the unit's text.
     static HorizontalAxis Positions(int nLast, const char* lpszUnit);
+    // No labels under the ticks, only the unit: for a picture that writes its own where its
+    // points are not the ticks.
+    static HorizontalAxis Unlabelled(const char* lpszUnit);
 
     // The label under tick i (0 to kTicks) and the unit's text.
     const CString& Label(int i) const { return m_labels[static_cast<std::size_t>(i)]; }

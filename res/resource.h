@@ -24,3 +24,5 @@ inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;
 // FFT > butterfly network: the whole network of a small transform, after the stages.
 inline constexpr UINT ID_FFT_NETWORK = 32820;
+// FFT > fixed point: the same butterflies in fixed point, stage by stage, after the comparison.
+inline constexpr UINT ID_FFT_FIXED_POINT = 32792;

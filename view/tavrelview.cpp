@@ -22,6 +22,7 @@
 #include "view/trigcheckwnd.h"
 #include "view/comparewnd.h"
 #include "view/networkwnd.h"
+#include "view/fixedwnd.h"
 
 IMPLEMENT_DYNCREATE(CTavrelView, CView)
 
@@ -42,6 +43,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_NETWORK, &CTavrelView::OnFftNetwork),
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
+    afx::OnCommand(ID_FFT_FIXED_POINT, &CTavrelView::OnFftFixedPoint),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -144,6 +146,16 @@ void CTavrelView::OnFftCompare()
     if (m_pCompareWnd == nullptr)
         m_pCompareWnd = std::make_unique<CCompareWnd>(m_model);
     m_pCompareWnd->ChooseAndCompare(pOwner);
+}
+
+void CTavrelView::OnFftFixedPoint()
+{
+    CWnd* pOwner = GetParentFrame();
+    if (pOwner == nullptr)
+        pOwner = this;
+    if (m_pFixedWnd == nullptr)
+        m_pFixedWnd = std::make_unique<CFixedWnd>(m_model);
+    m_pFixedWnd->Open(pOwner);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@ class CStagesWnd;
 class CTrigCheckWnd;
 class CCompareWnd;
 class CNetworkWnd;
+class CFixedWnd;
 class CSignalDesignDlg;
 
 // The transform length and the length of every sample buffer.
@@ -111,6 +112,9 @@ public:
     // FFT > compare: asks for another transform's spectrum file and shows it compared bin by
     // bin in a window beside the main one (view/comparewnd.h); it follows every load.
     void OnFftCompare();
+    // FFT > fixed point: opens the window of the same butterflies in fixed point, stage by
+    // stage (view/fixedwnd.h), or brings it to the front; it follows every load.
+    void OnFftFixedPoint();
 
     // FFT > signal design: the designer dialog (view/signaldlg.h), which writes the data files
     // and then runs the load command. It starts from the settings it was last left with.
@@ -146,6 +150,7 @@ public:
     CTrigCheckWnd* GetTrigCheckWnd() const { return m_pTrigCheckWnd.get(); }
     CCompareWnd* GetCompareWnd() const { return m_pCompareWnd.get(); }
     CNetworkWnd* GetNetworkWnd() const { return m_pNetworkWnd.get(); }
+    CFixedWnd* GetFixedWnd() const { return m_pFixedWnd.get(); }
 
     double m_dSamplingRate; // sampling rate of the input waveform in Hz; 97700
     // The five buffers start on cache lines, where the transform reads and writes them whole
@@ -176,6 +181,7 @@ private:
     std::unique_ptr<CTrigCheckWnd> m_pTrigCheckWnd;
     std::unique_ptr<CCompareWnd> m_pCompareWnd;
     std::unique_ptr<CNetworkWnd> m_pNetworkWnd;
+    std::unique_ptr<CFixedWnd> m_pFixedWnd;
     BOOL m_bReadoutShown{FALSE};
     // The signal designer, kept between its showings so that it keeps its settings.
     std::unique_ptr<CSignalDesignDlg> m_pSignalDlg;

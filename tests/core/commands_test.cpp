@@ -378,6 +378,9 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nMessage, WM_MOUSELEAVE);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnMouseLeave));
     ++entry;
+    EXPECT_EQ(entry->nID, ID_FFT_FIXED_POINT);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftFixedPoint));
+    ++entry;
     EXPECT_EQ(entry->nMessage, 0U) << "no further entries";
 }
 

@@ -57,10 +57,12 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     Result r = Render({"--load", "--table-report"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 6u + 1u + 8u) << r.out;
+    ASSERT_EQ(lines.size(), 15u + 1u + 8u) << r.out;
     EXPECT_EQ(lines[0], "sine positive");
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1024");
-    EXPECT_EQ(lines[6], "row,read,exact,ulps_single,ulps_double,abs_error");
+    EXPECT_EQ(lines[6], "table_origin rounded-single");
+    EXPECT_EQ(lines[14].rfind("table_cost_loaded ", 0), 0u) << lines[14];
+    EXPECT_EQ(lines[15], "row,read,exact,ulps_single,ulps_double,abs_error");
 
     // Row 300 (line 301), cos(2*pi*300/1024) = -0.26671275747489838633..., three floats
     // (of 2^-25 there) further from zero than the shipped -0.266712755.
@@ -68,12 +70,14 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     r = Render({"--load", "--table-report"});
     ASSERT_EQ(r.status, 0) << r.err;
     lines = Lines(r.out);
-    ASSERT_GE(lines.size(), 8u);
+    ASSERT_GE(lines.size(), 17u);
     EXPECT_EQ(lines[1], "rows_correctly_rounded_single 1023");
-    EXPECT_EQ(lines[7].substr(0, 4), "300,") << lines[7];
+    // Three floats off in one row: single values, but not all the nearest.
+    EXPECT_EQ(lines[6], "table_origin none");
+    EXPECT_EQ(lines[16].substr(0, 4), "300,") << lines[16];
     // row,read,exact,ulps_single,ulps_double,abs_error
     std::vector<std::string> fields;
-    std::istringstream row(lines[7]);
+    std::istringstream row(lines[16]);
     for (std::string f; std::getline(row, f, ',');)
         fields.push_back(f);
     ASSERT_EQ(fields.size(), 6u);
@@ -86,8 +90,8 @@ TEST_F(RendererChecks, TableReportListsTheWorstRowsFirst)
     r = Render({"--load", "--table-report"});
     ASSERT_EQ(r.status, 0) << r.err;
     lines = Lines(r.out);
-    ASSERT_GE(lines.size(), 8u);
-    EXPECT_EQ(lines[7], "256,-4.3711388286737929e-08,0,,,-4.3711388286737929e-08") << r.out;
+    ASSERT_GE(lines.size(), 17u);
+    EXPECT_EQ(lines[16], "256,-4.3711388286737929e-08,0,,,-4.3711388286737929e-08") << r.out;
 }
 
 TEST_F(RendererChecks, TableOfTheUsualForwardTransformIsReportedAsMinusSine)

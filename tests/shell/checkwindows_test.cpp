@@ -17,6 +17,7 @@
 #include "tests/support/process.h"
 #include "plot/format.h"
 #include "view/comparewnd.h"
+#include "view/fixedwnd.h"
 #include "view/stageswnd.h"
 #include "view/trigcheckwnd.h"
 
@@ -24,6 +25,7 @@ namespace {
 const QString kFft = QStringLiteral("FFT");
 const QString kLoad = QStringLiteral("入力波形と三角関数の読込");
 const QString kTrigCheck = QStringLiteral("三角関数の表の検査");
+const QString kFixed = QStringLiteral("固定小数点の段ごとの精度");
 
 QWidget* TopLevel(const QString& caption)
 {
@@ -275,6 +277,65 @@ TEST_F(CheckWindows, StagesWindowShowsTheErrorOfEveryPositionAndTheGrowthUnderTh
 
 // With the stages, the table check and a comparison open, a load of new data computes the
 // exact reference and the steps once for all of them, however often they paint.
+TEST_F(CheckWindows, FixedPointWindowFollowsTheLoadTheSliderAndTheKeys)
+{
+    StartWithData();
+    Item(kFft, kFixed)->hover();
+    EXPECT_EQ(
+        MessagePane(),
+        QStringLiteral(
+            "同じバタフライを16ビットまたは32ビットの固定小数点で計算し、各段で残るビットを別のウィンドウに表示"));
+    Choose(kFft, kFixed);
+    QWidget* w = TopLevel(QStringLiteral("固定小数点の段ごとの精度 - Tavrel"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    CFixedWnd* fixed = m_pView->GetFixedWnd();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->GetFigures(), nullptr);
+    EXPECT_EQ(Texts(fixed), (std::vector<std::string>{"入力波形と三角関数をまだ読み込んでいない",
+                                                      "メニューのFFT→入力波形と三角関数の読込を選択"}));
+    auto* spin = w->findChild<QSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), CFixedWnd::kAllStages);
+
+    // The load: q15 halving at every stage, 11.5 out, no stage saturating.
+    Choose(kFft, kLoad);
+    Settle();
+    ASSERT_NE(fixed->GetFigures(), nullptr);
+    std::vector<std::string> texts = Texts(fixed);
+    EXPECT_TRUE(HasTextStarting(texts, "固定小数点のバタフライ: q15(16ビットの2の補数)、半分にする段 1111111111"));
+    EXPECT_TRUE(HasTextStarting(texts, "積は最も近い値へ丸め(ちょうど中間は上へ)、範囲を出た和は範囲の端で飽和"));
+    EXPECT_TRUE(HasTextStarting(texts, "入力の倍率 32768、入力の飽和 2、表の飽和 2、形式は入力 1.15、出力 11.5"));
+    const auto& f = *fixed->GetFigures();
+    for (int s = 1; s <= fft::kStages; ++s)
+        EXPECT_EQ(f.fixed.saturations[static_cast<std::size_t>(s)], 0) << "stage " << s;
+    EXPECT_NEAR(f.stages.snrDouble[10], 56.6, 0.1);
+
+    // The spin box chooses the stages that halve: none, so the sine saturates.
+    spin->setValue(0);
+    Settle();
+    EXPECT_TRUE(
+        HasTextStarting(Texts(fixed), "固定小数点のバタフライ: q15(16ビットの2の補数)、半分にする段 0000000000"));
+    const inspect::FixedFigures* none = fixed->GetFigures();
+    ASSERT_NE(none, nullptr);
+    int saturated = 0;
+    for (int s = 1; s <= fft::kStages; ++s)
+        saturated += none->fixed.saturations[static_cast<std::size_t>(s)];
+    EXPECT_GT(saturated, 1000);
+    // The keys: q31, truncation, wrapping; another key is not the window's.
+    EXPECT_TRUE(fixed->OnAreaKeyDown('Q'));
+    EXPECT_TRUE(fixed->OnAreaKeyDown('R'));
+    EXPECT_TRUE(fixed->OnAreaKeyDown('W'));
+    EXPECT_FALSE(fixed->OnAreaKeyDown('X'));
+    texts = Texts(fixed);
+    EXPECT_TRUE(HasTextStarting(texts, "固定小数点のバタフライ: q31(32ビットの2の補数)"));
+    EXPECT_TRUE(HasTextStarting(texts, "積は切り捨て、範囲を出た和は折り返し(2の補数の下位ビット)"));
+    const inspect::FixedFigures* wrapped = fixed->GetFigures();
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_GT(wrapped->fixed.wraps[10], 0);
+    EXPECT_EQ(wrapped->fixed.saturations[10], 0);
+}
+
 TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
 {
     StartWithData();
@@ -348,6 +409,13 @@ TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
     Choose(kFft, kCompare);
     Settle();
     m_pView->GetStagesWnd()->SetPos(4);
+    // The fixed-point window at q31, halving at the first five stages, truncating and wrapping.
+    Choose(kFft, kFixed);
+    CFixedWnd* fixed = m_pView->GetFixedWnd();
+    ASSERT_NE(fixed, nullptr);
+    fixed->SetPos(0b1111100000);
+    for (const UINT key : {'Q', 'R', 'W'})
+        EXPECT_TRUE(fixed->OnAreaKeyDown(key));
 
     struct Row {
         const char* name;
@@ -359,6 +427,7 @@ TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
         {"step 4", m_pView->GetStagesWnd(), {"--stage", "4"}},
         {"table check", m_pView->GetTrigCheckWnd(), {"--table-check"}},
         {"comparison", m_pView->GetCompareWnd(), {"--compare", spectrumPath}},
+        {"fixed point", fixed, {"--fixed", "q31:1111100000:trunc:wrap"}},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];

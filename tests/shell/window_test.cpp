@@ -60,9 +60,10 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
         popups << a->text();
     EXPECT_EQ(popups, (QStringList{kFft, kFile, kView, kHelp}));
 
-    EXPECT_EQ(ItemTexts(Popup(kFft)),
-              (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示", "バタフライ演算の回路網",
-                           "三角関数の表の検査", "他のFFTの出力との比較...", "信号の設計..."}));
+    EXPECT_EQ(
+        ItemTexts(Popup(kFft)),
+        (QStringList{"入力波形と三角関数の読込", "FFTの実行", "FFTの途中経過の表示", "バタフライ演算の回路網",
+                     "三角関数の表の検査", "他のFFTの出力との比較...", "固定小数点の段ごとの精度", "信号の設計..."}));
     EXPECT_EQ(ItemTexts(Popup(kFile)),
               (QStringList{"新規作成\tCtrl+N(&N)", "開く...\tCtrl+O(&O)", "上書き保存\tCtrl+S(&S)",
                            "名前を付けて保存(&A)...", "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)",

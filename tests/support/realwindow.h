@@ -80,6 +80,7 @@ protected:
         kFftNetwork,
         kFftTableCheck,
         kFftCompare,
+        kFftFixedPoint,
         kFftDesigner,
         kFftMenuItems
     };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -21,10 +22,12 @@
 #include "framework/draw/headless.h"
 #include "fft/fpenv.h"
 #include "inspect/model.h"
+#include "tools/render/fixed.h"
 #include "tools/render/options.h"
 #include "tools/render/outputs.h"
 #include "tools/render/pictures.h"
 #include "view/comparepage.h"
+#include "view/fixedpicture.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckpage.h"
 
@@ -113,7 +116,12 @@ int main(int argc, char** argv)
         for (const std::string& line : inspect::HandFindingLines(net, *network.finding))
             finding += line + "\n";
     }
-    const std::unique_ptr<CPicture> picture = ChoosePicture(options, view, model, selection, network);
+    // The fixed-point transform's figures, for its lines and, with -o, its picture.
+    std::optional<inspect::FixedFigures> fixed;
+    if (options.fixed)
+        fixed = inspect::ComputeFixedFigures(model, options.fixedChoice);
+    const std::unique_ptr<CPicture> picture =
+        fixed ? std::make_unique<CFixedPicture>(&*fixed) : ChoosePicture(options, view, model, selection, network);
 
     bool ok = true;
     if (!options.picture.empty())
@@ -136,7 +144,10 @@ int main(int argc, char** argv)
                      "the accuracy to") &&
              ok;
     if (options.tableReport)
-        ok = PutText(CTrigCheckPage::Report(model.GetTableCheck()).GetString(), "the table report to") && ok;
+        ok = PutText(WithTableOrigin(CTrigCheckPage::Report(model.GetTableCheck()).GetString(),
+                                     model.GetStages().GetInput(), model.GetStages().GetTrig()),
+                     "the table report to") &&
+             ok;
     if (!options.compare.empty()) {
         ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
         // No form fits: the comparison is with the nearest, which the status says as a warning.
@@ -149,6 +160,11 @@ int main(int argc, char** argv)
         for (const std::string& line : inspect::ExplanationLines(e))
             text += line + "\n";
         ok = PutText(text, "the explanation to") && ok;
+    }
+    if (fixed) {
+        ok = PutText(FixedFiguresAsText(*fixed), "the fixed-point figures to") && ok;
+        if (!options.fixedCsv.empty())
+            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed->fixed), "the fixed-point steps") && ok;
     }
     AfxSetMessageSink({});
     if (!ok)

@@ -8,6 +8,7 @@
 #include "framework/draw/filedc.h"
 #include "res/resource.h"
 #include "fft/fftreference.h"
+#include "tools/render/fixed.h"
 #include "tools/render/outputs.h"
 #include "view/stages.h"
 
@@ -20,6 +21,8 @@ const char* const kHelp =
     "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
     "                     [--select INDEX] [--explain STEP:INDEX]\n"
     "                     [--network N[:GROUP]] [--check FILE]\n"
+    "                     [--fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]] [--fixed-scale X]\n"
+    "                     [--fixed-csv FILE]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -85,6 +88,20 @@ const char* const kHelp =
     "  --check FILE       with --network: hand-worked values of the network (lines of\n"
     "                     step,index,real,imag) checked against it; the finding goes to\n"
     "                     standard output, and a wrong value is a finding, not an error\n"
+    "  --fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]\n"
+    "                     the same butterflies in fixed point: FORMAT q15 (16 bits) or q31\n"
+    "                     (32 bits); SCHEDULE all (halve at every stage, the default), none,\n"
+    "                     or ten digits such as 1111100000 (halve at the stages marked 1);\n"
+    "                     ROUNDING round (to nearest, ties upward; the default) or trunc;\n"
+    "                     OVERFLOW sat (the default) or wrap. Each stage's signal-to-noise\n"
+    "                     ratio against the double and the exact steps, its saturations,\n"
+    "                     wraps, largest size and format as 'name value' lines on standard\n"
+    "                     output; -o then draws them as the fixed-point window shows\n"
+    "                     them, 1200 by 700 units (needs --load)\n"
+    "  --fixed-scale X    with --fixed: multiply the input by X before rounding it into the\n"
+    "                     format (by default 2^15 or 2^31, so that 1.0 is the largest value)\n"
+    "  --fixed-csv FILE   with --fixed: its working arrays at every step as integers, one\n"
+    "                     row per step and index, with the header step,index,real,imag\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -139,8 +156,8 @@ bool ValueAt(const std::string& text, bool bWithStep, int& nStep, int& nIndex)
 // The file named for two of the outputs, or empty.
 std::string NamedTwice(const Options& options)
 {
-    const std::string* outputs[] = {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
-                                    &options.stepErrors};
+    const std::string* outputs[] = {&options.picture,   &options.csv,        &options.calls,
+                                    &options.stagesCsv, &options.stepErrors, &options.fixedCsv};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j)
             if (!outputs[i]->empty() && !outputs[j]->empty() && SameFile(*outputs[i], *outputs[j]))
@@ -235,6 +252,27 @@ int NetworkOption(Options& options, const std::string&, const std::string& value
     return -1;
 }
 
+int FixedOption(Options& options, const std::string& key, const std::string& value)
+{
+    if (key == "--fixed-scale") {
+        if (options.fixedScaleGiven)
+            return UsageError("'--fixed-scale' is given more than once");
+        if (!ParseFixedScale(value, options.fixedChoice.scale))
+            return UsageError("'--fixed-scale' needs a number above 0, not '" + value + "'");
+        options.fixedScaleGiven = true;
+        return -1;
+    }
+    if (options.fixed)
+        return UsageError("'--fixed' is given more than once: choose one fixed-point transform");
+    std::string why;
+    const double scale = options.fixedChoice.scale;
+    if (!ParseFixedChoice(value, options.fixedChoice, why))
+        return UsageError("'--fixed' needs " + why + ", not '" + value + "'");
+    options.fixedChoice.scale = scale;
+    options.fixed = true;
+    return -1;
+}
+
 // clang-format off
 constexpr OptionRow kOptions[] = {
     {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
@@ -263,6 +301,9 @@ constexpr OptionRow kOptions[] = {
     {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
     {"--network",      nullptr,    Takes::value,   nullptr,             "N[:GROUP]",        NetworkOption},
     {"--check",        nullptr,    Takes::file,    &Options::check,      nullptr,            nullptr},
+    {"--fixed",        nullptr,    Takes::value,   nullptr,             "a format q15 or q31", FixedOption},
+    {"--fixed-scale",  nullptr,    Takes::value,   nullptr,             "a number above 0", FixedOption},
+    {"--fixed-csv",    nullptr,    Takes::file,    &Options::fixedCsv,   nullptr,            nullptr},
 };
 // clang-format on
 } // namespace
@@ -317,11 +358,14 @@ int ParseArguments(int argc, char** argv, Options& options)
     }
     if (const std::string twice = NamedTwice(options); !twice.empty())
         return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
+    if (!options.fixed && (!options.fixedCsv.empty() || options.fixedScaleGiven))
+        return UsageError(std::string(options.fixedCsv.empty() ? "--fixed-scale" : "--fixed-csv") +
+                          " needs --fixed FORMAT: it belongs to the fixed-point transform");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
         options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
-        options.explainStep < 0 && options.check.empty())
+        options.explainStep < 0 && options.check.empty() && !options.fixed)
         return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
-                          "--step-errors FILE, --table-report, --compare FILE or --explain STEP:INDEX");
+                          "--step-errors FILE, --table-report, --compare FILE, --explain STEP:INDEX or --fixed FORMAT");
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads =
         std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
@@ -338,6 +382,8 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError("--table-report needs --load: there is no table before the data are loaded");
     if (!options.compare.empty() && !loads)
         return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
+    if (options.fixed && !loads)
+        return UsageError("--fixed needs --load: there are no stages before the data are loaded");
     if (options.tableCheck && !loads)
         return UsageError("--table-check needs --load: there is no table before the data are loaded");
     if (!options.check.empty() && options.networkSize == 0)
@@ -364,10 +410,14 @@ int ParseArguments(int argc, char** argv, Options& options)
         return UsageError(options.tableCheck
                               ? "--stage, --table-check and --compare each choose what -o draws: give one of them"
                               : "--stage and --compare both choose what -o draws: give one of them");
+    if (options.fixed && (drawers > 0 || options.networkSize > 0) &&
+        (!options.picture.empty() || !options.calls.empty()))
+        return UsageError("--fixed chooses what -o draws, as --stage, --table-check, --compare and --network do: "
+                          "give one of them");
     // The spectrum file is read, never written: naming it for an output would replace it.
     if (!options.compare.empty())
-        for (const std::string* out :
-             {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
+        for (const std::string* out : {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
+                                       &options.stepErrors, &options.fixedCsv})
             if (!out->empty() && SameFile(*out, options.compare))
                 return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&

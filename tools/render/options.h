@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fft/fixedpoint.h"
 #include "framework/core/cstring.h"
 
 namespace render {
@@ -36,6 +37,10 @@ struct Options {
     int networkSize{0};   // --network N[:GROUP]: the small network of N points, or 0
     int networkGroup{-1}; // its group of the 1024-point transform, or -1 for its own transform
     std::string check;    // --check FILE: hand-worked values of the network to check
+    bool fixed{false};    // --fixed: the fixed-point transform's stage figures
+    fft::FixedChoice fixedChoice;
+    std::string fixedCsv; // its working arrays as integers
+    bool fixedScaleGiven{false};
 };
 
 // Reads the command line into options; returns -1 to go on, else the exit status (the help
