@@ -223,8 +223,8 @@ std::vector<std::string> HandFindingLines(const Network& network, const HandFind
     }
     const HandValue& v = f.theirs;
     const int N = network.GetSize();
-    lines.push_back("最初に違う値: ステップ " + Int(v.step) + " の節点 " + Int(v.index) + " (" + Int(v.line) +
-                    " 行目)");
+    lines.push_back("最初に違う値: ステップ " + Int(v.step) + " の節点 " + Int(v.index) +
+                    (v.line > 0 ? " (" + Int(v.line) + " 行目)" : std::string()));
     lines.push_back("あなたの値 = " + Value(v.re, v.im));
     lines.push_back("正しい値 = " + Value(f.rightRe, f.rightIm));
     lines.push_back("許容誤差 = " + Exact(f.tolerance) + " (そのステップの最大値の " + Exact(kHandTolerance) + " 倍)");

@@ -19,7 +19,7 @@ struct HandValue {
     int index{0};
     double re{0.0};
     double im{0.0};
-    int line{0}; // the line of the text it was read from
+    int line{0}; // the line of the text it was read from (0: typed)
 };
 
 // Reads the learner's values: one "step,index,real,imag" a line (spaces allowed around the

@@ -104,7 +104,8 @@ int CNetworkPicture::WidthFor(int nSize)
 {
     CNetworkChoice c;
     c.size = nSize;
-    return std::max(1200, kFirstColumnX + c.Stages() * kColumnPitch + kValueWidth + 20);
+    // Wide enough for the bar of choices too.
+    return std::max(1600, kFirstColumnX + c.Stages() * kColumnPitch + kValueWidth + 20);
 }
 
 int CNetworkPicture::HeightFor(int nSize) { return kFirstRowY + nSize * kRowPitch + 10; }
@@ -144,6 +145,7 @@ std::vector<CNetworkPicture::BarItem> CNetworkPicture::Bar(const CNetworkChoice&
         items.push_back({Button::groupDown, 0, "前のグループ"});
         items.push_back({Button::groupUp, 0, "次のグループ"});
     }
+    items.push_back({Button::enter, 0, "選んだ節点に値を入力..."});
     items.push_back({Button::load, 0, "手計算の値を確かめる..."});
     if (group)
         items.push_back({Button::stages, 0, "途中経過のウィンドウで表示"});

@@ -92,7 +92,7 @@ public:
     static bool NodeUnder(const CNetworkChoice& choice, CPoint point, int& nStep, int& nNode);
 
     // The choices of the bar at the top, and the one under a point.
-    enum class Button { none, size4, size8, size16, size32, group, own, groupDown, groupUp, load, stages };
+    enum class Button { none, size4, size8, size16, size32, group, own, groupDown, groupUp, enter, load, stages };
     struct BarItem {
         Button button;
         int x;

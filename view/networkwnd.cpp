@@ -6,6 +6,7 @@
 #include "framework/core/fileio.h"
 #include "framework/core/msgbox.h"
 #include "framework/core/resources.h"
+#include "view/handvaluedlg.h"
 #include "view/picturesave.h"
 
 IMPLEMENT_DYNAMIC(CNetworkWnd, CPictureWnd)
@@ -42,7 +43,7 @@ void CNetworkWnd::OnModelChanged(inspect::Change change)
 void CNetworkWnd::CatchUp()
 {
     // Values checked against other data no longer say anything.
-    m_choice.finding.reset();
+    ForgetHandValues();
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
@@ -93,6 +94,7 @@ void CNetworkWnd::Choose(CNetworkPicture::Button button)
     case B::groupDown: m_choice.group = std::max(0, m_choice.group - 1); break;
     case B::groupUp: m_choice.group = std::min(fft::kSize / m_choice.size - 1, m_choice.group + 1); break;
     case B::load: LoadHandValues(); return;
+    case B::enter: TypeHandValue(); return;
     case B::stages:
         if (m_showInStages && m_choice.input == inspect::Network::Input::group && m_model.IsLoaded()) {
             const int s = m_choice.selected ? m_choice.selStep : 0;
@@ -107,7 +109,7 @@ void CNetworkWnd::Choose(CNetworkPicture::Button button)
         return;
     // Another network: shown whole, nothing selected and nothing checked.
     m_choice.selected = false;
-    m_choice.finding.reset();
+    ForgetHandValues();
     m_choice.progress = -1;
     SetRange(0, m_choice.Total());
     SetPos(m_choice.Total());
@@ -125,11 +127,51 @@ bool CNetworkWnd::CheckHandText(const std::string& name, const std::string& text
         AfxMessageBox(CString(name) + "\n" + CString(error), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_choice.finding = inspect::CheckHandValues(net, values);
+    m_hand = values;
+    m_choice.finding = inspect::CheckHandValues(net, m_hand);
     m_choice.handFile = name;
     InvalidatePicture();
     InvalidatePane();
     return true;
+}
+
+void CNetworkWnd::ForgetHandValues()
+{
+    m_hand.clear();
+    m_choice.finding.reset();
+    m_choice.handFile.clear();
+}
+
+void CNetworkWnd::EnterHandValue(int s, int j, double dRe, double dIm)
+{
+    const inspect::Network net = m_choice.Make(m_model);
+    s = std::clamp(s, 0, net.GetStages());
+    j = std::clamp(j, 0, net.GetSize() - 1);
+    std::erase_if(m_hand, [s, j](const inspect::HandValue& v) { return v.step == s && v.index == j; });
+    m_hand.push_back({s, j, dRe, dIm, 0});
+    m_choice.finding = inspect::CheckHandValues(net, m_hand);
+    if (m_choice.handFile.empty())
+        m_choice.handFile = "入力した値";
+    InvalidatePicture();
+    InvalidatePane();
+}
+
+void CNetworkWnd::TypeHandValue()
+{
+    if (!m_model.IsLoaded() || !m_choice.selected) {
+        AfxMessageBox("値を入力する節点をクリックして選んでください。", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    double re = 0.0;
+    double im = 0.0;
+    for (const inspect::HandValue& v : m_hand)
+        if (v.step == m_choice.selStep && v.index == m_choice.selNode) {
+            re = v.re;
+            im = v.im;
+        }
+    CHandValueDlg dlg(m_choice.selStep, m_choice.selNode, re, im);
+    if (dlg.DoModal(this) == IDOK)
+        EnterHandValue(m_choice.selStep, m_choice.selNode, dlg.GetRe(), dlg.GetIm());
 }
 
 void CNetworkWnd::LoadHandValues()
@@ -173,6 +215,7 @@ BOOL CNetworkWnd::OnAreaKeyDown(UINT nChar)
     case VK_RIGHT: SetPos(m_choice.Progress() + 1); break;
     case VK_HOME: SetPos(0); break;
     case VK_END: SetPos(m_choice.Total()); break;
+    case 'E': TypeHandValue(); break;
     default: return FALSE;
     }
     return TRUE;

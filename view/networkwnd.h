@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/window/picturewnd.h"
 #include "inspect/model.h"
@@ -37,6 +38,9 @@ public:
     // Checks the hand-worked values of the text read from the file named name; false, with the
     // reason said in a box, when the text is not such values.
     bool CheckHandText(const std::string& name, const std::string& text);
+    // Keeps the value worked by hand for node j after step s (in place of one given before for
+    // that node) and checks every value kept against the network.
+    void EnterHandValue(int s, int j, double dRe, double dIm);
     // Selects node j after step s.
     void SelectNode(int s, int j);
 
@@ -51,8 +55,14 @@ private:
     void OnModelChanged(inspect::Change change) override;
     void CatchUp();
     void LoadHandValues();
+    // Asks for the value of the node selected (nothing while none is).
+    void TypeHandValue();
+    // Forgets the values worked by hand and their finding.
+    void ForgetHandValues();
 
     const inspect::InspectionModel& m_model;
     ShowInStages m_showInStages;
     CNetworkChoice m_choice;
+    // The values worked by hand: those of the file loaded, and those typed since.
+    std::vector<inspect::HandValue> m_hand;
 };

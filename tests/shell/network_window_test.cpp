@@ -15,6 +15,7 @@
 #include "framework/draw/recordingdc.h"
 #include "inspect/network.h"
 #include "shelltest.h"
+#include "view/handvaluedlg.h"
 #include "view/networkwnd.h"
 #include "view/stageswnd.h"
 
@@ -144,7 +145,7 @@ TEST_F(NetworkWindow, TheWholeNetworkAtEightPoints)
     for (const char* w : {"W_8^0 行0", "W_8^1 行128", "W_8^2 行256", "W_8^3 行384"})
         EXPECT_TRUE(d.Has(w)) << w;
     // The wires and the crossing lines in grey: 8 wires and 4 lines of each of 12 butterflies.
-    EXPECT_EQ(d.LinesOf(P::kEdgeColor), 8 + 12 * 4 + 8 * 4) << "and the bar's 8 boxes not chosen";
+    EXPECT_EQ(d.LinesOf(P::kEdgeColor), 8 + 12 * 4 + 9 * 4) << "and the bar's 9 boxes not chosen";
     EXPECT_EQ(d.LinesOf(P::kComputingColor), 0) << "the whole network has no butterfly being computed";
     EXPECT_TRUE(d.Has("8点のバタフライ回路網: 1024点のFFTのグループ0"));
     EXPECT_TRUE(d.Has("入力は標本0, 128, …, 896(128おき"));
@@ -257,4 +258,36 @@ TEST_F(NetworkWindow, TheBarChoosesTheNetworkAndHandValuesAreChecked)
     EXPECT_TRUE(pane.Has("手計算の値の確認 (mine.csv):"));
     EXPECT_TRUE(pane.Has("最初に違う値: ステップ 2 の節点 1 (4 行目)"));
     EXPECT_TRUE(pane.Has("上と下の結果が入れ替わっているようです。"));
+}
+
+// A value typed by hand for the node selected: the box keeps what was typed, a wrong one is the
+// finding (without a line number), and the right one typed over it leaves nothing wrong.
+TEST_F(NetworkWindow, AValueTypedForTheSelectedNodeIsChecked)
+{
+    StartAndOpen();
+    CHandValueDlg dlg(3, 5, 0.0, 0.0);
+    ASSERT_TRUE(dlg.CreateForm(nullptr, "手計算の値の入力 - Tavrel", CHandValueDlg::kPictureWidth,
+                               CHandValueDlg::kPictureHeight));
+    dlg.SetNumber(dlg.GetReField(), 0.25);
+    dlg.SetNumber(dlg.GetImField(), -1.5);
+    dlg.OnButton(dlg.GetOkButton());
+    EXPECT_EQ(dlg.GetRe(), 0.25);
+    EXPECT_EQ(dlg.GetIm(), -1.5);
+    dlg.DestroyForm();
+
+    const inspect::Network net = m_pWnd->GetChoice().Make(m_pView->GetModel());
+    const inspect::Network::Butterfly b = net.ButterflyOf(3, 5);
+    const inspect::Network::Result conj = inspect::Network::Compute(
+        net.Real(2, b.top), net.Imag(2, b.top), net.Real(2, b.bottom), net.Imag(2, b.bottom), b.wr, -b.wi);
+    m_pWnd->EnterHandValue(3, 5, conj.bottomRe, conj.bottomIm);
+    Drawn pane = Pane();
+    EXPECT_TRUE(pane.Has("手計算の値の確認 (入力した値):"));
+    EXPECT_TRUE(pane.Has("最初に違う値: ステップ 3 の節点 5"));
+    EXPECT_FALSE(pane.Has("行目"));
+    EXPECT_TRUE(pane.Has("回転因子の虚部 (sin) の符号が逆のようです。"));
+    EXPECT_EQ(Picture().LinesOf(CNetworkPicture::kWrongColor), 4);
+    m_pWnd->EnterHandValue(3, 5, net.Real(3, 5), net.Imag(3, 5));
+    pane = Pane();
+    EXPECT_TRUE(pane.Has("入力した 1 個の値はすべて正しい値です。"));
+    EXPECT_EQ(Picture().LinesOf(CNetworkPicture::kWrongColor), 0);
 }
