@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/core/resources.h"
@@ -60,21 +61,23 @@ BOOL AfxWinInit(int argc, char** argv)
             QCoreApplication::setApplicationVersion(
                 QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
         }
-        // The classic controls, and the toolkit's own dialogs in Japanese like the program.
+        // The classic controls, and the toolkit's own dialogs in the program's language.
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
             QApplication::setStyle(style);
             // With the classic controls, their classic colours: on the desktop's lighter face
             // the white highlight of an embossed (disabled) image would hardly show.
             QApplication::setPalette(style->standardPalette());
         }
-        if (QtTranslator() == nullptr) {
+        const bool japanese = AfxGetLanguage() == AfxLanguage::japanese;
+        if (japanese && QtTranslator() == nullptr) {
             auto translator = std::make_unique<QTranslator>();
             if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
                 QCoreApplication::installTranslator(translator.get());
                 QtTranslator() = std::move(translator);
             }
         }
-        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QLocale::setDefault(japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
         // While a data file's file system keeps the window's thread waiting (up to its
