@@ -1,0 +1,48 @@
+// The window in English, as an English messages locale chooses it: the caption, the menus,
+// the status bar and the drawn start screen; and in Japanese again, exactly as before.
+#include "framework/core/lang.h"
+#include "shelltest.h"
+
+namespace {
+class English : public ShellTest {
+protected:
+    void SetUp() override { AfxSetLanguage(AfxLanguage::english); }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        AfxSetLanguage(AfxLanguage::japanese);
+    }
+    static QStringList MenuTitles()
+    {
+        QStringList titles;
+        for (QAction* a : Window()->menuBar()->actions())
+            titles << a->text();
+        return titles;
+    }
+};
+} // namespace
+
+TEST_F(English, TheWindowIsUntitledAndItsMenusAreEnglish)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), QStringLiteral("Untitled - Tavrel"));
+    EXPECT_EQ(MenuTitles().join(QLatin1Char(' ')).toStdString(), "FFT &File &View &Help");
+    for (const char* item : {"&New\tCtrl+N", "&Open...\tCtrl+O", "&Save\tCtrl+S", "Save &As...", "E&xit"})
+        EXPECT_NE(Item(QStringLiteral("&File"), QString::fromUtf8(item)), nullptr) << item;
+    EXPECT_NE(Item(QStringLiteral("FFT"), QStringLiteral("&Run FFT")), nullptr);
+    EXPECT_NE(Item(QStringLiteral("&Help"), QStringLiteral("&About Tavrel...")), nullptr);
+    EXPECT_EQ(MessagePane(), QStringLiteral("Ready"));
+    // No menu text is left in Japanese.
+    for (QAction* popup : Window()->menuBar()->actions())
+        for (QAction* a : popup->menu()->actions())
+            for (const QChar c : a->text())
+                EXPECT_FALSE(c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) << a->text().toStdString();
+}
+
+TEST_F(English, TheSameWindowInJapaneseIsAsItWas)
+{
+    AfxSetLanguage(AfxLanguage::japanese);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Tavrel"));
+    EXPECT_NE(Item(QStringLiteral("ファイル(&F)"), QStringLiteral("上書き保存\tCtrl+S(&S)")), nullptr);
+}
