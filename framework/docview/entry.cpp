@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <strings.h>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
@@ -244,6 +245,20 @@ struct StartUpWatch {
 };
 } // namespace
 
+namespace {
+// Whether the command line asks to print (-p or -pt, also as /p or /pt, in any case).
+bool AsksToPrint(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* name = nullptr;
+        if (argv[i] != nullptr && CCommandLineInfo::IsSwitch(argv[i], &name) && name != nullptr &&
+            (strcasecmp(name, "p") == 0 || strcasecmp(name, "pt") == 0))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
     AfxGuardStandardStreams();
@@ -258,6 +273,11 @@ int AfxWinMain(int argc, char** argv)
                          "%s: %s.\nIts screens can be drawn to files without a display by tavrel-render "
                          "(see tavrel-render --help).\n",
                          AfxGetAppName().GetString(), problem);
+            if (AsksToPrint(argc, argv))
+                std::fprintf(stderr,
+                             "%s: printing (-p, -pt) needs a display too: the view is printed from its "
+                             "window, hidden; nothing was printed.\n",
+                             AfxGetAppName().GetString());
             return 1;
         }
         StartUpWatch::Begin(argc, argv);
