@@ -17,6 +17,7 @@
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
 #include "fft/powerdb.h"
+#include "inspect/words.h"
 #include "plot/plotbox.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
@@ -170,6 +171,9 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
 
 // ---------------------------------------------------------------------------------------
 // The readout under the pointer
+
+// The inspection model's texts (the explanation of a value) in the program's language.
+[[maybe_unused]] const bool g_bInspectionWords = (inspect::SetTranslation(&AfxTr), true);
 
 namespace {
 // The plot boxes of a screen: where they lie and which of the view's series they show.

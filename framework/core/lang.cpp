@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 #ifndef TAVREL_LOCALEDIR
 #define TAVREL_LOCALEDIR "/usr/share/locale"
@@ -181,3 +182,20 @@ const char* AfxTr(const char* lpszSource)
 const char* AfxCatalogPath() { return English().path.c_str(); }
 
 unsigned AfxCatalogSize() { return static_cast<unsigned>(English().translations.size()); }
+
+std::string AfxWords(const char* lpszForm, std::initializer_list<std::string> args)
+{
+    const std::vector<std::string> values(args);
+    std::string out;
+    for (const char* p = AfxTr(lpszForm); p != nullptr && *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '9') {
+            const std::size_t i = static_cast<std::size_t>(p[1] - '1');
+            if (i < values.size())
+                out += values[i];
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}

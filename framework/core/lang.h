@@ -4,6 +4,9 @@
 // po/en.po compiled into tavrel.mo) gives each of them in English. English is chosen only by
 // an English messages locale; any other locale, C and POSIX among them, keeps Japanese.
 
+#include <initializer_list>
+#include <string>
+
 enum class AfxLanguage { japanese, english };
 
 // The language of this run: chosen from the environment on first use (LANGUAGE, then
@@ -19,6 +22,10 @@ AfxLanguage AfxLanguageFromEnvironment(const char* language, const char* lcAll, 
 // English its translation from the catalog, or the source when the catalog has none (a text
 // added since the catalog was last translated). The result lives as long as the program.
 const char* AfxTr(const char* lpszSource) __attribute__((format_arg(1)));
+
+// The text lpszForm in this run's language (AfxTr) with "%1" to "%9" replaced by the
+// arguments, in one pass (an argument that holds "%2" stays as it is).
+std::string AfxWords(const char* lpszForm, std::initializer_list<std::string> args);
 
 // Where the English catalog was read from; empty when none was found or it is unreadable.
 const char* AfxCatalogPath();
