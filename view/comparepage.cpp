@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/lang.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/draw/dc.h"
@@ -27,7 +28,7 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     const CString name = AfxFileNameOf(lpszPathName);
     std::FILE* fp = nullptr;
     if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
-        strError = name + "\nこのファイルを開けませんでした。" + AfxFileErrorReason(err);
+        strError = name + "\n" + AfxTr("このファイルを開けませんでした。") + AfxFileErrorReason(err);
         return FALSE;
     }
     std::string content;
@@ -41,11 +42,11 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     const errno_t readError = AfxStreamError(fp);
     std::fclose(fp);
     if (readError != 0) {
-        strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
+        strError = name + "\n" + AfxTr("このファイルを読み込めませんでした。") + AfxFileErrorReason(readError);
         return FALSE;
     }
     if (static_cast<long>(content.size()) > kMaxFileBytes) {
-        strError = name + "\nファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない";
+        strError = name + "\n" + AfxTr("ファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない");
         return FALSE;
     }
     fft::SpectrumText parsed = fft::ParseSpectrum(content);
@@ -75,21 +76,30 @@ CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int n
     using plot::Sci;
     const fft::Comparison& c = kept.comparison;
     switch (nLine) {
-    case 0: return CString("他のFFTの出力との比較: ") + kept.name.c_str();
+    case 0: return AfxWords("他のFFTの出力との比較: %1", {kept.name}).c_str();
     case 1: {
-        CString s = CString("ファイルのスペクトルは") + fft::DescribeForm(c.form) + "に合う";
-        if (c.form != fft::SpectrumForm::same)
-            s += "。その形にしたTavrelのスペクトルと比べる";
-        if (!(c.fit[static_cast<std::size_t>(c.form)] < 1e-3))
-            s += "(ただし差が大きく、どの形にもよく合わない)";
-        return s;
+        // The form's words come from the transform's comparison, in Japanese; their English is
+        // in the catalog beside these.
+        const bool poor = !(c.fit[static_cast<std::size_t>(c.form)] < 1e-3);
+        const char* form =
+            c.form == fft::SpectrumForm::same
+                ? (poor ? "ファイルのスペクトルは%1に合う(ただし差が大きく、どの形にもよく合わない)"
+                        : "ファイルのスペクトルは%1に合う")
+                : (poor ? "ファイルのスペクトルは%1に合う。その形にしたTavrelのスペクトルと比べる(ただし差"
+                          "が大きく、どの形にもよく合わない)"
+                        : "ファイルのスペクトルは%1に合う。その形にしたTavrelのスペクトルと比べる");
+        return AfxWords(form, {AfxTr(fft::DescribeForm(c.form))}).c_str();
     }
     case 2:
-        return "差の最大: Tavrelのスペクトルと 絶対 " + Sci(c.dOursAbs) + "、相対 " + Sci(c.dOursRel) +
-               "。正確なDFTと 絶対 " + Sci(c.dExactAbs) + "、相対 " + Sci(c.dExactRel);
+        return AfxWords("差の最大: Tavrelのスペクトルと 絶対 %1、相対 %2。正確なDFTと 絶対 %3、相対 %4",
+                        {Sci(c.dOursAbs).GetString(), Sci(c.dOursRel).GetString(), Sci(c.dExactAbs).GetString(),
+                         Sci(c.dExactRel).GetString()})
+            .c_str();
     default:
-        return "(相対は、その形にした正確なDFTの大きさの最大値 " + Sci(c.dLargestExact, 4) +
-               " との比。正確なDFTは long double による直接の和)";
+        return AfxWords(
+                   "(相対は、その形にした正確なDFTの大きさの最大値 %1 との比。正確なDFTは long double による直接の和)",
+                   {Sci(c.dLargestExact, 4).GetString()})
+            .c_str();
     }
 }
 
@@ -97,8 +107,10 @@ CString CComparePage::DescribeBin(const inspect::KeptComparison& kept, int nBin)
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
     const fft::Comparison& c = kept.comparison;
-    return "ビン" + plot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
-           "、差 Tavrelと " + plot::Sci(c.diffOurs[i]) + "、正確なDFTと " + plot::Sci(c.diffExact[i]);
+    return AfxWords("ビン%1: ファイル %2、差 Tavrelと %3、正確なDFTと %4",
+                    {plot::Int(static_cast<int>(i)).GetString(), Pair(c.otherRe[i], c.otherIm[i]).GetString(),
+                     plot::Sci(c.diffOurs[i]).GetString(), plot::Sci(c.diffExact[i]).GetString()})
+        .c_str();
 }
 
 CString CComparePage::Report(const inspect::KeptComparison& kept)
@@ -133,14 +145,14 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
 {
     const inspect::KeptComparison* pKept = model.IsLoaded() ? model.GetComparison() : nullptr;
     if (pKept == nullptr) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const inspect::KeptComparison& kept = *pKept;
     const std::string& error = kept.error;
     if (!error.empty()) {
-        pDC->TextOut(50, 50, CString("読み込んだデータとは比べられない:"));
+        pDC->TextOut(50, 50, CString(AfxTr("読み込んだデータとは比べられない:")));
         std::size_t start = 0;
         int y = 80;
         while (start <= error.size()) {
@@ -157,8 +169,8 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
     for (int line = 0; line < 4; ++line)
         pDC->TextOut(50, 10 + 25 * line, DescribeSummary(kept, line));
     pDC->TextOut(100, kPlotMidY - 110,
-                 CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
-                         "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
+                 CString(AfxTr("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
+                               "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)")));
     const plot::PlotBox box(kPlotLeft, kPlotMidY);
     const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
     box.DrawAxes(pDC, decades, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), false));
@@ -167,10 +179,12 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
     box.DrawMarker(pDC, bin, plot::kMarkerColor);
     const std::size_t i = static_cast<std::size_t>(bin);
     const fft::Comparison& c = kept.comparison;
-    pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(kept, bin));
+    pDC->TextOut(50, 345, AfxWords("選択したビン(橙の線) %1", {DescribeBin(kept, bin).GetString()}).c_str());
     pDC->TextOut(70, 370,
-                 "Tavrel " + Pair(c.oursRe[i], c.oursIm[i]) + "、正確なDFT " + Pair(c.exactRe[i], c.exactIm[i]));
-    pDC->TextOut(50, 405, CString("正確なDFTとの差の大きいビン:"));
+                 AfxWords("Tavrel %1、正確なDFT %2",
+                          {Pair(c.oursRe[i], c.oursIm[i]).GetString(), Pair(c.exactRe[i], c.exactIm[i]).GetString()})
+                     .c_str());
+    pDC->TextOut(50, 405, CString(AfxTr("正確なDFTとの差の大きいビン:")));
     for (int n = 0; n < kListed; ++n)
         pDC->TextOut(70, 430 + 24 * n, DescribeBin(kept, c.worst[static_cast<std::size_t>(n)]));
 }
