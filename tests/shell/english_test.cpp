@@ -2,6 +2,7 @@
 // the status bar and the drawn start screen; and in Japanese again, exactly as before.
 #include "framework/core/lang.h"
 #include "shelltest.h"
+#include "tests/support/boxes.h"
 
 namespace {
 class English : public ShellTest {
@@ -37,6 +38,21 @@ TEST_F(English, TheWindowIsUntitledAndItsMenusAreEnglish)
         for (QAction* a : popup->menu()->actions())
             for (const QChar c : a->text())
                 EXPECT_FALSE(c.unicode() >= 0x3000 && c.unicode() <= 0x9fff) << a->text().toStdString();
+}
+
+TEST_F(English, TheLoadFromTheMenuWarnsInEnglish)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(empty.path()));
+    ASSERT_TRUE(Start());
+    testsupport::BoxRecorder boxes;
+    Choose(QStringLiteral("FFT"), QStringLiteral("&Load Input Waveform and Trig Functions"));
+    boxes.Stop();
+    QDir::setCurrent(before);
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"FloatingIn.txt was not found.", "FloatingTri.txt was not found."}));
 }
 
 TEST_F(English, TheSameWindowInJapaneseIsAsItWas)
