@@ -55,6 +55,23 @@ TEST_F(English, TheLoadFromTheMenuWarnsInEnglish)
               (std::vector<std::string>{"FloatingIn.txt was not found.", "FloatingTri.txt was not found."}));
 }
 
+TEST_F(English, TheAboutBoxIsEnglish)
+{
+    ASSERT_TRUE(Start());
+    QString title;
+    QStringList texts;
+    WhenModal([&](QWidget* m) {
+        title = m->windowTitle();
+        for (QLabel* l : m->findChildren<QLabel*>())
+            if (l->pixmap().isNull())
+                texts << l->text();
+        m->close();
+    });
+    Choose(QStringLiteral("&Help"), QStringLiteral("&About Tavrel..."));
+    EXPECT_EQ(title, QStringLiteral("About Tavrel"));
+    EXPECT_EQ(texts, (QStringList{"Tavrel, Version 1.0", "Copyright (C) 2026 the Tavrel developers"}));
+}
+
 TEST_F(English, TheSameWindowInJapaneseIsAsItWas)
 {
     AfxSetLanguage(AfxLanguage::japanese);
