@@ -51,6 +51,11 @@ install(CODE "
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
        FILES \"${CMAKE_CURRENT_BINARY_DIR}/install/tavrel.desktop\")
 " COMPONENT Runtime)
+# Shell completion of the three programs: one file, loaded by the name of each.
+foreach(program tavrel tavrel-render tavrel-datagen)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/tavrel RENAME ${program}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT Runtime)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/io.tavrel.Tavrel.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
 foreach(size 16 32 48 64 128 256)

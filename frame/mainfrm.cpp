@@ -1,5 +1,7 @@
 #include "frame/mainfrm.h"
 
+#include "framework/core/lang.h"
+
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -35,13 +37,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                    CBRS_SIZE_DYNAMIC,
                                CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
         !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) {
-        TRACE("ツール バーの作成に失敗しました。\n");
+        TRACE(AfxTr("ツール バーの作成に失敗しました。\n"));
         return -1;
     }
 
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, sizeof(indicators) / sizeof(UINT))) {
-        TRACE("ステータス バーの作成に失敗しました。\n");
+        TRACE(AfxTr("ステータス バーの作成に失敗しました。\n"));
         return -1;
     }
 

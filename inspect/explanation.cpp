@@ -6,6 +6,7 @@
 #include "fft/fftorder.h"
 #include "fft/fpenv.h"
 #include "inspect/stages.h"
+#include "inspect/words.h"
 
 namespace inspect {
 
@@ -81,27 +82,29 @@ std::vector<std::string> ExplanationLines(const Explanation& e)
     const fft::DefaultFpEnvironment fpDefault;
     std::vector<std::string> lines;
     const std::string s = Int(e.step);
-    lines.push_back("ステップ" + s + "の位置" + Int(e.index) + "(2進で" + Bits10(e.index) +
-                    ")の値: 実数 = " + Exact(e.re) + "、虚数 = " + Exact(e.im));
+    lines.push_back(Words("ステップ%1の位置%2(2進で%3)の値: 実数 = %4、虚数 = %5",
+                          {s, Int(e.index), Bits10(e.index), Exact(e.re), Exact(e.im)}));
     if (e.step == 0) {
-        lines.push_back("入力の標本 n = " + Int(e.sample) + "(2進で" + Bits10(e.sample) +
-                        "、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの");
-        lines.push_back("標本の値: x = " + Exact(e.input) + "(虚数は0から始まる)");
+        lines.push_back(Words("入力の標本 n = %1(2進で%2、位置の10ビットを逆の順に並べた番号)をビット反転の並べ替えで置いたもの",
+                              {Int(e.sample), Bits10(e.sample)}));
+        lines.push_back(Words("標本の値: x = %1(虚数は0から始まる)", {Exact(e.input)}));
         return lines;
     }
-    const std::string before = "ステップ" + Int(e.step - 1);
-    lines.push_back("第" + s + "段の幅m=" + Int(e.span) + "のバタフライ(上の位置k=" + Int(e.top) +
-                    "、下の位置k+m/2=" + Int(e.bottom) + ")の" + (e.sum ? "和" : "差") + "として求めた");
-    lines.push_back("回転因子: 三角関数の表のp=" + Int(e.p) + "(コサイン) wr = " + Exact(e.wr) +
-                    "、p+512=" + Int(e.p + kHalf) + "(サイン) wi = " + Exact(e.wi));
-    lines.push_back(before + "の上の値(位置" + Int(e.top) + "): ar = " + Exact(e.ar) + "、ai = " + Exact(e.ai));
-    lines.push_back(before + "の下の値(位置" + Int(e.bottom) + "): br = " + Exact(e.br) + "、bi = " + Exact(e.bi));
-    lines.push_back("下の値と回転因子の積: tr = br×wr − bi×wi = " + Exact(e.tr) +
-                    "、ti = br×wi + bi×wr = " + Exact(e.ti));
+    const std::string before = Int(e.step - 1);
+    lines.push_back(Words(e.sum ? "第%1段の幅m=%2のバタフライ(上の位置k=%3、下の位置k+m/2=%4)の和として求めた"
+                                : "第%1段の幅m=%2のバタフライ(上の位置k=%3、下の位置k+m/2=%4)の差として求めた",
+                          {s, Int(e.span), Int(e.top), Int(e.bottom)}));
+    lines.push_back(Words("回転因子: 三角関数の表のp=%1(コサイン) wr = %2、p+512=%3(サイン) wi = %4",
+                          {Int(e.p), Exact(e.wr), Int(e.p + kHalf), Exact(e.wi)}));
+    lines.push_back(Words("ステップ%1の上の値(位置%2): ar = %3、ai = %4", {before, Int(e.top), Exact(e.ar), Exact(e.ai)}));
+    lines.push_back(
+        Words("ステップ%1の下の値(位置%2): br = %3、bi = %4", {before, Int(e.bottom), Exact(e.br), Exact(e.bi)}));
+    lines.push_back(
+        Words("下の値と回転因子の積: tr = br×wr − bi×wi = %1、ti = br×wi + bi×wr = %2", {Exact(e.tr), Exact(e.ti)}));
     if (e.sum)
-        lines.push_back("和: 実数 = ar + tr = " + Exact(e.re) + "、虚数 = ai + ti = " + Exact(e.im));
+        lines.push_back(Words("和: 実数 = ar + tr = %1、虚数 = ai + ti = %2", {Exact(e.re), Exact(e.im)}));
     else
-        lines.push_back("差: 実数 = ar − tr = " + Exact(e.re) + "、虚数 = ai − ti = " + Exact(e.im));
+        lines.push_back(Words("差: 実数 = ar − tr = %1、虚数 = ai − ti = %2", {Exact(e.re), Exact(e.im)}));
     return lines;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/core/lang.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/draw/dc.h"
@@ -40,7 +41,7 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     const CString name = AfxFileNameOf(lpszPathName);
     std::FILE* fp = nullptr;
     if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
-        strError = name + "\nこのファイルを開けませんでした。" + AfxFileErrorReason(err);
+        strError = name + "\n" + AfxTr("このファイルを開けませんでした。") + AfxFileErrorReason(err);
         return FALSE;
     }
     std::string content;
@@ -63,11 +64,11 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
         return FALSE;
     }
     if (readError != 0) {
-        strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
+        strError = name + "\n" + AfxTr("このファイルを読み込めませんでした。") + AfxFileErrorReason(readError);
         return FALSE;
     }
     if (static_cast<long>(content.size()) > kMaxFileBytes) {
-        strError = name + "\nファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない";
+        strError = name + "\n" + AfxTr("ファイルが大きすぎる(16 MiB まで)。1024行のスペクトルのファイルではない");
         return FALSE;
     }
     // A named pipe that nobody writes to yet reads as nothing at all.
@@ -103,26 +104,36 @@ CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int n
     using plot::Sci;
     const fft::Comparison& c = kept.comparison;
     switch (nLine) {
-    case 0: return CString("他のFFTの出力との比較: ") + kept.name.c_str();
+    case 0: return AfxWords("他のFFTの出力との比較: %1", {kept.name}).c_str();
     case 1: {
-        // The form found against the exact DFT, or, when none fits, the nearest one.
+        // The form found against the exact DFT, or, when none fits, the nearest one. The
+        // form's words come from the transform's comparison, in the program's language.
+        const std::string form = fft::DescribeForm(c.form);
+        const std::string residual = Sci(c.dResidual).GetString();
         if (!c.bFits)
-            return CString("ファイルのスペクトルはどの形にも合わない。最も近いのは「") +
-                   fft::DescribeForm(c.form).c_str() + "」で、正確なDFTとの差は相対 " + Sci(c.dResidual) +
-                   "。その形で比べる";
-        CString s = CString("ファイルのスペクトルは「") + fft::DescribeForm(c.form).c_str() +
-                    "」の形に合う(正確なDFTとの差 相対 " + Sci(c.dResidual) + ")";
+            return AfxWords("ファイルのスペクトルはどの形にも合わない。最も近いのは「%1」で、正確なDFTとの差は相対 "
+                            "%2。その形で比べる",
+                            {form, residual})
+                .c_str();
         if (c.form.bConjugate || c.form.scale != fft::FormScale::one || c.form.order != fft::FormOrder::natural ||
             c.form.layout != fft::FormLayout::full)
-            s += "。その形にしたTavrelのスペクトルと比べる";
-        return s;
+            return AfxWords("ファイルのスペクトルは「%1」の形に合う(正確なDFTとの差 相対 "
+                            "%2)。その形にしたTavrelのスペクトルと比べる",
+                            {form, residual})
+                .c_str();
+        return AfxWords("ファイルのスペクトルは「%1」の形に合う(正確なDFTとの差 相対 %2)", {form, residual}).c_str();
     }
     case 2:
-        return "差の最大: Tavrelのスペクトルと 絶対 " + Sci(c.dOursAbs) + "、相対 " + Sci(c.dOursRel) +
-               "。正確なDFTと 絶対 " + Sci(c.dExactAbs) + "、相対 " + Sci(c.dExactRel);
+        return AfxWords("差の最大: Tavrelのスペクトルと 絶対 %1、相対 %2。正確なDFTと 絶対 %3、相対 %4",
+                        {Sci(c.dOursAbs).GetString(), Sci(c.dOursRel).GetString(), Sci(c.dExactAbs).GetString(),
+                         Sci(c.dExactRel).GetString()})
+            .c_str();
     default:
-        return "(相対は、その形にした正確なDFTの大きさの最大値 " + Sci(c.dLargestExact, 4) +
-               " との比。正確なDFTは128ビットの精度で求めた値)" + fft::DescribeTableSign(c.sign, c.bSineFits);
+        return AfxWords(
+                   "(相対は、その形にした正確なDFTの大きさの最大値 %1 との比。正確なDFTは128ビットの精度で求めた値)",
+                   {Sci(c.dLargestExact, 4).GetString()})
+                   .c_str() +
+               CString(AfxTr(fft::DescribeTableSign(c.sign, c.bSineFits)));
     }
 }
 
@@ -130,8 +141,10 @@ CString CComparePage::DescribeBin(const inspect::KeptComparison& kept, int nBin)
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
     const fft::Comparison& c = kept.comparison;
-    return "ビン" + plot::Int(static_cast<int>(i)) + ": ファイル " + Pair(c.otherRe[i], c.otherIm[i]) +
-           "、差 Tavrelと " + plot::Sci(c.diffOurs[i]) + "、正確なDFTと " + plot::Sci(c.diffExact[i]);
+    return AfxWords("ビン%1: ファイル %2、差 Tavrelと %3、正確なDFTと %4",
+                    {plot::Int(static_cast<int>(i)).GetString(), Pair(c.otherRe[i], c.otherIm[i]).GetString(),
+                     plot::Sci(c.diffOurs[i]).GetString(), plot::Sci(c.diffExact[i]).GetString()})
+        .c_str();
 }
 
 CString CComparePage::Report(const inspect::KeptComparison& kept)
@@ -171,14 +184,14 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
 {
     const inspect::KeptComparison* pKept = model.IsLoaded() ? model.GetComparison() : nullptr;
     if (pKept == nullptr) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const inspect::KeptComparison& kept = *pKept;
     const std::string& error = kept.error;
     if (!error.empty()) {
-        pDC->TextOut(50, 50, CString("読み込んだデータとは比べられない:"));
+        pDC->TextOut(50, 50, CString(AfxTr("読み込んだデータとは比べられない:")));
         std::size_t start = 0;
         int y = 80;
         while (start <= error.size()) {
@@ -195,8 +208,8 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
     for (int line = 0; line < 4; ++line)
         pDC->TextOut(50, 10 + 25 * line, DescribeSummary(kept, line));
     pDC->TextOut(100, kPlotMidY - 110,
-                 CString("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
-                         "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)"));
+                 CString(AfxTr("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
+                               "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)")));
     const plot::PlotBox box(kPlotLeft, kPlotMidY);
     const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
     box.DrawAxes(pDC, decades, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), false));
@@ -205,10 +218,12 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
     box.DrawMarker(pDC, bin, plot::kMarkerColor);
     const std::size_t i = static_cast<std::size_t>(bin);
     const fft::Comparison& c = kept.comparison;
-    pDC->TextOut(50, 345, "選択したビン(橙の線) " + DescribeBin(kept, bin));
+    pDC->TextOut(50, 345, AfxWords("選択したビン(橙の線) %1", {DescribeBin(kept, bin).GetString()}).c_str());
     pDC->TextOut(70, 370,
-                 "Tavrel " + Pair(c.oursRe[i], c.oursIm[i]) + "、正確なDFT " + Pair(c.exactRe[i], c.exactIm[i]));
-    pDC->TextOut(50, 405, CString("正確なDFTとの差の大きいビン:"));
+                 AfxWords("Tavrel %1、正確なDFT %2",
+                          {Pair(c.oursRe[i], c.oursIm[i]).GetString(), Pair(c.exactRe[i], c.exactIm[i]).GetString()})
+                     .c_str());
+    pDC->TextOut(50, 405, CString(AfxTr("正確なDFTとの差の大きいビン:")));
     for (int n = 0; n < kListed; ++n)
         pDC->TextOut(70, 430 + 24 * n, DescribeBin(kept, c.worst[static_cast<std::size_t>(n)]));
 }

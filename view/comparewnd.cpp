@@ -1,5 +1,6 @@
 #include "view/comparewnd.h"
 
+#include "framework/core/lang.h"
 #include "framework/core/msgbox.h"
 #include "view/comparisonpicture.h"
 #include "view/picturesave.h"
@@ -15,12 +16,12 @@ void CCompareWnd::ChooseAndCompare(CWnd* pOwner)
     // The other transform's spectrum is of the loaded input: without one there is nothing to
     // compare it with.
     if (!m_model.IsLoaded()) {
-        AfxMessageBox("比べる前に、FFT→入力波形と三角関数の読込で入力波形を読み込んでください。",
+        AfxMessageBox(AfxTr("比べる前に、FFT→入力波形と三角関数の読込で入力波形を読み込んでください。"),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    const CString path = PromptOpenFileName(pOwner, "比較するスペクトルのファイルを開く",
-                                            "スペクトル (*.csv *.txt *.dat);;すべてのファイル (*)");
+    const CString path = PromptOpenFileName(pOwner, AfxTr("比較するスペクトルのファイルを開く"),
+                                            AfxTr("スペクトル (*.csv *.txt *.dat);;すべてのファイル (*)"));
     if (!path.IsEmpty())
         CompareFile(pOwner, path);
 }
@@ -33,8 +34,8 @@ BOOL CCompareWnd::CompareFile(CWnd* pOwner, const char* lpszPathName)
         return FALSE;
     }
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "他のFFTの出力との比較 - Tavrel", CComparePage::kPictureWidth,
-                          CComparePage::kPictureHeight, "ビン", 0, fft::kSize - 1, "画像として保存..."))
+        !CreatePictureWnd(pOwner, AfxTr("他のFFTの出力との比較 - Tavrel"), CComparePage::kPictureWidth,
+                          CComparePage::kPictureHeight, AfxTr("ビン"), 0, fft::kSize - 1, AfxTr("画像として保存...")))
         return FALSE;
     SetPos(CComparisonPicture::FirstBin(m_model));
     EnablePosControl(TRUE);
@@ -57,4 +58,4 @@ void CCompareWnd::OnDraw(CDC* pDC) { CComparisonPicture(m_model, GetPos()).Draw(
 
 void CCompareWnd::OnPosChanged(int) { InvalidatePicture(); }
 
-void CCompareWnd::OnSavePicture() { SavePictureAsAsked(*this, "他のFFTの出力との比較.png"); }
+void CCompareWnd::OnSavePicture() { SavePictureAsAsked(*this, AfxTr("他のFFTの出力との比較.png")); }

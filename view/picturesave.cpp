@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/core/lang.h"
 #include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
@@ -11,7 +12,7 @@
 
 void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPicture* pPicture)
 {
-    CString path = wnd.PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", lpszProposed);
+    CString path = wnd.PromptPictureFileName(AfxTr("画像として保存"), AfxTr("画像 (*.png *.svg *.pdf)"), lpszProposed);
     if (path.IsEmpty())
         return;
     // A name without one of the three kinds is saved as PNG. The dialog asked about the name
@@ -20,13 +21,13 @@ void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPictu
         path += ".png";
         std::error_code ec;
         if (std::filesystem::symlink_status(path.GetString(), ec).type() != std::filesystem::file_type::not_found &&
-            AfxMessageBox(path + "\nこのファイルは既にあります。上書きしますか?", MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
+            AfxMessageBox(path + "\n" + AfxTr("このファイルは既にあります。上書きしますか?"),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return;
     }
     int err = 0;
     if (pPicture != nullptr ? !SavePictureFile(*pPicture, path, &err) : !wnd.SavePicture(path, &err)) {
-        CString message = path + "\nこのファイルに画像を保存できませんでした。";
+        CString message = path + "\n" + AfxTr("このファイルに画像を保存できませんでした。");
         if (err != 0)
             message += CString("\n") + AfxFileErrorReason(err);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);

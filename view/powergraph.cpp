@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/core/lang.h"
 #include "framework/docview/app.h"
 #include "fft/powerdb.h"
 #include "view/powergraph.h"
@@ -31,8 +32,8 @@ CString PowerDbReadout(const double* pPower, int k)
     const double level = powerdb::LevelDb(pPower[k], reference, floorDb);
     char text[64];
     if (level <= floorDb)
-        std::snprintf(text, sizeof text, "、下限 %.1f dB", floorDb);
+        std::snprintf(text, sizeof text, AfxTr("、下限 %.1f dB"), floorDb);
     else
-        std::snprintf(text, sizeof text, "、%.2f dB", level);
+        std::snprintf(text, sizeof text, AfxTr("、%.2f dB"), level);
     return CString(text);
 }

@@ -1,5 +1,7 @@
 #include "view/selectionpane.h"
 
+#include "framework/core/lang.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -80,10 +82,10 @@ CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nS
     const double im = stages.GetImag(s)[i];
     char text[256];
     if (s == fft::kStages)
-        std::snprintf(text, sizeof text, "ステップ%d k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g", s, i,
+        std::snprintf(text, sizeof text, AfxTr("ステップ%d k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g"), s, i,
                       i * model.GetSamplingRate() / N, re, im);
     else
-        std::snprintf(text, sizeof text, "ステップ%d i=%d: 実数 %.7g、虚数 %.7g", s, i, re, im);
+        std::snprintf(text, sizeof text, AfxTr("ステップ%d i=%d: 実数 %.7g、虚数 %.7g"), s, i, re, im);
     return CString(text);
 }
 
@@ -154,22 +156,24 @@ std::vector<CStageSelection::Node> CStageSelection::DiagramNodes() const
 void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model) const
 {
     if (!m_bSelected) {
-        pDC->TextOut(10, kLineTop, CString("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する"));
+        pDC->TextOut(10, kLineTop,
+                     CString(AfxTr("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する")));
         pDC->TextOut(10, kLineTop + kLinePitch,
-                     CString("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)"));
+                     CString(AfxTr("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)")));
         return;
     }
     const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));
     for (std::size_t i = 0; i < lines.size(); ++i)
         pDC->TextOut(10, kLineTop + kLinePitch * static_cast<int>(i), CString(lines[i]));
     if (m_nStep == 0) {
-        pDC->TextOut(10, kDiagramHeadingY, CString("ステップ0の値は入力の標本そのもので、さかのぼる計算はない"));
+        pDC->TextOut(10, kDiagramHeadingY, CString(AfxTr("ステップ0の値は入力の標本そのもので、さかのぼる計算はない")));
         return;
     }
     const int back = std::min(kStepsBack, m_nStep);
-    const std::string heading = "この値をさかのぼる木(ステップ" + std::to_string(m_nStep - back) + "から" +
-                                std::to_string(m_nStep) +
-                                "まで。線の数字は下の値にかける回転因子の表の位置p、−は差。ノードをクリックで選択)";
+    const std::string heading =
+        AfxWords("この値をさかのぼる木(ステップ%1から%2まで。線の数字は下の値にかける回転因子の表の位置p、−は差。"
+                 "ノードをクリックで選択)",
+                 {std::to_string(m_nStep - back), std::to_string(m_nStep)});
     pDC->TextOut(10, kDiagramHeadingY, CString(heading));
 
     const std::vector<Node> nodes = DiagramNodes();

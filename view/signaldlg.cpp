@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/core/fileio.h"
 #include "framework/docview/frame.h"
 #include "framework/core/msgbox.h"
@@ -118,7 +119,7 @@ void CSignalDesignDlg::OnInitForm()
     AddNote("波形");
     for (int t = 0; t < sigdesign::kMaxTones; ++t) {
         char label[16];
-        std::snprintf(label, sizeof label, "トーン %d", t + 1);
+        std::snprintf(label, sizeof label, AfxTr("トーン %d"), t + 1);
         AddRow(label);
         ToneFields& f = m_tones[t];
         f.nOn = AddCheck("使う", FALSE);
@@ -329,10 +330,10 @@ void CSignalDesignDlg::Recompute()
         SetNote(m_nCommand, GetCommandLine());
     if (m_nNote >= 0) {
         const CString note =
-            !m_bFits ? CString("標本値が単精度の範囲 (約 ±3.4e38) を超えています。このままでは書き込めません。")
+            !m_bFits ? CString(AfxTr("標本値が単精度の範囲 (約 ±3.4e38) を超えています。このままでは書き込めません。"))
             : m_settings.table == sigdesign::Table::keep
-                ? CString("スペクトルは今のフォルダの FloatingTri.txt (読み込まれる表) で計算しています。")
-                : CString("スペクトルはこれから書き込む三角関数表で計算しています。");
+                ? CString(AfxTr("スペクトルは今のフォルダの FloatingTri.txt (読み込まれる表) で計算しています。"))
+                : CString(AfxTr("スペクトルはこれから書き込む三角関数表で計算しています。"));
         SetNote(m_nNote, note);
     }
     InvalidatePicture();
@@ -345,7 +346,7 @@ void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
     for (double v : m_dSamples)
         if (std::isfinite(v))
             peak = std::max(peak, std::fabs(v));
-    pDC->TextOut(kSamplesLeft, 2, CString("入力波形 (1024 サンプル)"));
+    pDC->TextOut(kSamplesLeft, 2, CString(AfxTr("入力波形 (1024 サンプル)")));
     pDC->TextOut(kSamplesLeft - 52, kBoxTop - 8, ScaleLabel(peak));
     pDC->TextOut(kSamplesLeft - 52, kBoxTop + kBoxHeight - 8, ScaleLabel(-peak));
     DrawBox(pDC, kSamplesLeft);
@@ -368,13 +369,14 @@ void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
     const int bottom = kBoxTop + kBoxHeight;
     const double reference = powerdb::Reference(m_dPower, sigdesign::kSize / 2 + 1);
     const double floorDb = powerdb::FloorDb(reference);
-    pDC->TextOut(kSpectrumLeft, 2, CString(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)"));
+    pDC->TextOut(kSpectrumLeft, 2,
+                 CString(AfxTr(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)")));
     // The scale's labels left of the box: 0 dB and the floor, or the largest magnitude and 0.
     if (m_bDb) {
         pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   0 dB"));
         pDC->TextOut(kSpectrumLeft - 60, bottom - 8, DbLabel(floorDb));
     } else {
-        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   最大"));
+        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString(AfxTr("   最大")));
         pDC->TextOut(kSpectrumLeft - 60, bottom - 8, CString("      0"));
     }
     DrawBox(pDC, kSpectrumLeft);
@@ -508,7 +510,7 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
 BOOL CSignalDesignDlg::WriteAndLoad()
 {
     if (!m_bFits) {
-        AfxMessageBox("標本値が単精度の範囲 (約 ±3.4e38) を超えています。振幅や値を小さくしてください。",
+        AfxMessageBox(AfxTr("標本値が単精度の範囲 (約 ±3.4e38) を超えています。振幅や値を小さくしてください。"),
                       MB_OK | MB_ICONWARNING);
         return FALSE;
     }
@@ -521,7 +523,7 @@ BOOL CSignalDesignDlg::WriteAndLoad()
             ForgetChosenFolder();
             return FALSE;
         }
-        const CString chosen = AfxChooseFolder("書き込むフォルダの選択", Folder());
+        const CString chosen = AfxChooseFolder(AfxTr("書き込むフォルダの選択"), Folder());
         if (chosen.IsEmpty()) {
             ForgetChosenFolder();
             return FALSE;

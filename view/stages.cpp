@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dc.h"
 #include "plot/format.h"
 #include "plot/plotbox.h"
@@ -37,44 +38,54 @@ CString CFftStages::DescribeStep(int nStep, int nLine)
     const int s = std::clamp(nStep, 0, kSteps - 1);
     if (s == 0) {
         if (nLine == 0)
-            return "ステップ0: ビット反転の並べ替え(位置iに、iの10ビットを逆の順に並べた番号の標本を置く)";
-        return "回転因子はまだ使わない。虚数はすべて0";
+            return AfxTr("ステップ0: ビット反転の並べ替え(位置iに、iの10ビットを逆の順に並べた番号の標本を置く)");
+        return AfxTr("回転因子はまだ使わない。虚数はすべて0");
     }
     const int m = 1 << s;
     const int h = m / 2;
     const int d = N / m; // the step between the table positions of the stage
     if (nLine == 0) {
-        const std::string pair = h == 1 ? "隣り合う2点" : Int(h) + "離れた2点";
-        const std::string made = s == fft::kStages ? Int(m) + "点のDFT、つまりスペクトルができる"
-                                                   : Int(m) + "点のDFTが" + Int(N / m) + "個できる";
-        return "ステップ" + Int(s) + ": 第" + Int(s) + "段のバタフライ演算(幅m=" + Int(m) + "。" + pair +
-               "を組にして512組を計算し、" + made + ")";
+        const std::string pair = h == 1 ? AfxWords("隣り合う2点", {}) : AfxWords("%1離れた2点", {Int(h)});
+        const std::string made = s == fft::kStages ? AfxWords("%1点のDFT、つまりスペクトルができる", {Int(m)})
+                                                   : AfxWords("%1点のDFTが%2個できる", {Int(m), Int(N / m)});
+        return AfxWords("ステップ%1: 第%1段のバタフライ演算(幅m=%2。%3を組にして512組を計算し、%4)",
+                        {Int(s), Int(m), pair, made})
+            .c_str();
     }
-    return "使う回転因子は" + Int(h) + "個: 三角関数の表のp=" + Positions(0, d, h) +
-           "(コサイン)とp+512=" + Positions(fft::kHalf, d, h) + "(サイン)";
+    return AfxWords("使う回転因子は%1個: 三角関数の表のp=%2(コサイン)とp+512=%3(サイン)",
+                    {Int(h), Positions(0, d, h), Positions(fft::kHalf, d, h)})
+        .c_str();
 }
 
 CString CFftStages::DescribeAccuracy(const fft::Accuracy& a, int nLine)
 {
     switch (nLine) {
     case 0:
-        return "精度: ステップ10のスペクトルと、128ビットの精度で求めた次の値との差の最大(相対は大きさの最大値との比)";
+        return AfxTr(
+            "精度: ステップ10のスペクトルと、128ビットの精度で求めた次の値との差の最大(相対は大きさの最大値との比)");
     case 1:
-        return "(a) 正確な回転因子による正確なDFT: 絶対 " + plot::Sci(a.dWholeAbs) + "、相対 " +
-               plot::Sci(a.dWholeRel) + "(表の単精度と double の丸めを合わせた誤差)" +
-               fft::DescribeTableSign(a.sign, a.bSineFits);
+        return AfxWords("(a) 正確な回転因子による正確なDFT: 絶対 %1、相対 %2(表の単精度と double の丸めを合わせた誤差)",
+                        {plot::Sci(a.dWholeAbs).GetString(), plot::Sci(a.dWholeRel).GetString()})
+                   .c_str() +
+               CString(AfxTr(fft::DescribeTableSign(a.sign, a.bSineFits)));
     default:
-        return "(b) 同じ表による同じバタフライ演算: 絶対 " + plot::Sci(a.dRoundingAbs) + "、相対 " +
-               plot::Sci(a.dRoundingRel) + "(double の丸めだけによる誤差)" +
-               (a.nNonFinite > 0 ? "。NaN か無限大のビン " + plot::Int(a.nNonFinite) + " 個は除いた" : CString());
+        if (a.nNonFinite > 0)
+            return AfxWords("(b) 同じ表による同じバタフライ演算: 絶対 %1、相対 %2(double "
+                            "の丸めだけによる誤差)。NaN か無限大のビン %3 個は除いた",
+                            {plot::Sci(a.dRoundingAbs).GetString(), plot::Sci(a.dRoundingRel).GetString(),
+                             plot::Int(a.nNonFinite).GetString()})
+                .c_str();
+        return AfxWords("(b) 同じ表による同じバタフライ演算: 絶対 %1、相対 %2(double の丸めだけによる誤差)",
+                        {plot::Sci(a.dRoundingAbs).GetString(), plot::Sci(a.dRoundingRel).GetString()})
+            .c_str();
     }
 }
 
 void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep)
 {
     if (!model.IsLoaded()) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const int s = std::clamp(nStep, 0, kSteps - 1);
@@ -84,12 +95,12 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
     const plot::PlotBox box(kPlotLeft, kPlotMidY, model.IsScaleX10());
     const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(GetScale(stages, s));
     if (s == fft::kStages) {
-        pDC->TextOut(100, 60, CString("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)"));
+        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")));
         box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), model.IsScaleX10()));
     } else {
         // Before the last stage the arrays are not yet a spectrum: the axis counts positions.
-        pDC->TextOut(100, 60, CString("この時点の配列(赤が実数、緑が虚数)"));
-        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), "[位置]"));
+        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列(赤が実数、緑が虚数)")));
+        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), AfxTr("[位置]")));
     }
     box.DrawSeries(pDC, vertical, stages.GetReal(s), 2, plot::kRed);
     box.DrawSeries(pDC, vertical, stages.GetImag(s), 1, plot::kGreen);

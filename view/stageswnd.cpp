@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "view/picturesave.h"
 
@@ -14,8 +15,8 @@ CStagesWnd::~CStagesWnd() { m_model.RemoveObserver(this); }
 void CStagesWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CStepPicture::kWidth, CStepPicture::kHeight, "ステップ", 0,
-                          CFftStages::kSteps - 1, "画像として保存..."))
+        !CreatePictureWnd(pOwner, AfxTr("FFTの途中経過 - Tavrel"), CStepPicture::kWidth, CStepPicture::kHeight,
+                          AfxTr("ステップ"), 0, CFftStages::kSteps - 1, AfxTr("画像として保存...")))
         return;
     if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
         CreateStatusLine();
@@ -43,7 +44,7 @@ void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
 
 void CStagesWnd::OnSavePicture()
 {
-    const std::string proposed = "FFTの途中経過_ステップ" + std::to_string(GetPos()) + ".png";
+    const std::string proposed = AfxWords("FFTの途中経過_ステップ%1.png", {std::to_string(GetPos())});
     SavePictureAsAsked(*this, proposed.c_str());
 }
 

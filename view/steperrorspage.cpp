@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dc.h"
 #include "plot/format.h"
 #include "plot/plotbox.h"
@@ -56,17 +57,21 @@ CString CStepErrorsPage::DescribeStep(const inspect::StepErrorFigures& figures, 
     const int s = std::clamp(nStep, 0, fft::kSteps - 1);
     const std::size_t si = static_cast<std::size_t>(s);
     if (nLine == 0)
-        return "ステップ" + plot::Int(s) +
-               "の各位置の誤差(赤: 正確な回転因子による128ビットの値との差、緑: 同じ表による128ビットの値との差)" +
-               fft::DescribeTableSign(figures.errors.sign, figures.errors.bSineFits);
+        return AfxWords("ステップ%1の各位置の誤差(赤: 正確な回転因子による128ビットの値との差、緑: "
+                        "同じ表による128ビットの値との差)",
+                        {plot::Int(s).GetString()})
+                   .c_str() +
+               CString(AfxTr(fft::DescribeTableSign(figures.errors.sign, figures.errors.bSineFits)));
     double whole = 0.0, rounding = 0.0;
     for (int n = 0; n < N; ++n) {
         whole = std::max(whole, errors.absWhole[si * N + static_cast<std::size_t>(n)]);
         rounding = std::max(rounding, errors.absRounding[si * N + static_cast<std::size_t>(n)]);
     }
-    return "最大: 全体の誤差 絶対 " + Sci(whole) + "、相対 " + Sci(errors.relWhole[si]) + "。丸めだけ 絶対 " +
-           Sci(rounding) + "、相対 " + Sci(errors.relRounding[si]) + "(相対はこのステップの大きさの最大値 " +
-           Sci(errors.largest[si], 3) + " との比)";
+    return AfxWords("最大: 全体の誤差 絶対 %1、相対 %2。丸めだけ 絶対 %3、相対 %4(相対はこのステップの大きさの最大値 "
+                    "%5 との比)",
+                    {Sci(whole).GetString(), Sci(errors.relWhole[si]).GetString(), Sci(rounding).GetString(),
+                     Sci(errors.relRounding[si]).GetString(), Sci(errors.largest[si], 3).GetString()})
+        .c_str();
 }
 
 void CStepErrorsPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep, int nTop)
@@ -80,7 +85,7 @@ void CStepErrorsPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int 
     const std::size_t at = static_cast<std::size_t>(s) * N;
     const plot::PlotBox box(kPlotLeft, nTop + 150);
     const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
-    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Positions(N, "[位置]"));
+    box.DrawAxes(pDC, decades, plot::HorizontalAxis::Positions(N, AfxTr("[位置]")));
     box.DrawSeries(pDC, decades, &figures.relWhole[at], 2, plot::kRed);
     box.DrawSeries(pDC, decades, &figures.relRounding[at], 1, plot::kGreen);
     DrawGrowth(pDC, figures.errors, s, nTop + 262);
@@ -125,13 +130,17 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, const fft::StepErrors& errors, int nS
     pDC->TextOut(kGrowthLeft - 55, nTop + 112, CString(" 1e-18"));
     for (int i = 0; i <= fft::kStages; i += 2)
         pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, plot::Int(i));
-    pDC->TextOut(right + 20, bottom + 6, CString("[ステップ]"));
+    pDC->TextOut(right + 20, bottom + 6, CString(AfxTr("[ステップ]")));
     const int textX = right + 40;
-    pDC->TextOut(textX, nTop, CString("各ステップの相対誤差の最大(赤: 全体、緑: 丸めだけ)"));
-    pDC->TextOut(textX, nTop + 25, CString("青い帯: よいFFTの誤差が収まる範囲"));
-    pDC->TextOut(textX, nTop + 50, "(" + plot::Fixed(fft::kBandFactor, 0) + "·ε·√s まで、ε=2^-53)");
+    pDC->TextOut(textX, nTop, CString(AfxTr("各ステップの相対誤差の最大(赤: 全体、緑: 丸めだけ)")));
+    pDC->TextOut(textX, nTop + 25, CString(AfxTr("青い帯: よいFFTの誤差が収まる範囲")));
+    pDC->TextOut(textX, nTop + 50,
+                 AfxWords("(%1·ε·√s まで、ε=2^-53)", {plot::Fixed(fft::kBandFactor, 0).GetString()}).c_str());
     const std::size_t si = static_cast<std::size_t>(nStep);
-    pDC->TextOut(textX, nTop + 85,
-                 "ステップ" + plot::Int(nStep) + ": 全体 " + plot::Sci(errors.relWhole[si]) + "、丸めだけ " +
-                     plot::Sci(errors.relRounding[si]) + "、帯 " + plot::Sci(fft::StepErrorBand(nStep)));
+    pDC->TextOut(
+        textX, nTop + 85,
+        AfxWords("ステップ%1: 全体 %2、丸めだけ %3、帯 %4",
+                 {plot::Int(nStep).GetString(), plot::Sci(errors.relWhole[si]).GetString(),
+                  plot::Sci(errors.relRounding[si]).GetString(), plot::Sci(fft::StepErrorBand(nStep)).GetString()})
+            .c_str());
 }

@@ -9,12 +9,15 @@
 #include "app/tavreldoc.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
+#include "framework/core/resources.h"
 #include "framework/core/msgbox.h"
 #include "framework/docview/frame.h"
 #include "res/resource.h"
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
 #include "fft/powerdb.h"
+#include "inspect/words.h"
 #include "plot/plotbox.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
@@ -197,6 +200,9 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
 // ---------------------------------------------------------------------------------------
 // The readout under the pointer
 
+// The inspection model's texts (the explanation of a value) in the program's language.
+[[maybe_unused]] const bool g_bInspectionWords = (inspect::SetTranslation(&AfxTr), true);
+
 namespace {
 // The plot boxes of a screen: where they lie and which of the view's series they show.
 struct ReadoutBox {
@@ -222,13 +228,14 @@ CString CTavrelView::ReadoutAt(CPoint point) const
             continue;
         char text[256];
         if (spectrum) {
-            std::snprintf(text, sizeof text, "%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g", box.lpszName,
-                          index, index * m_dSamplingRate / FFT_SIZE, m_dReal[index], m_dImag[index], m_dPower[index]);
+            std::snprintf(text, sizeof text, AfxTr("%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g"),
+                          AfxTr(box.lpszName), index, index * m_dSamplingRate / FFT_SIZE, m_dReal[index],
+                          m_dImag[index], m_dPower[index]);
             if (m_bPowerDb)
                 return CString(text) + PowerDbReadout(m_dPower, index);
         } else {
             const double value = b == 0 ? m_dInput[index] : m_dTrig[index];
-            std::snprintf(text, sizeof text, "%s n=%d: 時刻 %.8f s、値 %.7g", box.lpszName, index,
+            std::snprintf(text, sizeof text, AfxTr("%s n=%d: 時刻 %.8f s、値 %.7g"), AfxTr(box.lpszName), index,
                           index / m_dSamplingRate, value);
         }
         return CString(text);
@@ -263,12 +270,13 @@ void CTavrelView::OnMouseLeave()
 // The data file reader
 
 namespace {
-// "<name> の <position> 番目の値" that the reader's warnings begin with.
-CString ValueAt(const CString& strFileName, int position)
+// A reader's warning about the position-th value of a file: its text (with "%1" for the
+// file's name, "%2" for the position and "%3" for another number) in the program's language.
+CString ValueAt(const char* lpszText, const CString& strFileName, int position, const char* lpszOther = nullptr)
 {
     char number[16];
     std::snprintf(number, sizeof number, "%d", position);
-    return strFileName + " の " + number + " 番目の値";
+    return AfxFormatText(lpszText, strFileName, number, lpszOther);
 }
 
 // A file that ended after count numbers, fewer than a buffer holds: how many it had, and
@@ -292,19 +300,22 @@ CString ReadFailure(const CString& strFileName, int position, errno_t err)
 {
     char number[16];
     if (err == ETIMEDOUT) {
-        std::snprintf(number, sizeof number, "%d", AFX_READ_DEADLINE_SECONDS);
-        CString text = strFileName + " は " + number + " 秒待っても読み終わらなかったため、読み込みを打ち切りました。";
+        char seconds[16];
+        std::snprintf(seconds, sizeof seconds, "%d", AFX_READ_DEADLINE_SECONDS);
         std::snprintf(number, sizeof number, "%d", position);
-        return text + number + " 番目から後の値は読み込んでいません。";
+        return AfxFormatText(
+            "%1 は %2 秒待っても読み終わらなかったため、読み込みを打ち切りました。%3 番目から後の値は読み込んでいません。",
+            strFileName, seconds, number);
     }
     if (err == EOVERFLOW) {
         std::snprintf(number, sizeof number, "%zu", AFX_MAX_WORD_LENGTH);
-        return ValueAt(strFileName, position) + "は長すぎて数値として読み取れません (" + number +
-               " 文字を超えています)。ファイルのそれより後は読み込んでいません。";
+        return ValueAt("%1 の %2 番目の値は長すぎて数値として読み取れません (%3 文字を超えています)。"
+                       "ファイルのそれより後は読み込んでいません。",
+                       strFileName, position, number);
     }
-    return ValueAt(strFileName, position) +
-           "を読み込む途中でエラーが発生しました。ファイルのそれより後は読み込んでいません。\n" +
-           AfxFileErrorReason(err);
+    return ValueAt("%1 の %2 番目の値を読み込む途中でエラーが発生しました。ファイルのそれより後は読み込んでいません。",
+                   strFileName, position) +
+           "\n" + AfxFileErrorReason(err);
 }
 } // namespace
 
@@ -319,7 +330,7 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
     if (ifp == nullptr) {
         // Found or not, the user reads that the file is not there; for a file that is there
         // but cannot be read (a folder, no access, a link to itself) the next line says why.
-        CString tmpstr = strFileName + "が見つかりません。";
+        CString tmpstr = AfxFormatText("%1が見つかりません。", strFileName);
         if (err != ENOENT && err != 0)
             tmpstr += "\n" + AfxFileErrorReason(err);
         AfxMessageBox(tmpstr, MB_ICONWARNING);
@@ -347,8 +358,8 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
         if (fields != 1) {
             // Not a number: every later read would stop at the same text, so the reading
             // ends here, and the user learns where, since the plot alone would not say.
-            stopped = ValueAt(strFileName, count + 1) +
-                      "を数値として読み取れません。ファイルのそれより後は読み込んでいません。";
+            stopped = ValueAt("%1 の %2 番目の値を数値として読み取れません。ファイルのそれより後は読み込んでいません。",
+                              strFileName, count + 1);
             break;
         }
         pData[count] = static_cast<double>(doubleline);
@@ -358,10 +369,12 @@ void CTavrelView::ReadDataFile(CString strFileName, double* pData)
         // as a flat line. The first such value of the file is pointed out.
         if (nonFinite.IsEmpty() && !std::isfinite(doubleline)) {
             nonFinite =
-                ValueAt(strFileName, count) +
-                (std::isnan(doubleline) ? "は非数 (NaN) として読み込まれました。"
-                                        : "は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。") +
-                "この値を含むデータからは正しいスペクトルが得られません。";
+                ValueAt(std::isnan(doubleline)
+                            ? "%1 の %2 番目の値は非数 (NaN) として読み込まれました。"
+                              "この値を含むデータからは正しいスペクトルが得られません。"
+                            : "%1 の %2 番目の値は無限大として読み込まれました (単精度で表せる範囲は約 ±3.4e38 です)。"
+                              "この値を含むデータからは正しいスペクトルが得られません。",
+                        strFileName, count);
         }
         if (count == FFT_SIZE)
             break;
@@ -492,19 +505,19 @@ void CTavrelView::OnDraw(CDC* pDC)
 
     if (!m_bLoaded) {
         pDC->TextOut(50, 50, CString("Tavrel.exe"));
-        pDC->TextOut(50, 80, CString("FFTを浮動小数点で行う"));
-        pDC->TextOut(50, 110, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
-        pDC->TextOut(50, 140, CString("作成: Tavrel 開発チーム"));
+        pDC->TextOut(50, 80, CString(AfxTr("FFTを浮動小数点で行う")));
+        pDC->TextOut(50, 110, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
+        pDC->TextOut(50, 140, CString(AfxTr("作成: Tavrel 開発チーム")));
     } else if (!m_bTransformed) {
-        pDC->TextOut(50, 10, CString("メニューのFFT→FFTの実行でスペクトルを得る"));
-        pDC->TextOut(100, 35, CString("入力波形(6000Hzサイン波＠97700Hzサンプリング"));
+        pDC->TextOut(50, 10, CString(AfxTr("メニューのFFT→FFTの実行でスペクトルを得る")));
+        pDC->TextOut(100, 35, CString(AfxTr("入力波形(6000Hzサイン波＠97700Hzサンプリング")));
         DrawGraph(pDC, 80, 140, 1, m_dInput, FALSE, m_bScaleX10);
-        pDC->TextOut(100, 285, CString("三角関数(左半分がコサイン、右半分がサイン)"));
+        pDC->TextOut(100, 285, CString(AfxTr("三角関数(左半分がコサイン、右半分がサイン)")));
         DrawGraph(pDC, 80, 390, 1, m_dTrig, FALSE, m_bScaleX10);
     } else {
-        pDC->TextOut(100, 15, CString("スペクトル(赤が実数、緑が虚数)"));
+        pDC->TextOut(100, 15, CString(AfxTr("スペクトル(赤が実数、緑が虚数)")));
         DrawComplexGraph(pDC, 80, 120, 1000, m_dReal, m_dImag, TRUE, m_bScaleX10);
-        pDC->TextOut(100, 265, CString("パワースペクトル(実数の2乗＋虚数の2乗)"));
+        pDC->TextOut(100, 265, CString(AfxTr("パワースペクトル(実数の2乗＋虚数の2乗)")));
         if (m_bPowerDb)
             DrawPowerDbGraph(pDC, 80, 370, m_dPower, m_bScaleX10);
         else
@@ -536,5 +549,5 @@ CString CTavrelView::GetIdleMessageNote() const
         noNumber = HoldsNoNumber(m_dInput) || HoldsNoNumber(m_dTrig);
     else if (m_bLoaded)
         noNumber = HoldsNoNumber(m_dReal) || HoldsNoNumber(m_dImag) || HoldsNoNumber(m_dPower);
-    return noNumber ? CString("表示中のデータに無限大または非数 (NaN) があります") : CString();
+    return noNumber ? CString(AfxTr("表示中のデータに無限大または非数 (NaN) があります")) : CString();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dc.h"
 #include "plot/format.h"
 #include "plot/plotbox.h"
@@ -58,24 +59,34 @@ CString CTrigCheckPage::DescribeSummary(const inspect::TableCheck& table, int nL
     const fft::TrigCheck& c = table.check;
     switch (nLine) {
     case 0:
-        return "三角関数の表の検査: 各行の値と、0〜511行は cos(2πj/1024)、512〜1023行は sin(2πj/1024) の正確な値との差";
+        return AfxTr(
+            "三角関数の表の検査: 各行の値と、0〜511行は cos(2πj/1024)、512〜1023行は sin(2πj/1024) の正確な値との差");
     case 1:
         if (!c.bSineFits)
-            return c.bNegativeSine ? "右半分は sin にも −sin にも合わない。近い方の −sin(2πj/1024) の表として検査した"
-                                   : "右半分は sin にも −sin にも合わない。近い方の +sin(2πj/1024) の表として検査した";
+            return AfxTr(c.bNegativeSine
+                             ? "右半分は sin にも −sin にも合わない。近い方の −sin(2πj/1024) の表として検査した"
+                             : "右半分は sin にも −sin にも合わない。近い方の +sin(2πj/1024) の表として検査した");
         if (c.bNegativeSine)
-            return "右半分は −sin(2πj/1024) を表す表として検査した(通常の順変換の表。この表による変換は負の指数になる)";
-        return "右半分は +sin(2πj/1024) を表す表として検査した(データファイルの形。この表による変換は正の指数になる)";
+            return AfxTr(
+                "右半分は −sin(2πj/1024) を表す表として検査した(通常の順変換の表。この表による変換は負の指数になる)");
+        return AfxTr(
+            "右半分は +sin(2πj/1024) を表す表として検査した(データファイルの形。この表による変換は正の指数になる)");
     default: {
         const int w = c.worst[0];
         const fft::TrigRow& r = c.rows[static_cast<std::size_t>(w)];
-        const CString counts = "単精度で正しく丸めた値の行 " + Int(c.nRoundedSingle) +
-                               "/1024、倍精度で正しく丸めた値の行 " + Int(c.nRoundedDouble) + "/1024。誤差の最大は" +
-                               Int(w) + "行の ";
         // At an exact 0 the error is said as it is, as in the row's own line.
         if (r.bExactZero && r.dRead != 0.0)
-            return counts + "絶対誤差 " + plot::Sci(r.dAbsError, 3) + "(正確な値が0)";
-        return counts + Ulps(r.dUlpsSingle) + " ulp(単精度)";
+            return AfxWords(
+                       "単精度で正しく丸めた値の行 %1/1024、倍精度で正しく丸めた値の行 %2/1024。誤差の最大は%3行の "
+                       "絶対誤差 %4(正確な値が0)",
+                       {Int(c.nRoundedSingle).GetString(), Int(c.nRoundedDouble).GetString(), Int(w).GetString(),
+                        plot::Sci(r.dAbsError, 3).GetString()})
+                .c_str();
+        return AfxWords("単精度で正しく丸めた値の行 %1/1024、倍精度で正しく丸めた値の行 %2/1024。誤差の最大は%3行の %4 "
+                        "ulp(単精度)",
+                        {Int(c.nRoundedSingle).GetString(), Int(c.nRoundedDouble).GetString(), Int(w).GetString(),
+                         Ulps(r.dUlpsSingle).GetString()})
+            .c_str();
     }
     }
 }
@@ -86,10 +97,14 @@ CString CTrigCheckPage::DescribeRow(const inspect::TableCheck& table, int nRow)
     const fft::TrigRow& r = table.check.rows[static_cast<std::size_t>(std::clamp(nRow, 0, N - 1))];
     // At an exact 0 no ulp means anything: the error is said as it is.
     if (r.bExactZero && r.dRead != 0.0)
-        return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
-               plot::Sci(r.dAbsError, 3) + "(正確な値が0なので絶対誤差)";
-    return Int(r.nRow) + "行: 読んだ値 " + Value(r.dRead) + "、正確な値 " + Value(r.exact) + "、誤差 " +
-           Ulps(r.dUlpsSingle) + " ulp(単精度)、" + Ulps(r.dUlpsDouble) + " ulp(倍精度)";
+        return AfxWords("%1行: 読んだ値 %2、正確な値 %3、誤差 %4(正確な値が0なので絶対誤差)",
+                        {Int(r.nRow).GetString(), Value(r.dRead).GetString(), Value(r.exact).GetString(),
+                         plot::Sci(r.dAbsError, 3).GetString()})
+            .c_str();
+    return AfxWords("%1行: 読んだ値 %2、正確な値 %3、誤差 %4 ulp(単精度)、%5 ulp(倍精度)",
+                    {Int(r.nRow).GetString(), Value(r.dRead).GetString(), Value(r.exact).GetString(),
+                     Ulps(r.dUlpsSingle).GetString(), Ulps(r.dUlpsDouble).GetString()})
+        .c_str();
 }
 
 CString CTrigCheckPage::Report(const inspect::TableCheck& table)
@@ -119,8 +134,8 @@ CString CTrigCheckPage::Report(const inspect::TableCheck& table)
 void CTrigCheckPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nRow)
 {
     if (!model.IsLoaded()) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const inspect::TableCheck& table = model.GetTableCheck();
@@ -129,18 +144,20 @@ void CTrigCheckPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int n
         pDC->TextOut(50, 10 + 25 * line, DescribeSummary(table, line));
 
     pDC->TextOut(100, kSingleMidY - 110,
-                 CString("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)"));
-    DrawRows(pDC, kSingleMidY, plot::NiceScale(table.single.data(), N), table.single.data(), N, "[行]", row);
+                 CString(AfxTr("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)")));
+    DrawRows(pDC, kSingleMidY, plot::NiceScale(table.single.data(), N), table.single.data(), N, AfxTr("[行]"), row);
 
-    pDC->TextOut(100, kDoubleMidY - 110, CString("倍精度のulpで測った各行の誤差(単精度の1ulpは倍精度の2^29ulp)"));
-    DrawRows(pDC, kDoubleMidY, plot::NiceScale(table.dbl.data(), N), table.dbl.data(), N, "[行]", row);
+    pDC->TextOut(100, kDoubleMidY - 110,
+                 CString(AfxTr("倍精度のulpで測った各行の誤差(単精度の1ulpは倍精度の2^29ulp)")));
+    DrawRows(pDC, kDoubleMidY, plot::NiceScale(table.dbl.data(), N), table.dbl.data(), N, AfxTr("[行]"), row);
 
-    pDC->TextOut(100, kIdentityMidY - 110, CString("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)"));
+    pDC->TextOut(100, kIdentityMidY - 110,
+                 CString(AfxTr("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)")));
     DrawRows(pDC, kIdentityMidY, plot::NiceScale(table.identity.data(), N), table.identity.data(), N / 2, "[j]",
              2 * (row % (N / 2)));
 
-    pDC->TextOut(50, 780, "選択した行(橙の線) " + DescribeRow(table, row));
-    pDC->TextOut(50, 815, CString("誤差の大きい行:"));
+    pDC->TextOut(50, 780, AfxWords("選択した行(橙の線) %1", {DescribeRow(table, row).GetString()}).c_str());
+    pDC->TextOut(50, 815, CString(AfxTr("誤差の大きい行:")));
     for (int i = 0; i < kListed; ++i)
         pDC->TextOut(70, 840 + 24 * i, DescribeRow(table, table.check.worst[static_cast<std::size_t>(i)]));
 }

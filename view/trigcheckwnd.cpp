@@ -1,5 +1,7 @@
 #include "view/trigcheckwnd.h"
 
+#include "framework/core/lang.h"
+
 #include "view/picturesave.h"
 #include "view/tablecheckpicture.h"
 
@@ -12,8 +14,8 @@ CTrigCheckWnd::~CTrigCheckWnd() { m_model.RemoveObserver(this); }
 void CTrigCheckWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr &&
-        !CreatePictureWnd(pOwner, "三角関数の表の検査 - Tavrel", CTrigCheckPage::kPictureWidth,
-                          CTrigCheckPage::kPictureHeight, "行", 0, fft::kSize - 1, "画像として保存..."))
+        !CreatePictureWnd(pOwner, AfxTr("三角関数の表の検査 - Tavrel"), CTrigCheckPage::kPictureWidth,
+                          CTrigCheckPage::kPictureHeight, AfxTr("行"), 0, fft::kSize - 1, AfxTr("画像として保存...")))
         return;
     CatchUp();
     ShowAndActivate();
@@ -40,4 +42,4 @@ void CTrigCheckWnd::OnDraw(CDC* pDC) { CTableCheckPicture(m_model, GetPos()).Dra
 
 void CTrigCheckWnd::OnPosChanged(int) { InvalidatePicture(); }
 
-void CTrigCheckWnd::OnSavePicture() { SavePictureAsAsked(*this, "三角関数の表の検査.png"); }
+void CTrigCheckWnd::OnSavePicture() { SavePictureAsAsked(*this, AfxTr("三角関数の表の検査.png")); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/cstring.h"
+#include "framework/core/lang.h"
 
 namespace {
 const AFX_RESOURCE_MODULE* g_pResources = nullptr;
@@ -75,11 +76,11 @@ const char* AfxFindString(UINT nID)
 {
     if (g_pResources != nullptr) {
         if (const AFX_STRING_ENTRY* e = FindById(g_pResources->pStrings, g_pResources->nStrings, nID))
-            return e->lpszText;
+            return AfxTr(e->lpszText);
     }
     for (const AFX_STRING_ENTRY& e : frameworkStrings)
         if (e.nID == nID)
-            return e.lpszText;
+            return AfxTr(e.lpszText);
     return nullptr;
 }
 
@@ -166,4 +167,20 @@ CString AfxFormatString2(UINT nIDS, const char* lpsz1, const char* lpsz2)
 {
     const char* args[] = {lpsz1, lpsz2};
     return Format(nIDS, args, 2);
+}
+
+CString AfxFormatText(const char* lpszSource, const char* lpsz1, const char* lpsz2, const char* lpsz3)
+{
+    const char* const args[] = {lpsz1, lpsz2, lpsz3};
+    std::string out;
+    for (const char* p = AfxTr(lpszSource); p != nullptr && *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] >= '1' && p[1] <= '3') {
+            const char* arg = args[p[1] - '1'];
+            out += arg != nullptr ? arg : "";
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return CString(out.c_str());
 }

@@ -207,6 +207,10 @@ inline constexpr UINT AFX_IDS_PREVIEWPAGEDESC = 61742;
 // The n-th field (from 0) of a text whose fields are separated by cSep; empty when the text
 // has fewer fields.
 CString AfxExtractSubString(const char* lpszFullString, int iSubString, char cSep = '\n');
+// The text lpszSource in this run's language (AfxTr) with "%1", "%2" and "%3" replaced by
+// the texts given, in one pass (a replacement that holds "%2" stays as it is).
+CString AfxFormatText(const char* lpszSource, const char* lpsz1, const char* lpsz2 = nullptr,
+                      const char* lpsz3 = nullptr);
 // The string-table row nIDS with "%1" (and "%2") replaced by the texts given.
 CString AfxFormatString1(UINT nIDS, const char* lpsz1);
 CString AfxFormatString2(UINT nIDS, const char* lpsz1, const char* lpsz2);

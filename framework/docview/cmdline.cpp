@@ -1,8 +1,11 @@
 #include "framework/docview/cmdline.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/core/ids.h"
 #include "framework/core/resources.h"
@@ -149,15 +152,20 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == nullptr)
             continue;
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-V") == 0) {
+            // "NAME (PRODUCT) VERSION" and the licence, as every program of the package says it;
+            // the program's name is the product's in small letters.
             const char* product = VersionString("ProductName", AfxFindString(AFX_IDS_APP_TITLE));
-            std::printf("%s %s\n", product != nullptr ? product : CommandName(argc, argv),
-                        VersionString("ProductVersion", ""));
+            std::string name = product != nullptr ? product : CommandName(argc, argv);
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::printf("%s (%s) %s\nLicensed under the MIT License.\n", name.c_str(),
+                        product != nullptr ? product : name.c_str(), VersionString("ProductVersion", ""));
             if (!StandardOutputTook(argc, argv) && pnExitCode != nullptr)
                 *pnExitCode = 1;
             return TRUE;
         }
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             const char* name = CommandName(argc, argv);
             // First what the program does, from its version information.
             if (const char* comments = VersionString("Comments", nullptr))
@@ -171,8 +179,8 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
                         "  -p FILE          print FILE's view on the default printer without a dialog, then end\n"
                         "  -pt FILE PRINTER DRIVER PORT\n"
                         "                   the same on the printer named PRINTER\n"
-                        "  --help           this text\n"
-                        "  --version        the program's name and version\n"
+                        "  -h, --help       this text\n"
+                        "  -V, --version    the program's name and version\n"
                         "\n"
                         "A switch begins with '-', or with '/' when its name is one the program knows\n"
                         "(p, pt, dde, register, regserver, unregister, unregserver, embedding,\n"
@@ -203,8 +211,22 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
     }
 }
 
+namespace {
+// A switch of the command line that has no meaning on this system: said on standard error,
+// so that a script that passes it learns why nothing happened.
+void SayMeaningless(const char* lpszSwitch, const char* lpszWhat)
+{
+    std::fprintf(stderr, "%s: the switch /%s means nothing on this system: %s.\n", AfxGetAppName().GetString(),
+                 lpszSwitch, lpszWhat);
+}
+} // namespace
+
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
+    if (rCmdInfo.m_bRunEmbedded)
+        SayMeaningless("embedding", "no other program embeds this one here; it starts without a document");
+    if (rCmdInfo.m_bRunAutomated)
+        SayMeaningless("automation", "no other program drives this one here; it starts without a document");
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
@@ -228,10 +250,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         return FALSE;
     case CCommandLineInfo::FileDDE:
         // Nothing to talk to on this platform: success, without a window.
+        SayMeaningless("dde", "there is no shell conversation to answer; nothing was done");
         return TRUE;
     case CCommandLineInfo::AppRegister:
     case CCommandLineInfo::AppUnregister:
         // No file types are registered; the profile is not written back either.
+        SayMeaningless(rCmdInfo.m_nShellCommand == CCommandLineInfo::AppRegister ? "register" : "unregister",
+                       "the desktop learns of the program from its installed desktop entry, and nothing is "
+                       "registered or removed; nothing was done");
         m_bWriteProfile = FALSE;
         afx::appstate::shellCommandDone = true;
         return FALSE;

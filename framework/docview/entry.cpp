@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <strings.h>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QThread>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/lang.h"
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
 #include "framework/core/resources.h"
@@ -61,21 +63,23 @@ BOOL AfxWinInit(int argc, char** argv)
             QCoreApplication::setApplicationVersion(
                 QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
         }
-        // The classic controls, and the toolkit's own dialogs in Japanese like the program.
+        // The classic controls, and the toolkit's own dialogs in the program's language.
         if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
             QApplication::setStyle(style);
             // With the classic controls, their classic colours: on the desktop's lighter face
             // the white highlight of an embossed (disabled) image would hardly show.
             QApplication::setPalette(style->standardPalette());
         }
-        if (QtTranslator() == nullptr) {
+        const bool japanese = AfxGetLanguage() == AfxLanguage::japanese;
+        if (japanese && QtTranslator() == nullptr) {
             auto translator = std::make_unique<QTranslator>();
             if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
                 QCoreApplication::installTranslator(translator.get());
                 QtTranslator() = std::move(translator);
             }
         }
-        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        QLocale::setDefault(japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
         // The program ends when its main window closes, not when some last window does.
         qapp->setQuitOnLastWindowClosed(false);
         // While a data file keeps the window's thread waiting (up to its deadline), the
@@ -257,6 +261,20 @@ struct StartUpWatch {
 };
 } // namespace
 
+namespace {
+// Whether the command line asks to print (-p or -pt, also as /p or /pt, in any case).
+bool AsksToPrint(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* name = nullptr;
+        if (argv[i] != nullptr && CCommandLineInfo::IsSwitch(argv[i], &name) && name != nullptr &&
+            (strcasecmp(name, "p") == 0 || strcasecmp(name, "pt") == 0))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int AfxWinMain(int argc, char** argv)
 {
     AfxGuardStandardStreams();
@@ -271,6 +289,11 @@ int AfxWinMain(int argc, char** argv)
                          "%s: %s.\nIts screens can be drawn to files without a display by tavrel-render "
                          "(see tavrel-render --help).\n",
                          AfxGetAppName().GetString(), problem);
+            if (AsksToPrint(argc, argv))
+                std::fprintf(stderr,
+                             "%s: printing (-p, -pt) needs a display too: the view is printed from its "
+                             "window, hidden; nothing was printed.\n",
+                             AfxGetAppName().GetString());
             return 1;
         }
         StartUpWatch::Begin(argc, argv);

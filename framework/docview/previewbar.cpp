@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/docview/preview.h"
 #include "framework/window/shellnative.h"
@@ -145,7 +146,7 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     QStringList texts{afx::LoadQString(AFX_IDS_TWOPAGE), afx::LoadQString(AFX_IDS_ONEPAGE)};
     for (const PreviewButton& b : kButtons)
         if (b.lpszText != nullptr)
-            texts << QString::fromUtf8(b.lpszText);
+            texts << QString::fromUtf8(AfxTr(b.lpszText));
     auto* row = new PreviewRow(bar);
     QPointer<afx::FrameWidget> frameWidget(fw);
     QList<QPushButton*> buttons;
@@ -153,7 +154,8 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     auto* embossed = new EmbossedTextStyle(QStyleFactory::create(QApplication::style()->name()));
     embossed->setParent(bar);
     for (const PreviewButton& b : kButtons) {
-        auto* button = new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(b.lpszText) : texts.front(), row);
+        auto* button =
+            new QPushButton(b.lpszText != nullptr ? QString::fromUtf8(AfxTr(b.lpszText)) : texts.front(), row);
         button->setStyle(embossed);
         button->setProperty(kCommandProperty, b.nID);
         button->setAutoDefault(false);

@@ -23,7 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "framework/core/lang.h"
 #include "framework/core/fileio.h"
+#include "framework/core/resources.h"
 
 #include "framework/core/msgbox.h"
 #include "framework/draw/dcnative.h"
@@ -168,7 +170,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
         if (!IsRealPrinter(printer)) {
             const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
             if (defaultPrinter.isNull()) {
-                AfxMessageBox(kNoPrinter, MB_ICONWARNING);
+                AfxMessageBox(AfxTr(kNoPrinter), MB_ICONWARNING);
                 return FALSE;
             }
             printer->setPrinterName(defaultPrinter.printerName());
@@ -262,7 +264,7 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     file.Cancel();
     if (!started)
         return false;
-    CString text = CString(targetName.constData()) + kFileIncomplete;
+    CString text = CString(targetName.constData()) + AfxTr(kFileIncomplete);
     struct statvfs vfs {};
     if (commitError != 0)
         text += AfxFileErrorReason(commitError);
@@ -270,7 +272,7 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
         text += AfxFileErrorReason(room);
     else if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
         text += AfxFileErrorReason(ENOSPC);
-    text += CString("\n") + (existed ? kEarlierFileKept : kNoFileMade);
+    text += CString("\n") + AfxTr(existed ? kEarlierFileKept : kNoFileMade);
     AfxMessageBox(text, MB_ICONWARNING);
     g_bLastPrintDone = false;
     return true;
@@ -296,7 +298,7 @@ void CView::OnFilePrint()
         started = printer != nullptr && PrintPages(this, printInfo, printer, true);
     g_bLastPrintDone = g_bLastPrintDone && started;
     if (!started)
-        AfxMessageBox(kCannotPrint, MB_ICONWARNING);
+        AfxMessageBox(AfxTr(kCannotPrint), MB_ICONWARNING);
 }
 
 void AfxPrintSetupDialog()
@@ -305,7 +307,7 @@ void AfxPrintSetupDialog()
     if (!HaveWidgets() || printer == nullptr)
         return;
     QPrintDialog dialog(printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QString::fromUtf8("プリンタの設定"));
+    dialog.setWindowTitle(QString::fromUtf8(AfxTr("プリンタの設定")));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // A setup keeps the choice and prints nothing: its button says so.
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
@@ -322,7 +324,7 @@ void AfxSelectPrinter(const char* printerName)
         return;
     const QString name = QString::fromUtf8(printerName);
     if (QPrinterInfo::printerInfo(name).isNull()) {
-        AfxMessageBox(CString("プリンタ「") + printerName + "」が見つかりません。", MB_ICONWARNING);
+        AfxMessageBox(AfxFormatText("プリンタ「%1」が見つかりません。", printerName), MB_ICONWARNING);
         return;
     }
     if (QPrinter* printer = afx::SharedPrinter()) {

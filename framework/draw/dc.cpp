@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dc.h"
 #include "framework/draw/dcnative.h"
 #include "framework/native/native.h"
@@ -154,9 +155,9 @@ void WarnNoJapaneseFont()
     // waits for the event loop. Without one (tools, tests) it goes out at once.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [text] { AfxMessageBox(text, MB_ICONWARNING); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [text] { AfxMessageBox(AfxTr(text), MB_ICONWARNING); }, Qt::QueuedConnection);
     else
-        AfxMessageBox(text, MB_ICONWARNING);
+        AfxMessageBox(AfxTr(text), MB_ICONWARNING);
 }
 
 // The family of the default font: IPAGothic, else another fixed-pitch Japanese family, else
@@ -164,7 +165,9 @@ void WarnNoJapaneseFont()
 QString JapaneseFamily()
 {
     const QStringList all = QFontDatabase::families();
-    for (const char* preferred : {"IPAGothic", "IPAゴシック"}) {
+    // catalog: not a text (the Japanese name of the family IPAGothic)
+    const char* const ipaGothicJa = "IPAゴシック";
+    for (const char* preferred : {"IPAGothic", ipaGothicJa}) {
         const QString name = QString::fromUtf8(preferred);
         if (all.contains(name, Qt::CaseInsensitive))
             return name;

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/toolbarwidget.h"
@@ -182,7 +183,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     tb->setObjectName(QStringLiteral("toolbar%1").arg(nID));
     tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The floating bar's caption: the name the View menu gives the bar.
-    tb->setWindowTitle(QString::fromUtf8("ツール バー"));
+    tb->setWindowTitle(QString::fromUtf8(AfxTr("ツール バー")));
     tb->setMovable((dwStyle & CBRS_GRIPPER) != 0);
     tb->setFloatable(false);
     tb->setAllowedAreas(Qt::TopToolBarArea);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/core/lang.h"
 #include "framework/window/dialog.h"
 #include "framework/core/resources.h"
 #include "framework/window/shellnative.h"
@@ -49,7 +50,7 @@ QString FaceFor(const char* lpszFace)
 // A label's text: "&" marks a mnemonic unless SS_NOPREFIX, "&&" stands for itself.
 QString StaticText(const char* lpszText, DWORD style)
 {
-    QString text = QString::fromUtf8(lpszText != nullptr ? lpszText : "");
+    QString text = QString::fromUtf8(lpszText != nullptr ? AfxTr(lpszText) : "");
     if ((style & SS_NOPREFIX) != 0)
         return text;
     QString out;
@@ -79,7 +80,7 @@ int CDialog::DoModal()
     dlg->setWindowFlags(
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
         ((tmpl->style & WS_SYSMENU) != 0 ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint : Qt::WindowFlags()));
-    dlg->setWindowTitle(QString::fromUtf8(tmpl->lpszCaption != nullptr ? tmpl->lpszCaption : ""));
+    dlg->setWindowTitle(QString::fromUtf8(tmpl->lpszCaption != nullptr ? AfxTr(tmpl->lpszCaption) : ""));
     dlg->setWindowModality(Qt::ApplicationModal);
     QFont font(FaceFor(tmpl->lpszFace));
     font.setPointSize(tmpl->nPointSize > 0 ? tmpl->nPointSize : 9);
@@ -122,7 +123,8 @@ int CDialog::DoModal()
             break;
         }
         case AfxControlKind::pushButton: {
-            auto* button = new QPushButton(QString::fromUtf8(item.lpszText != nullptr ? item.lpszText : ""), dlg);
+            auto* button =
+                new QPushButton(QString::fromUtf8(item.lpszText != nullptr ? AfxTr(item.lpszText) : ""), dlg);
             button->setGeometry(rect);
             const bool isDefault = (item.style & BS_DEFPUSHBUTTON) != 0;
             button->setDefault(isDefault);

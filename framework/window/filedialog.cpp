@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/wnd.h"
@@ -32,9 +33,12 @@ namespace {
 // The file list's columns, as the toolkit's model numbers them.
 enum Column { kName = 0, kSize = 1, kType = 2, kModified = 3, kColumns = 4 };
 
+// The program's language: Japanese as a Japanese desktop writes them, or English (US).
 const QLocale& Japanese()
 {
-    static const QLocale ja(QLocale::Japanese, QLocale::Japan);
+    static const QLocale ja = AfxGetLanguage() == AfxLanguage::english
+                                  ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                  : QLocale(QLocale::Japanese, QLocale::Japan);
     return ja;
 }
 

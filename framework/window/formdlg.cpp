@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dcnative.h"
 #include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
@@ -34,7 +35,9 @@ CFormDialog* FormOf(const QWidget* w)
     return pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFormDialog)) ? static_cast<CFormDialog*>(pWnd) : nullptr;
 }
 
-QString Text(const char* lpsz) { return QString::fromUtf8(lpsz != nullptr ? lpsz : ""); }
+// A text of the form (its caption, labels, notes, buttons and choices) in the program's
+// language: the program writes them in Japanese, the catalog gives their English.
+QString Text(const char* lpsz) { return QString::fromUtf8(lpsz != nullptr ? AfxTr(lpsz) : ""); }
 
 // The picture: erased to white, then drawn by the dialog's OnDrawPicture.
 class FormPicture final : public QWidget {
@@ -248,7 +251,7 @@ int CFormDialog::AddChoice(const std::vector<CString>& items, int nSel, const ch
     const int nField = m_nFields++;
     auto* combo = new QComboBox;
     for (const CString& item : items)
-        combo->addItem(afx::ToQString(item));
+        combo->addItem(Text(item.GetString()));
     combo->setCurrentIndex(nSel);
     QObject::connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), combo, [combo, nField](int) {
         if (CFormDialog* pDlg = FormOf(combo))
@@ -409,7 +412,7 @@ CString AfxChooseFolder(const char* lpszCaption, const char* lpszStart)
         QWidget* owner = afx::WidgetOf(AfxGetMainWnd());
         if (QWidget* modal = QApplication::activeModalWidget())
             owner = modal;
-        QFileDialog dlg(owner, Text(lpszCaption), Text(lpszStart));
+        QFileDialog dlg(owner, Text(lpszCaption), QString::fromUtf8(lpszStart != nullptr ? lpszStart : ""));
         // The toolkit's own dialog, in Japanese like the program's other file dialogs.
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setFileMode(QFileDialog::Directory);

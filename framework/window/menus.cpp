@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/textfit.h"
@@ -114,7 +115,7 @@ void BuildMenuBar(CWindowFrame* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_
         const AFX_MENU_ENTRY& e = res.pEntries[i];
         switch (e.kind) {
         case AfxMenuKind::popup: {
-            popup = bar->addMenu(QString::fromUtf8(e.lpszText));
+            popup = bar->addMenu(QString::fromUtf8(AfxTr(e.lpszText)));
             // The connections end with the window (their context), so it is there when they run.
             afx::FrameWidget* fw = w;
             QMenu* menu = popup;
@@ -144,8 +145,8 @@ void BuildMenuBar(CWindowFrame* /*pFrame*/, afx::FrameWidget* w, const AFX_MENU_
         case AfxMenuKind::item: {
             if (popup == nullptr)
                 break;
-            QAction* action = w->CommandAction(e.nID, QString::fromUtf8(e.lpszText));
-            action->setText(QString::fromUtf8(e.lpszText));
+            QAction* action = w->CommandAction(e.nID, QString::fromUtf8(AfxTr(e.lpszText)));
+            action->setText(QString::fromUtf8(AfxTr(e.lpszText)));
             action->setEnabled((e.fState & MF_GRAYED) == 0);
             if ((e.fState & MF_CHECKED) != 0) {
                 action->setCheckable(true);

@@ -1,6 +1,6 @@
 # --help and --version answer on standard output with status 0, with or without a display,
 # and open no window; both also win over a file name given with them.
-foreach(case "--help;^Shows how a 1024-point radix-2 FFT is computed and plots every stage\\.\nIt reads FloatingIn\\.txt and FloatingTri\\.txt from the folder it is started in\\.\n\nUsage: tavrel \\[FILE\\]" "--version;^Tavrel 1\\.0\\.0\\.1\n$" "nofile.txt;--help;Usage: tavrel")
+foreach(case "--help;^Shows how a 1024-point radix-2 FFT is computed and plots every stage\\.\nIt reads FloatingIn\\.txt and FloatingTri\\.txt from the folder it is started in\\.\n\nUsage: tavrel \\[FILE\\]" "--version;^tavrel \\(Tavrel\\) 1\\.0\\.0\\.1\nLicensed under the MIT License\\.\n$" "nofile.txt;--help;Usage: tavrel")
   list(GET case -1 expected)
   list(REMOVE_AT case -1)
   execute_process(

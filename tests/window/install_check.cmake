@@ -78,4 +78,19 @@ if(NOT copyright MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/
    OR NOT copyright MATCHES "\nLicense: MIT\n")
   message(FATAL_ERROR "the copyright file is not machine-readable or names no MIT licence:\n${copyright}")
 endif()
+# The English catalog beside the installed programs, read by the installed renderer in an
+# English locale; the shell completion of the three programs.
+if(NOT EXISTS ${dest}/usr/share/locale/en/LC_MESSAGES/tavrel.mo)
+  message(FATAL_ERROR "the English catalog is not installed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=en_US.UTF-8 ${dest}/usr/bin/tavrel-render --load --explain 1:1
+  WORKING_DIRECTORY ${dest}${folder} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^The value at position 1 ")
+  message(FATAL_ERROR "the installed renderer in English said:\n${out}${err}")
+endif()
+foreach(program tavrel tavrel-render tavrel-datagen)
+  if(NOT EXISTS ${dest}/usr/share/bash-completion/completions/${program})
+    message(FATAL_ERROR "no shell completion installed for ${program}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WORK})

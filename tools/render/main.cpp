@@ -18,6 +18,8 @@
 
 #include "app/tavreldoc.h"
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
+#include "framework/core/resources.h"
 #include "framework/core/msgbox.h"
 #include "framework/draw/headless.h"
 #include "fft/fpenv.h"
@@ -52,14 +54,15 @@ int main(int argc, char** argv)
         std::string said = text.GetString();
         // A data file that is not there: the box names only the file, the folder it was
         // looked for in is the second line here, where no window shows the current folder.
-        const std::string notFound = "が見つかりません。";
+        const std::string form = AfxTr("%1が見つかりません。");
+        const std::string notFound = form.substr(form.find("%1") == std::string::npos ? 0 : form.find("%1") + 2);
         if (said.find('\n') == std::string::npos && said.size() > notFound.size() &&
             said.compare(said.size() - notFound.size(), notFound.size(), notFound) == 0) {
             std::vector<char> cwd(4096);
             while (::getcwd(cwd.data(), cwd.size()) == nullptr && errno == ERANGE)
                 cwd.resize(cwd.size() * 2);
             if (cwd[0] == '/')
-                said += std::string("\nフォルダー「") + cwd.data() + "」の中を探しました。";
+                said += std::string("\n") + AfxFormatText("フォルダー「%1」の中を探しました。", cwd.data()).GetString();
         }
         std::fprintf(stderr, "%s: %s\n", kName, said.c_str());
         warned = true;

@@ -109,7 +109,7 @@ const char* const kHelp =
     "                       the output files are still written where their names say,\n"
     "                       relative to the current directory\n"
     "  -h, --help           this text\n"
-    "  --version            the version\n"
+    "  -V, --version        the version\n"
     "\n"
     "The warnings that Tavrel shows in boxes (a data file that cannot be found or read, or\n"
     "that holds fewer than 1024 numbers) go to standard error.\n"
@@ -183,7 +183,7 @@ int AnswerInformation(Options&, const std::string& key, const std::string&)
 {
     // A text longer than the stream's buffer is written, and may fail, while it is put.
     errno = 0;
-    const bool put = std::fputs(key == "--version" ? kVersion : kHelp, stdout) >= 0;
+    const bool put = std::fputs(key == "--version" || key == "-V" ? kVersion : kHelp, stdout) >= 0;
     const int putError = errno;
     errno = 0;
     if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -276,7 +276,7 @@ int FixedOption(Options& options, const std::string& key, const std::string& val
 // clang-format off
 constexpr OptionRow kOptions[] = {
     {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
-    {"--version",      nullptr,    Takes::nothing, nullptr,             nullptr,            AnswerInformation},
+    {"-V",             "--version", Takes::nothing, nullptr,             nullptr,            AnswerInformation},
     {"-C",             "--directory", Takes::value, nullptr,            "a directory",      DataFolder},
     {"--load",         nullptr,    Takes::nothing, nullptr,             nullptr,
      [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_LOAD_INPUTS); return -1; }},
