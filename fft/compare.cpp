@@ -11,6 +11,7 @@
 #include "fft/fpenv.h"
 #include "fft/trigcheck.h"
 #include "fft/widereference.h"
+#include "fft/words.h"
 
 namespace fft {
 
@@ -84,7 +85,7 @@ std::string Quoted(std::string_view s)
     std::string out(s.substr(0, 40));
     if (s.size() > 40)
         out += "…";
-    return "「" + out + "」";
+    return out;
 }
 
 struct Columns {
@@ -137,7 +138,7 @@ SpectrumText ParseSpectrum(std::string_view text)
     // Text in UTF-16 (with its byte-order mark, or without, when every other byte of the
     // start is 0) holds a NUL in every character of the numbers: said as what it is.
     if (IsUtf16(text)) {
-        out.strError = "UTF-16 で書かれたファイルで、読めない(UTF-8 か ASCII のテキストで保存したものを選ぶ)";
+        out.strError = Tr("UTF-16 で書かれたファイルで、読めない(UTF-8 か ASCII のテキストで保存したものを選ぶ)");
         return out;
     }
     // A UTF-8 byte-order mark before the first line is no part of it.
@@ -146,7 +147,7 @@ SpectrumText ParseSpectrum(std::string_view text)
     // A NUL is in no text file; it would also cut a message that quotes it.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-        out.strError = S(static_cast<int>(line)) + "行目にNUL文字(バイト0)がある。テキストのファイルではない";
+        out.strError = Words("%1行目にNUL文字(バイト0)がある。テキストのファイルではない", {S(static_cast<int>(line))});
         return out;
     }
     std::array<bool, N> seen{};
@@ -183,7 +184,7 @@ SpectrumText ParseSpectrum(std::string_view text)
                     cols = Columns{0, 1, 2};
                     continue; // a header of other names: the columns in the order of the form
                 }
-                out.strError = S(lineNo) + "行目の見出しに実数(real)と虚数(imag)の列が見つからない";
+                out.strError = Words("%1行目の見出しに実数(real)と虚数(imag)の列が見つからない", {S(lineNo)});
                 return out;
             }
             // No header: index, real, imag.
@@ -195,7 +196,7 @@ SpectrumText ParseSpectrum(std::string_view text)
         const int need = std::max({cols.index, cols.re, cols.im, 2}) + 1;
         if (static_cast<int>(fields.size()) < need) {
             out.strError =
-                S(lineNo) + "行目の列が" + S(static_cast<int>(fields.size())) + "個しかない(" + S(need) + "個必要)";
+                Words("%1行目の列が%2個しかない(%3個必要)", {S(lineNo), S(static_cast<int>(fields.size())), S(need)});
             return out;
         }
         double values[3] = {0.0, 0.0, 0.0};
@@ -205,7 +206,7 @@ SpectrumText ParseSpectrum(std::string_view text)
                 continue;
             const std::string_view f = fields[static_cast<std::size_t>(which[i])];
             if (!Number(f, values[i])) {
-                out.strError = S(lineNo) + "行目の" + S(which[i] + 1) + "列目" + Quoted(f) + "は数ではない";
+                out.strError = Words("%1行目の%2列目「%3」は数ではない", {S(lineNo), S(which[i] + 1), Quoted(f)});
                 return out;
             }
         }
@@ -214,8 +215,8 @@ SpectrumText ParseSpectrum(std::string_view text)
         if (cols.index >= 0) {
             const double k = values[0];
             if (!(k >= 0.0 && k < N && k == std::floor(k))) {
-                out.strError = S(lineNo) + "行目の番号" + Quoted(fields[static_cast<std::size_t>(cols.index)]) +
-                               "は0から1023までの整数ではない";
+                out.strError = Words("%1行目の番号「%2」は0から1023までの整数ではない",
+                                     {S(lineNo), Quoted(fields[static_cast<std::size_t>(cols.index)])});
                 return out;
             }
             bin = static_cast<int>(k);
@@ -224,8 +225,8 @@ SpectrumText ParseSpectrum(std::string_view text)
         }
         if (bin >= 0) {
             if (seen[static_cast<std::size_t>(bin)]) {
-                out.strError = S(lineNo) + "行目の番号" + S(bin) + "は" + S(out.line[static_cast<std::size_t>(bin)]) +
-                               "行目にもある";
+                out.strError = Words("%1行目の番号%2は%3行目にもある",
+                                     {S(lineNo), S(bin), S(out.line[static_cast<std::size_t>(bin)])});
                 return out;
             }
             seen[static_cast<std::size_t>(bin)] = true;
@@ -238,12 +239,12 @@ SpectrumText ParseSpectrum(std::string_view text)
         // The half spectrum of a real input: bins 0 ... 512.
         for (int k = kHalf + 1; k < N; ++k)
             if (seen[static_cast<std::size_t>(k)]) {
-                out.strError = S(out.line[static_cast<std::size_t>(k)]) + "行目の番号" + S(k) +
-                               "は513行の半分のスペクトル(番号0から512まで)にはない";
+                out.strError = Words("%1行目の番号%2は513行の半分のスペクトル(番号0から512まで)にはない",
+                                     {S(out.line[static_cast<std::size_t>(k)]), S(k)});
                 return out;
             }
     } else if (rows != N) {
-        out.strError = "数の行が1024行ではなく" + S(rows) + "行ある(1行に1つのビン: 番号、実数、虚数)";
+        out.strError = Words("数の行が1024行ではなく%1行ある(1行に1つのビン: 番号、実数、虚数)", {S(rows)});
         return out;
     }
     out.nRows = rows;
@@ -493,27 +494,29 @@ std::string FormColumn(const SpectrumForm& form)
 
 std::string DescribeForm(const SpectrumForm& form)
 {
-    std::string out = form.bConjugate ? "複素共役(逆の符号の指数)" : "Tavrelと同じ指数";
+    // A list of the form's traits, each in the program's language, joined as a list is.
+    std::string out = Tr(form.bConjugate ? "複素共役(逆の符号の指数)" : "Tavrelと同じ指数");
+    auto add = [&out](const std::string& trait) { out = Words("%1、%2", {out, trait}); };
     switch (form.scale) {
-    case FormScale::one: out += "、倍率なし"; break;
-    case FormScale::overN: out += "、1/N倍"; break;
-    case FormScale::overRootN: out += "、1/√N倍"; break;
-    case FormScale::timesN: out += "、N倍"; break;
-    case FormScale::singleSided: out += "、片側スペクトル(ビン0とN/2のほかは2倍)"; break;
-    case FormScale::powerOfTwo: out += "、2^-" + S(form.nPower) + "倍"; break;
+    case FormScale::one: add(Tr("倍率なし")); break;
+    case FormScale::overN: add(Tr("1/N倍")); break;
+    case FormScale::overRootN: add(Tr("1/√N倍")); break;
+    case FormScale::timesN: add(Tr("N倍")); break;
+    case FormScale::singleSided: add(Tr("片側スペクトル(ビン0とN/2のほかは2倍)")); break;
+    case FormScale::powerOfTwo: add(Words("2^-%1倍", {S(form.nPower)})); break;
     }
     switch (form.order) {
-    case FormOrder::natural: out += "、自然な順"; break;
-    case FormOrder::fftshift: out += "、fftshiftの順(ビン0が中央)"; break;
-    case FormOrder::bitReversed: out += "、ビット反転の順"; break;
-    case FormOrder::reversed: out += "、逆順"; break;
-    case FormOrder::shift: out += "、入力を" + S(form.nShift) + "サンプル循環シフトした線形位相つき"; break;
+    case FormOrder::natural: add(Tr("自然な順")); break;
+    case FormOrder::fftshift: add(Tr("fftshiftの順(ビン0が中央)")); break;
+    case FormOrder::bitReversed: add(Tr("ビット反転の順")); break;
+    case FormOrder::reversed: add(Tr("逆順")); break;
+    case FormOrder::shift: add(Words("入力を%1サンプル循環シフトした線形位相つき", {S(form.nShift)})); break;
     }
-    out += form.layout == FormLayout::full ? "、1024ビン全体" : "、実数入力の半分の513ビン";
+    add(Tr(form.layout == FormLayout::full ? "1024ビン全体" : "実数入力の半分の513ビン"));
     if (form.precision == FormPrecision::double_)
-        out += "、倍精度";
+        add(Tr("倍精度"));
     else if (form.precision == FormPrecision::single)
-        out += "、単精度";
+        add(Tr("単精度"));
     return out;
 }
 
@@ -544,7 +547,7 @@ Comparison CompareSpectrum(const double* pOursReal, const double* pOursImag, con
         const std::size_t i = static_cast<std::size_t>(k);
         if (std::isnan(other.re[i]) || std::isnan(other.im[i])) {
             c.strError =
-                S(other.line[i]) + "行目(ビン" + S(k) + ")の値はNaNだが、Tavrelのスペクトルのそのビンは数である";
+                Words("%1行目(ビン%2)の値はNaNだが、Tavrelのスペクトルのそのビンは数である", {S(other.line[i]), S(k)});
             return c;
         }
     }

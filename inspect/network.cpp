@@ -7,6 +7,7 @@
 #include "fft/fftorder.h"
 #include "fft/fftreference.h"
 #include "fft/fpenv.h"
+#include "inspect/words.h"
 
 namespace inspect {
 
@@ -161,29 +162,29 @@ std::vector<std::string> NetworkLines(const Network& network, int s, int j)
     j = std::clamp(j, 0, network.GetSize() - 1);
     const int N = network.GetSize();
     std::vector<std::string> lines;
-    lines.push_back(Int(N) + "点の回路網のステップ " + Int(s) + "、節点 " + Int(j) + " (2進数 " +
-                    Network::Bits(j, network.GetStages()) + ")");
-    lines.push_back("実部 = " + Exact(network.Real(s, j)));
-    lines.push_back("虚部 = " + Exact(network.Imag(s, j)));
+    lines.push_back(Words("%1点の回路網のステップ %2、節点 %3 (2進数 %4)",
+                          {Int(N), Int(s), Int(j), Network::Bits(j, network.GetStages())}));
+    lines.push_back(Words("実部 = %1", {Exact(network.Real(s, j))}));
+    lines.push_back(Words("虚部 = %1", {Exact(network.Imag(s, j))}));
     if (network.GetInput() == Network::Input::group)
-        lines.push_back("1024点のFFTのステップ " + Int(s) + " の位置 " + Int(network.BigPosition(j)) + " と同じ値");
+        lines.push_back(Words("1024点のFFTのステップ %1 の位置 %2 と同じ値", {Int(s), Int(network.BigPosition(j))}));
     if (s == 0) {
         const int n = Network::Reversed(j, network.GetStages());
-        lines.push_back("ビット反転: 節点 " + Network::Bits(j, network.GetStages()) + " ← 入力 " +
-                        Network::Bits(n, network.GetStages()) + " (" + Int(n) + " 番目) = 入力波形のサンプル " +
-                        Int(network.SampleAtNode(j)));
+        lines.push_back(Words("ビット反転: 節点 %1 ← 入力 %2 (%3 番目) = 入力波形のサンプル %4",
+                              {Network::Bits(j, network.GetStages()), Network::Bits(n, network.GetStages()), Int(n),
+                               Int(network.SampleAtNode(j))}));
         return lines;
     }
     const Network::Butterfly b = network.ButterflyOf(s, j);
     const Network::Result r = Network::Compute(network.Real(s - 1, b.top), network.Imag(s - 1, b.top),
                                                network.Real(s - 1, b.bottom), network.Imag(s - 1, b.bottom), b.wr, b.wi);
-    lines.push_back("段 " + Int(s) + " のバタフライ: 上 " + Int(b.top) + "、下 " + Int(b.bottom) + "、回転因子 W_" +
-                    Int(N) + "^" + Int(b.k) + " = 表の行 " + Int(b.p));
-    lines.push_back("wr = " + Exact(b.wr) + "、wi = " + Exact(b.wi));
-    lines.push_back("a = " + Complex(network.Real(s - 1, b.top), network.Imag(s - 1, b.top)) + " (上)");
-    lines.push_back("b = " + Complex(network.Real(s - 1, b.bottom), network.Imag(s - 1, b.bottom)) + " (下)");
+    lines.push_back(Words("段 %1 のバタフライ: 上 %2、下 %3、回転因子 W_%4^%5 = 表の行 %6",
+                          {Int(s), Int(b.top), Int(b.bottom), Int(N), Int(b.k), Int(b.p)}));
+    lines.push_back(Words("wr = %1、wi = %2", {Exact(b.wr), Exact(b.wi)}));
+    lines.push_back(Words("a = %1 (上)", {Complex(network.Real(s - 1, b.top), network.Imag(s - 1, b.top))}));
+    lines.push_back(Words("b = %1 (下)", {Complex(network.Real(s - 1, b.bottom), network.Imag(s - 1, b.bottom))}));
     lines.push_back("w*b = " + Complex(r.tr, r.ti));
-    lines.push_back(j == b.top ? "この節点は上の和 a + w*b" : "この節点は下の差 a - w*b");
+    lines.push_back(Words(j == b.top ? "この節点は上の和 a + w*b" : "この節点は下の差 a - w*b"));
     return lines;
 }
 

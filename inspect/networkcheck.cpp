@@ -8,6 +8,7 @@
 
 #include "fft/fftreference.h"
 #include "fft/fpenv.h"
+#include "inspect/words.h"
 
 namespace inspect {
 
@@ -114,24 +115,24 @@ bool ParseHandValues(const std::string& text, const Network& network, std::vecto
         if (!numbers) {
             if (wasFirst)
                 continue; // a header
-            strError = Int(line) + " 行目: ステップ,節点,実部,虚部 の形ではありません。";
+            strError = Words("%1 行目: ステップ,節点,実部,虚部 の形ではありません。", {Int(line)});
             return false;
         }
         if (v.step < 0 || v.step > network.GetStages() || v.index < 0 || v.index >= network.GetSize()) {
-            strError = Int(line) + " 行目: ステップは 0 から " + Int(network.GetStages()) + "、節点は 0 から " +
-                       Int(network.GetSize() - 1) + " の範囲で書いてください。";
+            strError = Words("%1 行目: ステップは 0 から %2、節点は 0 から %3 の範囲で書いてください。",
+                             {Int(line), Int(network.GetStages()), Int(network.GetSize() - 1)});
             return false;
         }
         for (const HandValue& w : values)
             if (w.step == v.step && w.index == v.index) {
-                strError = Int(line) + " 行目: ステップ " + Int(v.step) + " の節点 " + Int(v.index) + " は " +
-                           Int(w.line) + " 行目にもあります。";
+                strError = Words("%1 行目: ステップ %2 の節点 %3 は %4 行目にもあります。",
+                                 {Int(line), Int(v.step), Int(v.index), Int(w.line)});
                 return false;
             }
         values.push_back(v);
     }
     if (values.empty()) {
-        strError = "確かめる値が一つもありません。";
+        strError = Words("確かめる値が一つもありません。");
         return false;
     }
     return true;
@@ -218,30 +219,32 @@ std::vector<std::string> HandFindingLines(const Network& network, const HandFind
 {
     std::vector<std::string> lines;
     if (f.slip == Slip::none) {
-        lines.push_back("入力した " + Int(f.compared) + " 個の値はすべて正しい値です。");
+        lines.push_back(Words("入力した %1 個の値はすべて正しい値です。", {Int(f.compared)}));
         return lines;
     }
     const HandValue& v = f.theirs;
     const int N = network.GetSize();
-    lines.push_back("最初に違う値: ステップ " + Int(v.step) + " の節点 " + Int(v.index) +
-                    (v.line > 0 ? " (" + Int(v.line) + " 行目)" : std::string()));
-    lines.push_back("あなたの値 = " + Value(v.re, v.im));
-    lines.push_back("正しい値 = " + Value(f.rightRe, f.rightIm));
-    lines.push_back("許容誤差 = " + Exact(f.tolerance) + " (そのステップの最大値の " + Exact(kHandTolerance) + " 倍)");
+    lines.push_back(v.line > 0 ? Words("最初に違う値: ステップ %1 の節点 %2 (%3 行目)",
+                                       {Int(v.step), Int(v.index), Int(v.line)})
+                               : Words("最初に違う値: ステップ %1 の節点 %2", {Int(v.step), Int(v.index)}));
+    lines.push_back(Words("あなたの値 = %1", {Value(v.re, v.im)}));
+    lines.push_back(Words("正しい値 = %1", {Value(f.rightRe, f.rightIm)}));
+    lines.push_back(
+        Words("許容誤差 = %1 (そのステップの最大値の %2 倍)", {Exact(f.tolerance), Exact(kHandTolerance)}));
     const Network::Butterfly& b = f.butterfly;
     if (v.step > 0)
-        lines.push_back("この値を計算するバタフライ: 段 " + Int(b.stage) + "、上 " + Int(b.top) + "、下 " + Int(b.bottom) +
-                        "、回転因子 W_" + Int(N) + "^" + Int(b.k) + " (表の行 " + Int(b.p) + ")");
+        lines.push_back(Words("この値を計算するバタフライ: 段 %1、上 %2、下 %3、回転因子 W_%4^%5 (表の行 %6)",
+                              {Int(b.stage), Int(b.top), Int(b.bottom), Int(N), Int(b.k), Int(b.p)}));
     switch (f.slip) {
     case Slip::wrongRow:
-        lines.push_back("回転因子を表の行 " + Int(f.row) + " から取ったようです。正しくは行 " + Int(b.p) + " です。");
+        lines.push_back(Words("回転因子を表の行 %1 から取ったようです。正しくは行 %2 です。", {Int(f.row), Int(b.p)}));
         break;
-    case Slip::wrongSign: lines.push_back("回転因子の虚部 (sin) の符号が逆のようです。"); break;
-    case Slip::swapped: lines.push_back("上と下の結果が入れ替わっているようです。"); break;
-    case Slip::sumForDiff: lines.push_back("下には差 a - w*b が入るところに、和 a + w*b を入れたようです。"); break;
-    case Slip::diffForSum: lines.push_back("上には和 a + w*b が入るところに、差 a - w*b を入れたようです。"); break;
-    case Slip::noBitReversal: lines.push_back("ビット反転の並べ替えをせず、入力の順のまま計算したようです。"); break;
-    default: lines.push_back("どの間違いによるものかは分かりませんでした。"); break;
+    case Slip::wrongSign: lines.push_back(Words("回転因子の虚部 (sin) の符号が逆のようです。")); break;
+    case Slip::swapped: lines.push_back(Words("上と下の結果が入れ替わっているようです。")); break;
+    case Slip::sumForDiff: lines.push_back(Words("下には差 a - w*b が入るところに、和 a + w*b を入れたようです。")); break;
+    case Slip::diffForSum: lines.push_back(Words("上には和 a + w*b が入るところに、差 a - w*b を入れたようです。")); break;
+    case Slip::noBitReversal: lines.push_back(Words("ビット反転の並べ替えをせず、入力の順のまま計算したようです。")); break;
+    default: lines.push_back(Words("どの間違いによるものかは分かりませんでした。")); break;
     }
     return lines;
 }

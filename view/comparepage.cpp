@@ -58,9 +58,11 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     // zeros, a number of 100 kB) ends the reading: said with its line.
     if (readError == EOVERFLOW) {
         const auto line = std::count(content.begin(), content.end(), '\n') + 1;
-        strError = name + "\n" + CString(std::to_string(line).c_str()) + "行目に空白のない" +
-                   CString(std::to_string(AFX_MAX_WORD_LENGTH).c_str()) +
-                   "文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない";
+        strError =
+            name + "\n" +
+            AfxWords("%1行目に空白のない%2文字を超える並びがある。数としても長すぎ、スペクトルのファイルではない",
+                     {std::to_string(line), std::to_string(AFX_MAX_WORD_LENGTH)})
+                .c_str();
         return FALSE;
     }
     if (readError != 0) {
@@ -74,7 +76,8 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     // A named pipe that nobody writes to yet reads as nothing at all.
     std::error_code ec;
     if (content.empty() && std::filesystem::is_fifo(lpszPathName, ec)) {
-        strError = name + "\n名前付きパイプから何も読めなかった(書き込むプログラムがまだないか、何も書かずに閉じた)";
+        strError = name + "\n" +
+                   AfxTr("名前付きパイプから何も読めなかった(書き込むプログラムがまだないか、何も書かずに閉じた)");
         return FALSE;
     }
     fft::SpectrumText parsed = fft::ParseSpectrum(content);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/core/lang.h"
 #include "framework/draw/dc.h"
 #include "plot/format.h"
 #include "plot/plotbox.h"
@@ -55,17 +56,22 @@ CString CFixedPage::DescribeChoice(const inspect::FixedFigures& figures, int nLi
     const fft::FixedChoice& c = figures.choice;
     switch (nLine) {
     case 0:
-        return CString("固定小数点のバタフライ: ") +
-               (c.width == fft::FixedWidth::q15 ? "q15(16ビットの2の補数)" : "q31(32ビットの2の補数)") +
-               "、半分にする段 " + Schedule(c) + "(左から第1段〜第10段、1の段で和を半分に)";
+        return AfxWords("固定小数点のバタフライ: %1、半分にする段 %2(左から第1段〜第10段、1の段で和を半分に)",
+                        {AfxTr(c.width == fft::FixedWidth::q15 ? "q15(16ビットの2の補数)" : "q31(32ビットの2の補数)"),
+                         Schedule(c).GetString()})
+            .c_str();
     case 1:
-        return CString("積は") + (c.round ? "最も近い値へ丸め(ちょうど中間は上へ)" : "切り捨て") + "、範囲を出た和は" +
-               (c.saturate ? "範囲の端で飽和" : "折り返し(2の補数の下位ビット)");
+        return AfxWords("積は%1、範囲を出た和は%2",
+                        {AfxTr(c.round ? "最も近い値へ丸め(ちょうど中間は上へ)" : "切り捨て"),
+                         AfxTr(c.saturate ? "範囲の端で飽和" : "折り返し(2の補数の下位ビット)")})
+            .c_str();
     default:
-        return "入力の倍率 " + plot::Fixed(fft::InputScale(c), 0) + "、入力の飽和 " +
-               Int(figures.fixed.inputSaturations) + "、表の飽和 " + Int(figures.fixed.tableSaturations) +
-               "、形式は入力 " + CString(fft::FormatAfter(c, 0).c_str()) + "、出力 " +
-               CString(fft::FormatAfter(c, fft::kStages).c_str()) + "(整数部.小数部のビット数)";
+        return AfxWords("入力の倍率 %1、入力の飽和 %2、表の飽和 %3、形式は入力 %4、出力 %5(整数部.小数部のビット数)",
+                        {plot::Fixed(fft::InputScale(c), 0).GetString(),
+                         Int(figures.fixed.inputSaturations).GetString(),
+                         Int(figures.fixed.tableSaturations).GetString(), fft::FormatAfter(c, 0),
+                         fft::FormatAfter(c, fft::kStages)})
+            .c_str();
     }
 }
 
@@ -73,11 +79,12 @@ std::array<CString, CFixedPage::kColumns> CFixedPage::StepRow(const inspect::Fix
 {
     using plot::Int;
     if (nStep < 0)
-        return {"ステップ", "形式",     "SNR(倍精度に対して)",       "SNR(正確な値に対して)",
-                "飽和",     "折り返し", "最大の大きさ(範囲に対して)"};
+        return {
+            AfxTr("ステップ"), AfxTr("形式"),     AfxTr("SNR(倍精度に対して)"),       AfxTr("SNR(正確な値に対して)"),
+            AfxTr("飽和"),     AfxTr("折り返し"), AfxTr("最大の大きさ(範囲に対して)")};
     const int s = std::min(nStep, fft::kStages);
     const auto i = static_cast<std::size_t>(s);
-    return {s == 0 ? CString("ビット反転") : "第" + Int(s) + "段",
+    return {s == 0 ? CString(AfxTr("ビット反転")) : CString(AfxWords("第%1段", {Int(s).GetString()}).c_str()),
             CString(fft::FormatAfter(figures.choice, s).c_str()),
             Db(figures.stages.snrDouble[i]),
             Db(figures.stages.snrExact[i]),
@@ -89,20 +96,21 @@ std::array<CString, CFixedPage::kColumns> CFixedPage::StepRow(const inspect::Fix
 void CFixedPage::Draw(CDC* pDC, const inspect::FixedFigures* pFigures)
 {
     if (pFigures == nullptr) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const inspect::FixedFigures& f = *pFigures;
     for (int line = 0; line < 3; ++line)
         pDC->TextOut(50, 10 + 25 * line, DescribeChoice(f, line));
 
-    pDC->TextOut(100, kPlotMidY - 110,
-                 CString("各ステップの雑音の大きさ(信号に対する dB、−SNR): 青は倍精度の変換に、赤は正確な値に対して"));
+    pDC->TextOut(
+        100, kPlotMidY - 110,
+        CString(AfxTr("各ステップの雑音の大きさ(信号に対する dB、−SNR): 青は倍精度の変換に、赤は正確な値に対して")));
     const plot::PlotBox box(kPlotLeft, kPlotMidY);
     const plot::VerticalAxis decibels =
         plot::VerticalAxis::Decibels(f.choice.width == fft::FixedWidth::q15 ? -160.0 : -320.0);
-    box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Unlabelled("[段]"));
+    box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Unlabelled(AfxTr("[段]")));
     for (int s = 0; s <= fft::kStages; ++s) {
         box.DrawMarker(pDC, PointOfStep(s), plot::kGridColor);
         pDC->TextOut(box.XOf(PointOfStep(s)) - 4, box.Bottom() + 8, plot::Int(s));
@@ -116,7 +124,8 @@ void CFixedPage::Draw(CDC* pDC, const inspect::FixedFigures* pFigures)
         for (int c = 0; c < kColumns; ++c)
             pDC->TextOut(columns[c], kTableTop + kRowHeight * (s + 1), row[static_cast<std::size_t>(c)]);
     }
-    pDC->TextOut(50, kTableTop + kRowHeight * (kSteps + 2),
-                 CString("Q で q15 と q31、R で丸めと切り捨て、W で飽和と折り返しを切り替え。下のつまみは半分にする段"
-                         "(10ビットの数、最上位が第1段)"));
+    pDC->TextOut(
+        50, kTableTop + kRowHeight * (kSteps + 2),
+        CString(AfxTr("Q で q15 と q31、R で丸めと切り捨て、W で飽和と折り返しを切り替え。下のつまみは半分にする段"
+                      "(10ビットの数、最上位が第1段)")));
 }

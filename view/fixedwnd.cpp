@@ -1,5 +1,7 @@
 #include "view/fixedwnd.h"
 
+#include "framework/core/lang.h"
+
 #include "view/fixedpicture.h"
 #include "view/picturesave.h"
 
@@ -18,8 +20,9 @@ void CFixedWnd::ScheduleOfPos(int nPos, fft::FixedChoice& choice)
 void CFixedWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr) {
-        if (!CreatePictureWnd(pOwner, "固定小数点の段ごとの精度 - Tavrel", CFixedPage::kPictureWidth,
-                              CFixedPage::kPictureHeight, "半分にする段", 0, kAllStages, "画像として保存..."))
+        if (!CreatePictureWnd(pOwner, AfxTr("固定小数点の段ごとの精度 - Tavrel"), CFixedPage::kPictureWidth,
+                              CFixedPage::kPictureHeight, AfxTr("半分にする段"), 0, kAllStages,
+                              AfxTr("画像として保存...")))
             return;
         SetPos(kAllStages);
         ScheduleOfPos(kAllStages, m_choice);
@@ -71,4 +74,4 @@ BOOL CFixedWnd::OnAreaKeyDown(UINT nChar)
     return TRUE;
 }
 
-void CFixedWnd::OnSavePicture() { SavePictureAsAsked(*this, "固定小数点の段ごとの精度.png"); }
+void CFixedWnd::OnSavePicture() { SavePictureAsAsked(*this, AfxTr("固定小数点の段ごとの精度.png")); }

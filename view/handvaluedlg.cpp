@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "framework/core/lang.h"
+
 CHandValueDlg::CHandValueDlg(int nStep, int nNode, double dRe, double dIm)
     : m_nStep(nStep), m_nNode(nNode), m_dRe(dRe), m_dIm(dIm)
 {
@@ -39,6 +41,6 @@ void CHandValueDlg::OnButton(int nField)
 void CHandValueDlg::OnDrawPicture(CDC* pDC)
 {
     pDC->TextOut(10, 12,
-                 CString("ステップ" + std::to_string(m_nStep) + "の節点" + std::to_string(m_nNode) +
-                         "の値を手で計算して入力する"));
+                 CString(AfxWords("ステップ%1の節点%2の値を手で計算して入力する",
+                                  {std::to_string(m_nStep), std::to_string(m_nNode)})));
 }

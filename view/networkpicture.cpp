@@ -6,6 +6,7 @@
 
 #include "framework/core/crt.h"
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
 #include "plot/format.h"
 
 namespace {
@@ -134,21 +135,21 @@ std::vector<CNetworkPicture::BarItem> CNetworkPicture::Bar(const CNetworkChoice&
 {
     const bool group = c.input == Network::Input::group;
     std::vector<BarItem> items{
-        {Button::size4, 0, "4点"},
-        {Button::size8, 0, "8点"},
-        {Button::size16, 0, "16点"},
-        {Button::size32, 0, "32点"},
-        {Button::group, 0, "1024点のFFTのグループ"},
-        {Button::own, 0, "先頭の標本の独自のFFT"},
+        {Button::size4, 0, AfxTr("4点")},
+        {Button::size8, 0, AfxTr("8点")},
+        {Button::size16, 0, AfxTr("16点")},
+        {Button::size32, 0, AfxTr("32点")},
+        {Button::group, 0, AfxTr("1024点のFFTのグループ")},
+        {Button::own, 0, AfxTr("先頭の標本の独自のFFT")},
     };
     if (group) {
-        items.push_back({Button::groupDown, 0, "前のグループ"});
-        items.push_back({Button::groupUp, 0, "次のグループ"});
+        items.push_back({Button::groupDown, 0, AfxTr("前のグループ")});
+        items.push_back({Button::groupUp, 0, AfxTr("次のグループ")});
     }
-    items.push_back({Button::enter, 0, "選んだ節点に値を入力..."});
-    items.push_back({Button::load, 0, "手計算の値を確かめる..."});
+    items.push_back({Button::enter, 0, AfxTr("選んだ節点に値を入力...")});
+    items.push_back({Button::load, 0, AfxTr("手計算の値を確かめる...")});
     if (group)
-        items.push_back({Button::stages, 0, "途中経過のウィンドウで表示"});
+        items.push_back({Button::stages, 0, AfxTr("途中経過のウィンドウで表示")});
     int x = kInputX;
     for (BarItem& item : items) {
         item.x = x;
@@ -174,45 +175,49 @@ std::vector<std::string> CNetworkPicture::HeadLines(const Network& net, const CN
     std::vector<std::string> lines;
     if (net.GetInput() == Network::Input::group) {
         const int g = net.GetGroup();
-        lines.push_back(Int(N) + "点のバタフライ回路網: 1024点のFFTのグループ" + Int(g) + "(位置" + Int(g * N) + "〜" +
-                        Int(g * N + N - 1) + ")。各ステップの値は1024点のFFTの同じステップ、同じ位置の値そのもの");
-        lines.push_back("入力は標本" + Int(net.SampleOf(0)) + ", " + Int(net.SampleOf(1)) + ", …, " +
-                        Int(net.SampleOf(N - 1)) + "(" + Int(stride) + "おき。先頭はグループ番号の" +
-                        Int(10 - net.GetStages()) + "ビットを逆の順に並べた数)。回転因子 W_" + Int(N) +
-                        "^k は表の行 p=" + Int(stride) + "k");
+        lines.push_back(AfxWords("%1点のバタフライ回路網: 1024点のFFTのグループ%2(位置%3〜%4)。"
+                                 "各ステップの値は1024点のFFTの同じステップ、同じ位置の値そのもの",
+                                 {Int(N), Int(g), Int(g * N), Int(g * N + N - 1)}));
+        lines.push_back(AfxWords("入力は標本%1, %2, …, %3(%4おき。先頭はグループ番号の%5ビットを逆の順に並べた数)。"
+                                 "回転因子 W_%6^k は表の行 p=%4k",
+                                 {Int(net.SampleOf(0)), Int(net.SampleOf(1)), Int(net.SampleOf(N - 1)), Int(stride),
+                                  Int(10 - net.GetStages()), Int(N)}));
     } else {
-        lines.push_back(Int(N) + "点のバタフライ回路網: 入力波形の標本0〜" + Int(N - 1) + "だけの" + Int(N) +
-                        "点のFFT");
-        lines.push_back("回転因子 W_" + Int(N) + "^k は三角関数の表の行 p=" + Int(stride) + "k (表の行を" +
-                        Int(stride) + "おきに使う)");
+        lines.push_back(AfxWords("%1点のバタフライ回路網: 入力波形の標本0〜%2だけの%1点のFFT", {Int(N), Int(N - 1)}));
+        lines.push_back(
+            AfxWords("回転因子 W_%1^k は三角関数の表の行 p=%2k (表の行を%2おきに使う)", {Int(N), Int(stride)}));
     }
     Network::Butterfly b;
     if (c.progress < 0) {
-        lines.push_back("回路網の全体: " + Int(net.GetStages()) + "段に" + Int(N / 2) + "個ずつ、" + Int(c.Total()) +
-                        "個のバタフライ。Homeでビット反転だけに戻り、→キーで一つずつ計算する");
+        lines.push_back(AfxWords(
+            "回路網の全体: %1段に%2個ずつ、%3個のバタフライ。Homeでビット反転だけに戻り、→キーで一つずつ計算する",
+            {Int(net.GetStages()), Int(N / 2), Int(c.Total())}));
         return lines;
     }
     if (!LastComputed(c, net, b)) {
-        lines.push_back("ステップ0: ビット反転の並べ替えだけ。→キーで一つずつバタフライを計算する");
+        lines.push_back(AfxTr("ステップ0: ビット反転の並べ替えだけ。→キーで一つずつバタフライを計算する"));
         return lines;
     }
     const int s = b.stage;
     const Network::Result r = Network::Compute(net.Real(s - 1, b.top), net.Imag(s - 1, b.top),
                                                net.Real(s - 1, b.bottom), net.Imag(s - 1, b.bottom), b.wr, b.wi);
-    lines.push_back(
-        "バタフライ" + Int(c.Progress()) + "/" + Int(c.Total()) + ": 第" + Int(s) + "段、a=節点" + Int(b.top) + "=" +
-        inspect::ShortValue(net.Real(s - 1, b.top), net.Imag(s - 1, b.top)) + "、b=節点" + Int(b.bottom) + "=" +
-        inspect::ShortValue(net.Real(s - 1, b.bottom), net.Imag(s - 1, b.bottom)) + "、w=W_" + Int(N) + "^" + Int(b.k) +
-        "(行" + Int(b.p) + ")=" + inspect::ShortValue(b.wr, b.wi) + " → a+wb=" + inspect::ShortValue(r.topRe, r.topIm) +
-        "、a-wb=" + inspect::ShortValue(r.bottomRe, r.bottomIm));
+    // Thirteen numbers in all: the twiddle factor and the results make a sentence of their own.
+    const std::string computed =
+        AfxWords("w=W_%1^%2(行%3)=%4 → a+wb=%5、a-wb=%6",
+                 {Int(N), Int(b.k), Int(b.p), inspect::ShortValue(b.wr, b.wi), inspect::ShortValue(r.topRe, r.topIm),
+                  inspect::ShortValue(r.bottomRe, r.bottomIm)});
+    lines.push_back(AfxWords("バタフライ%1/%2: 第%3段、a=節点%4=%5、b=節点%6=%7、%8",
+                             {Int(c.Progress()), Int(c.Total()), Int(s), Int(b.top),
+                              inspect::ShortValue(net.Real(s - 1, b.top), net.Imag(s - 1, b.top)), Int(b.bottom),
+                              inspect::ShortValue(net.Real(s - 1, b.bottom), net.Imag(s - 1, b.bottom)), computed}));
     return lines;
 }
 
 void CNetworkPicture::Draw(CDC* pDC) const
 {
     if (!m_model.IsLoaded()) {
-        pDC->TextOut(50, 50, CString("入力波形と三角関数をまだ読み込んでいない"));
-        pDC->TextOut(50, 80, CString("メニューのFFT→入力波形と三角関数の読込を選択"));
+        pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
+        pDC->TextOut(50, 80, CString(AfxTr("メニューのFFT→入力波形と三角関数の読込を選択")));
         return;
     }
     const CNetworkChoice& c = m_choice;
@@ -237,16 +242,18 @@ void CNetworkPicture::Draw(CDC* pDC) const
     for (std::size_t i = 0; i < head.size(); ++i)
         pDC->TextOut(kInputX, kHeadY + static_cast<int>(i) * kLinePitch, CString(head[i]));
 
-    pDC->TextOut(kInputX, kColumnHeadY, CString("入力(2進数)"));
+    pDC->TextOut(kInputX, kColumnHeadY, CString(AfxTr("入力(2進数)")));
     for (int s = 0; s <= L; ++s)
-        pDC->TextOut(NodeAt(s, 0).x, kColumnHeadY,
-                     CString(s == 0 ? "ステップ0: ビット反転" : "ステップ" + Int(s) + ": 第" + Int(s) + "段"));
+        pDC->TextOut(
+            NodeAt(s, 0).x, kColumnHeadY,
+            CString(s == 0 ? std::string(AfxTr("ステップ0: ビット反転")) : AfxWords("ステップ%1: 第%1段", {Int(s)})));
 
     // The inputs in their own order, wired to the nodes the bit reversal puts them at.
     CPen* pOld = pDC->SelectObject(&edgePen);
     for (int n = 0; n < N; ++n) {
         const int j = Network::Reversed(n, L);
-        pDC->TextOut(kInputX, NodeAt(0, n).y, CString(Network::Bits(n, L) + " 標本" + Int(net.SampleOf(n))));
+        pDC->TextOut(kInputX, NodeAt(0, n).y,
+                     CString(AfxWords("%1 標本%2", {Network::Bits(n, L), Int(net.SampleOf(n))})));
         pDC->MoveTo(kWireLeft, CentreY(n));
         pDC->LineTo(kWireRight, CentreY(j));
     }
@@ -255,7 +262,7 @@ void CNetworkPicture::Draw(CDC* pDC) const
         for (const Network::Butterfly& b : net.ButterfliesOf(s)) {
             Edges(pDC, b);
             pDC->TextOut(OutX(s - 1) + 4, CentreY(b.bottom) - kTextHeight - 2,
-                         CString("W_" + Int(N) + "^" + Int(b.k) + " 行" + Int(b.p)));
+                         CString(AfxWords("W_%1^%2 行%3", {Int(N), Int(b.k), Int(b.p)})));
             pDC->TextOut(InX(s) - 2 * kGlyph, CentreY(b.bottom) - kTextHeight - 2, CString("-1"));
         }
     pDC->SelectObject(pOld);
@@ -307,9 +314,9 @@ void CNetworkPicture::DrawPane(CDC* pDC, const inspect::InspectionModel& model, 
     if (c.selected)
         lines = inspect::NetworkLines(net, c.selStep, c.selNode);
     else
-        lines.push_back("節点をクリックすると、その値がどう計算されたかをここに表示する");
+        lines.push_back(AfxTr("節点をクリックすると、その値がどう計算されたかをここに表示する"));
     if (c.finding.has_value()) {
-        lines.push_back("手計算の値の確認 (" + c.handFile + "):");
+        lines.push_back(AfxWords("手計算の値の確認 (%1):", {c.handFile}));
         for (const std::string& l : inspect::HandFindingLines(net, *c.finding))
             lines.push_back("  " + l);
     }
@@ -323,7 +330,7 @@ bool ReadHandFile(const char* lpszPathName, std::string& text, CString& strError
     const CString name = AfxFileNameOf(lpszPathName);
     std::FILE* fp = nullptr;
     if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
-        strError = name + "\nこのファイルを開けませんでした。" + AfxFileErrorReason(err);
+        strError = name + "\n" + AfxTr("このファイルを開けませんでした。") + AfxFileErrorReason(err);
         return false;
     }
     std::string content;
@@ -337,11 +344,11 @@ bool ReadHandFile(const char* lpszPathName, std::string& text, CString& strError
     const errno_t readError = AfxStreamError(fp);
     std::fclose(fp);
     if (readError != 0) {
-        strError = name + "\nこのファイルを読み込めませんでした。" + AfxFileErrorReason(readError);
+        strError = name + "\n" + AfxTr("このファイルを読み込めませんでした。") + AfxFileErrorReason(readError);
         return false;
     }
     if (content.size() > kMaxBytes) {
-        strError = name + "\nファイルが大きすぎる(64 KiB まで)。手計算の値のファイルではない";
+        strError = name + "\n" + AfxTr("ファイルが大きすぎる(64 KiB まで)。手計算の値のファイルではない");
         return false;
     }
     text = content;

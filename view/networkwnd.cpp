@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
 #include "framework/core/msgbox.h"
 #include "framework/core/resources.h"
 #include "view/handvaluedlg.h"
@@ -22,8 +23,9 @@ CNetworkWnd::~CNetworkWnd() { m_model.RemoveObserver(this); }
 void CNetworkWnd::Open(CWnd* pOwner)
 {
     if (GetSafeHwnd() == nullptr) {
-        if (!CreatePictureWnd(pOwner, "バタフライ演算の回路網 - Tavrel", CNetworkPicture::kMaxWidth,
-                              CNetworkPicture::kMaxHeight, "バタフライ", 0, m_choice.Total(), "画像として保存..."))
+        if (!CreatePictureWnd(pOwner, AfxTr("バタフライ演算の回路網 - Tavrel"), CNetworkPicture::kMaxWidth,
+                              CNetworkPicture::kMaxHeight, AfxTr("バタフライ"), 0, m_choice.Total(),
+                              AfxTr("画像として保存...")))
             return;
         SetPos(m_choice.Total());
         m_choice.progress = -1;
@@ -59,10 +61,12 @@ void CNetworkWnd::OnPosChanged(int nPos)
 
 void CNetworkWnd::OnSavePicture()
 {
-    std::string proposed = "バタフライ演算の回路網_" + std::to_string(m_choice.size) + "点";
-    if (m_choice.input == inspect::Network::Input::group)
-        proposed += "_グループ" + std::to_string(m_choice.group);
-    proposed += "_" + std::to_string(m_choice.Progress()) + ".png";
+    const std::string size = std::to_string(m_choice.size);
+    const std::string progress = std::to_string(m_choice.Progress());
+    const std::string proposed = m_choice.input == inspect::Network::Input::group
+                                     ? AfxWords("バタフライ演算の回路網_%1点_グループ%2_%3.png",
+                                                {size, std::to_string(m_choice.group), progress})
+                                     : AfxWords("バタフライ演算の回路網_%1点_%2.png", {size, progress});
     const CNetworkPicture picture(m_model, m_choice);
     SavePictureAsAsked(*this, proposed.c_str(), &picture);
 }
@@ -151,7 +155,7 @@ void CNetworkWnd::EnterHandValue(int s, int j, double dRe, double dIm)
     m_hand.push_back({s, j, dRe, dIm, 0});
     m_choice.finding = inspect::CheckHandValues(net, m_hand);
     if (m_choice.handFile.empty())
-        m_choice.handFile = "入力した値";
+        m_choice.handFile = AfxTr("入力した値");
     InvalidatePicture();
     InvalidatePane();
 }
@@ -159,7 +163,7 @@ void CNetworkWnd::EnterHandValue(int s, int j, double dRe, double dIm)
 void CNetworkWnd::TypeHandValue()
 {
     if (!m_model.IsLoaded() || !m_choice.selected) {
-        AfxMessageBox("値を入力する節点をクリックして選んでください。", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(AfxTr("値を入力する節点をクリックして選んでください。"), MB_OK | MB_ICONINFORMATION);
         return;
     }
     double re = 0.0;
@@ -178,8 +182,8 @@ void CNetworkWnd::LoadHandValues()
 {
     if (!m_model.IsLoaded())
         return;
-    const CString path =
-        PromptOpenFileName(this, "手計算の値のファイルを開く", "手計算の値 (*.csv *.txt);;すべてのファイル (*)");
+    const CString path = PromptOpenFileName(this, AfxTr("手計算の値のファイルを開く"),
+                                            AfxTr("手計算の値 (*.csv *.txt);;すべてのファイル (*)"));
     if (path.IsEmpty())
         return;
     std::string text;

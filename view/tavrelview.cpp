@@ -17,6 +17,7 @@
 #include "fft/fftengine.h"
 #include "fft/fpenv.h"
 #include "fft/powerdb.h"
+#include "fft/words.h"
 #include "inspect/words.h"
 #include "plot/plotbox.h"
 #include "view/powergraph.h"
@@ -200,8 +201,10 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
 // ---------------------------------------------------------------------------------------
 // The readout under the pointer
 
-// The inspection model's texts (the explanation of a value) in the program's language.
+// The inspection model's texts (the explanation of a value) and the transform's (a spectrum
+// file's read errors, a comparison's form) in the program's language.
 [[maybe_unused]] const bool g_bInspectionWords = (inspect::SetTranslation(&AfxTr), true);
+[[maybe_unused]] const bool g_bTransformWords = (fft::SetTranslation(&AfxTr), true);
 
 namespace {
 // The plot boxes of a screen: where they lie and which of the view's series they show.
@@ -283,15 +286,17 @@ CString ValueAt(const char* lpszText, const CString& strFileName, int position, 
 // that the other positions are as they were.
 CString ShortFile(const CString& strFileName, int count)
 {
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", FFT_SIZE);
-    const CString needed = CString(" (") + number + " 個必要です)。";
-    if (count == 0)
-        return strFileName + " には数値が 1 つもありませんでした" + needed + "値はすべて前のままです。";
+    char needed[16], number[16], next[16];
+    std::snprintf(needed, sizeof needed, "%d", FFT_SIZE);
     std::snprintf(number, sizeof number, "%d", count);
-    CString text = strFileName + " には数値が " + number + " 個しかありませんでした" + needed;
-    std::snprintf(number, sizeof number, "%d", count + 1);
-    return text + number + " 番目から後の値は前のままです。";
+    std::snprintf(next, sizeof next, "%d", count + 1);
+    if (count == 0)
+        return AfxWords("%1 には数値が 1 つもありませんでした (%2 個必要です)。値はすべて前のままです。",
+                        {strFileName.GetString(), needed})
+            .c_str();
+    return AfxWords("%1 には数値が %2 個しかありませんでした (%3 個必要です)。%4 番目から後の値は前のままです。",
+                    {strFileName.GetString(), number, needed, next})
+        .c_str();
 }
 
 // Why the reading stopped before the end of the file, when a read failed (err from
