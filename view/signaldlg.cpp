@@ -435,19 +435,20 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
     // nothing, and the person hears why before another is offered.
     CString gone;
     if (m_strFolder.IsEmpty() && AfxCurrentFolderIsGone(&gone)) {
-        *pstrWhy = gone + "\n今のフォルダは削除されているため、ファイルを書き込めません。";
+        *pstrWhy = gone + "\n" + AfxTr("今のフォルダは削除されているため、ファイルを書き込めません。");
         return -1;
     }
     if (!m_strFolder.IsEmpty()) {
         if (const int err = AfxFolderError(m_strFolder, FALSE)) {
-            *pstrWhy = m_strFolder + "\nこのフォルダを開けません。" + AfxFileErrorReason(err);
+            *pstrWhy = m_strFolder + "\n" + AfxTr("このフォルダを開けません。") + AfxFileErrorReason(err);
             return -1;
         }
     }
     const CString folder = Folder();
     const int folderError = AfxFolderError(m_strFolder.IsEmpty() ? "." : m_strFolder.GetString(), TRUE);
     if (folderError == EACCES || folderError == EPERM || folderError == EROFS) {
-        *pstrWhy = folder + "\nこのフォルダにはファイルを書き込めません。" + AfxFileErrorReason(folderError);
+        *pstrWhy =
+            folder + "\n" + AfxTr("このフォルダにはファイルを書き込めません。") + AfxFileErrorReason(folderError);
         return -1;
     }
 
@@ -457,15 +458,19 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
         names.push_back(kTableFile);
     std::vector<CString> paths;
     bool existed[2] = {false, false};
-    CString there;
+    std::vector<std::string> there;
     for (std::size_t i = 0; i < names.size(); ++i) {
         paths.push_back(InFolder(names[i]));
         existed[i] = Exists(paths[i]);
         if (existed[i])
-            there += there.IsEmpty() ? CString(names[i]) : CString(" と ") + names[i];
+            there.emplace_back(names[i]);
     }
-    if (!there.IsEmpty()) {
-        const CString question = folder + "\n" + there + " は既にあります。置き換えますか?";
+    if (!there.empty()) {
+        const CString question =
+            folder + "\n" +
+            (there.size() > 1 ? AfxWords("%1 と %2 は既にあります。置き換えますか?", {there[0], there[1]})
+                              : AfxWords("%1 は既にあります。置き換えますか?", {there[0]}))
+                .c_str();
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
@@ -483,7 +488,8 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
         return 1;
     if (err == EACCES || err == EPERM || err == EROFS) {
         // The folder may be written (seen above), so it is the file: read-only, or another's.
-        *pstrWhy = folder + "\n" + names[failed] + " は書き込みが許可されていないため、置き換えられません。";
+        *pstrWhy = folder + "\n" +
+                   AfxWords("%1 は書き込みが許可されていないため、置き換えられません。", {names[failed]}).c_str();
         return -1;
     }
     // What the failure leaves, file by file: as it was (or not made), or, should the system
@@ -491,17 +497,20 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
     std::vector<CString> groups[3];
     for (std::size_t i = 0; i < names.size(); ++i)
         groups[changed[i] ? 2 : existed[i] ? 0 : 1].emplace_back(names[i]);
-    const char* const states[3] = {"元のままです。", "作成していません。", "新しい内容に置き換わっています。"};
-    CString message = folder + "\n" + names[failed] + " を書き込めませんでした。" + AfxFileErrorReason(err);
+    const char* const one[3] = {"%1 は元のままです。", "%1 は作成していません。",
+                                "%1 は新しい内容に置き換わっています。"};
+    const char* const both[3] = {"%1 と %2 は、どちらも元のままです。", "%1 と %2 は、どちらも作成していません。",
+                                 "%1 と %2 は、どちらも新しい内容に置き換わっています。"};
+    CString message =
+        folder + "\n" + AfxWords("%1 を書き込めませんでした。", {names[failed]}).c_str() + AfxFileErrorReason(err);
     for (int g = 0; g < 3; ++g) {
         if (groups[g].empty())
             continue;
-        message += "\n" + groups[g][0];
-        if (groups[g].size() > 1)
-            message += " と " + groups[g][1] + " は、どちらも";
-        else
-            message += " は";
-        message += states[g];
+        const std::string first = groups[g][0].GetString();
+        message += "\n";
+        message +=
+            (groups[g].size() > 1 ? AfxWords(both[g], {first, groups[g][1].GetString()}) : AfxWords(one[g], {first}))
+                .c_str();
     }
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     return 0;
@@ -519,7 +528,8 @@ BOOL CSignalDesignDlg::WriteAndLoad()
         const int result = WriteFiles(&why);
         if (result == 1)
             break;
-        if (result == 0 || AfxMessageBox(why + "\n別のフォルダを選びますか?", MB_YESNO | MB_ICONWARNING) != IDYES) {
+        if (result == 0 ||
+            AfxMessageBox(why + "\n" + AfxTr("別のフォルダを選びますか?"), MB_YESNO | MB_ICONWARNING) != IDYES) {
             ForgetChosenFolder();
             return FALSE;
         }
@@ -538,7 +548,8 @@ BOOL CSignalDesignDlg::WriteAndLoad()
         const CString folder = m_strFolder;
         m_strFolder.Empty();
         if (const int err = AfxSetCurrentFolder(folder)) {
-            AfxMessageBox(folder + "\nファイルは書き込みましたが、このフォルダに移れないため読み込んでいません。" +
+            AfxMessageBox(folder + "\n" +
+                              AfxTr("ファイルは書き込みましたが、このフォルダに移れないため読み込んでいません。") +
                               AfxFileErrorReason(err),
                           MB_OK | MB_ICONEXCLAMATION);
             m_bKeptTableRead = FALSE;
