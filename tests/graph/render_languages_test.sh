@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The renderer in three locales: in English every screen's drawing calls, the explanation of a
-# value, the table report and the comparison hold no Japanese character; in Japanese they are
+# value, the table report, the comparison, the butterfly network with its check of values
+# worked by hand and the fixed-point picture hold no Japanese character; in Japanese they are
 # exactly what the C locale gives, the program's own texts.
 #   render_languages_test.sh RENDER DATA_DIR
 set -u
@@ -11,6 +12,8 @@ trap 'rm -rf "$work"' EXIT
 # A spectrum file of the program's own, for --compare.
 "$render" -C "$data" --load --fft --csv "$work/buffers.csv" || exit 1
 awk -F, 'NR > 1 { print $1 "," $4 "," $5 }' "$work/buffers.csv" >"$work/spectrum.csv"
+# Values of the 8-point network worked by hand, one of them wrong, for --check.
+printf 'step,index,real,imag\n1,0,5,0\n' >"$work/hand.csv"
 
 # Each case: a name and the arguments; a "@" in the arguments is the output file.
 cases=(
@@ -25,6 +28,11 @@ cases=(
   "table-report|--load --table-report"
   "compare|--load --compare $work/spectrum.csv"
   "missing-file|--load --calls @"
+  "network-group|--load --network 8:3 --stage 2 --calls @"
+  "network-own|--load --network 32 --calls @"
+  "network-check|--load --network 8 --check $work/hand.csv"
+  "fixed|--load --fixed q15 --calls @"
+  "fixed-wrap|--load --fixed q31:none:trunc:wrap --calls @"
 )
 for n in 0 1 2 3 4 5 6 7 8 9 10; do cases+=("stage-$n|--load --stage $n --select 5 --calls @"); done
 
