@@ -345,8 +345,8 @@ protected:
     }
 
     // Opens FFT and chooses its item `index` (0: load, 1: run, 2: stages, 3: table check,
-    // 4: compare, 5: the signal designer) with the mouse.
-    static constexpr int kFftMenuItems = 6;
+    // 4: compare, 5: fixed point, 6: the signal designer) with the mouse.
+    static constexpr int kFftMenuItems = 7;
     void ChooseFromFftMenu(int index)
     {
         const std::optional<Rect> popup = OpenMenu(0);
@@ -1001,7 +1001,7 @@ TEST_F(RealWindow, ClickOnTheStagesPlotMarksAValueAndRightMovesIt)
 // shows one peak pair, at bins 63 and 961, and nothing beside it: no leakage.
 TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
 {
-    ChooseFromFftMenu(5);
+    ChooseFromFftMenu(6);
     const auto findDesigner = [&] {
         const std::vector<std::string> w = Words(Capture(
             {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "信号の設計"}));
