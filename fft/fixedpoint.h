@@ -11,10 +11,11 @@
 //    upward), computed exactly, then limited to the range: 1.0 becomes 2^F - 1 (0x7FFF in q15),
 //    -1.0 stays -2^F. A limited row, and a row that is not a number (which becomes 0), is
 //    counted among the table's saturations.
-//  - The input: sample x becomes floor(x * scale + 1/2), limited to the range the same way; the
-//    scale is 2^F by default, so that a sample of 1.0 is the format's largest value. A limited
-//    sample (1.0 itself among them) and one that is not a number (it becomes 0) are counted
-//    among the input's saturations. The imaginary parts start at 0.
+//  - The input: sample x becomes floor(x * scale + 1/2), limited to the range the same way (x *
+//    scale is one double product: exact for the default scale 2^F, which makes a sample of 1.0
+//    the format's largest value; the sum with 1/2 is not rounded). A limited sample (1.0 itself
+//    among them) and one that is not a number (it becomes 0) are counted among the input's
+//    saturations. The imaginary parts start at 0.
 //  - A product a*b of two W-bit values is formed exactly (2W bits: 32 for q15, 64 for q31), then
 //    brought back to F fraction bits: rounded, (a*b + 2^(F-1)) >> F, or truncated, a*b >> F
 //    (arithmetic shifts: toward minus infinity). Only (-2^F) * (-2^F) leaves the range after

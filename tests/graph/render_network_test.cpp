@@ -1,4 +1,4 @@
-// The renderer's small networks: --network N[:GROUP] draws the network window's picture (the
+// The renderer's small networks: --small-n N [--group G] draws the network window's picture (the
 // same pixels as the window's save), --stages-csv writes its values (those of the 1024-point
 // steps at the group's positions, as text), --check prints the finding on hand-worked values
 // (a wrong value is a finding, status 0) and a bad command line or file is a usage error.
@@ -59,7 +59,7 @@ protected:
 TEST_F(RendererNetwork, ItsValuesAreTheBigStepsAndTheCheckFindsASwap)
 {
     ASSERT_EQ(Render({"--load", "--stages-csv", "stages.csv"}).status, 0);
-    Result r = Render({"--load", "--network", "16:3", "--stages-csv", "net.csv"});
+    Result r = Render({"--load", "--small-n", "16", "--group", "3", "--stages-csv", "net.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto big = Rows("stages.csv");
     const auto net = Rows("net.csv");
@@ -67,7 +67,7 @@ TEST_F(RendererNetwork, ItsValuesAreTheBigStepsAndTheCheckFindsASwap)
     for (const auto& [key, value] : net)
         EXPECT_EQ(value, big.at({key.first, 48 + key.second})) << key.first << "," << key.second;
 
-    r = Render({"--load", "--network", "16:3", "--check", "net.csv"});
+    r = Render({"--load", "--small-n", "16", "--group", "3", "--check", "net.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "入力した 80 個の値はすべて正しい値です。\n");
 
@@ -80,7 +80,7 @@ TEST_F(RendererNetwork, ItsValuesAreTheBigStepsAndTheCheckFindsASwap)
         text += std::to_string(key.first) + "," + std::to_string(key.second) + "," + net.at({key.first, j}) + "\n";
     }
     Write("mine.csv", text);
-    r = Render({"--load", "--network", "16:3", "--check", "mine.csv", "-o", "checked.png"});
+    r = Render({"--load", "--small-n", "16", "--group", "3", "--check", "mine.csv", "-o", "checked.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("最初に違う値: ステップ 2 の節点 4"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("この値を計算するバタフライ: 段 2、上 4、下 6、回転因子 W_16^0 (表の行 0)"), std::string::npos)
@@ -92,7 +92,7 @@ TEST_F(RendererNetwork, ItsValuesAreTheBigStepsAndTheCheckFindsASwap)
 // The renderer's picture is the one the window saves: the same composer, the same pixels.
 TEST_F(RendererNetwork, ThePictureIsTheWindowsSave)
 {
-    Result r = Render({"--load", "--network", "8:5", "--stage", "2", "-o", "rendered.png"});
+    Result r = Render({"--load", "--small-n", "8", "--group", "5", "--stage", "2", "-o", "rendered.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     CTavrelView view;
     AfxSetMessageSink([](const CString& text, UINT) {
@@ -130,14 +130,15 @@ TEST_F(RendererNetwork, BadNetworkOptionsAreUsageErrorsAndWriteNothing)
         const char* says;
     };
     const Case cases[] = {
-        {{"--load", "--network", "6", "-o", "n.png"}, "N of 4, 8, 16 or 32, not '6'"},
-        {{"--load", "--network", "8:128", "-o", "n.png"}, "a group from 0 to 127"},
-        {{"--network", "8", "-o", "n.png"}, "--network needs --load"},
-        {{"--load", "--network", "8", "--stage", "4", "-o", "n.png"}, "a stage from 0 to 3"},
-        {{"--load", "--check", "bad.csv"}, "--check needs --network"},
-        {{"--load", "--network", "8", "--check", "bad.csv", "-o", "n.png"}, "--check: 2 行目"},
-        {{"--load", "--network", "8", "--check", "none.csv", "-o", "n.png"}, "--check: none.csv"},
-        {{"--load", "--network", "8", "--check", "bad.csv", "-o", "bad.csv"}, "is the file given to --check"},
+        {{"--load", "--small-n", "6", "-o", "n.png"}, "N of 4, 8, 16 or 32, not '6'"},
+        {{"--load", "--small-n", "8", "--group", "128", "-o", "n.png"}, "a group from 0 to 127"},
+        {{"--load", "--group", "3", "-o", "n.png"}, "--group needs --small-n"},
+        {{"--small-n", "8", "-o", "n.png"}, "--small-n needs --load"},
+        {{"--load", "--small-n", "8", "--stage", "4", "-o", "n.png"}, "a stage from 0 to 3"},
+        {{"--load", "--check", "bad.csv"}, "--check needs --small-n"},
+        {{"--load", "--small-n", "8", "--check", "bad.csv", "-o", "n.png"}, "--check: 2 行目"},
+        {{"--load", "--small-n", "8", "--check", "none.csv", "-o", "n.png"}, "--check: none.csv"},
+        {{"--load", "--small-n", "8", "--check", "bad.csv", "-o", "bad.csv"}, "is the file given to --check"},
     };
     for (const Case& c : cases) {
         const Result r = Render(c.args);

@@ -20,7 +20,7 @@ const char* const kHelp =
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
     "                     [--select INDEX] [--explain STEP:INDEX]\n"
-    "                     [--network N[:GROUP]] [--check FILE]\n"
+    "                     [--small-n N [--group G]] [--check FILE]\n"
     "                     [--fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]] [--fixed-scale X]\n"
     "                     [--fixed-csv FILE]\n"
     "\n"
@@ -79,13 +79,14 @@ const char* const kHelp =
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
     "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
     "                     words, on standard output (needs --load)\n"
-    "  --network N[:GROUP]  the butterfly network of N points (4, 8, 16 or 32): of group\n"
-    "                     GROUP (0 to 1024/N - 1) of the 1024-point transform, else of\n"
-    "                     samples 0 to N - 1 for a transform of their own; -o and --calls\n"
-    "                     draw it as its window shows it (with --stage S: computed up to\n"
-    "                     stage S, 0 to log2 N), --stages-csv writes its values with the\n"
-    "                     header step,index,real,imag (needs --load)\n"
-    "  --check FILE       with --network: hand-worked values of the network (lines of\n"
+    "  --small-n N        the butterfly network of N points (4, 8, 16 or 32), of samples\n"
+    "                     0 to N - 1 for a transform of their own; -o and --calls draw it\n"
+    "                     as its window shows it (with --stage S: computed up to stage S,\n"
+    "                     0 to log2 N), --stages-csv writes its values with the header\n"
+    "                     step,index,real,imag (needs --load)\n"
+    "  --group G          with --small-n N: the network of group G (0 to 1024/N - 1) of\n"
+    "                     the 1024-point transform instead\n"
+    "  --check FILE       with --small-n: hand-worked values of the network (lines of\n"
     "                     step,index,real,imag) checked against it; the finding goes to\n"
     "                     standard output, and a wrong value is a finding, not an error\n"
     "  --fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]\n"
@@ -234,21 +235,25 @@ int SelectOrExplain(Options& options, const std::string& key, const std::string&
     return -1;
 }
 
-int NetworkOption(Options& options, const std::string&, const std::string& value)
+// --small-n N and --group G: the network's size, and its group of the 1024-point transform
+// (checked against the size once both are read).
+int NetworkOption(Options& options, const std::string& key, const std::string& value)
 {
-    if (options.networkSize > 0)
-        return UsageError("'--network' is given more than once: name one network");
-    const std::size_t colon = value.find(':');
-    const int n = WholeNumber(value.substr(0, colon), 32);
-    if (n != 4 && n != 8 && n != 16 && n != 32)
-        return UsageError("'--network' needs N[:GROUP], N of 4, 8, 16 or 32, not '" + value + "'");
-    options.networkSize = n;
-    if (colon != std::string::npos) {
-        options.networkGroup = WholeNumber(value.substr(colon + 1), fft::kSize / n - 1);
+    if (key == "--group") {
+        if (options.networkGroupGiven)
+            return UsageError("'--group' is given more than once: name one group");
+        options.networkGroup = WholeNumber(value, fft::kSize / 4 - 1);
         if (options.networkGroup < 0)
-            return UsageError("'--network' needs a group from 0 to " + std::to_string(fft::kSize / n - 1) +
-                              " after the colon, not '" + value + "'");
+            return UsageError("'--group' needs a group from 0 to 1024/N - 1, not '" + value + "'");
+        options.networkGroupGiven = true;
+        return -1;
     }
+    if (options.networkSize > 0)
+        return UsageError("'--small-n' is given more than once: name one network");
+    const int n = WholeNumber(value, 32);
+    if (n != 4 && n != 8 && n != 16 && n != 32)
+        return UsageError("'--small-n' needs N of 4, 8, 16 or 32, not '" + value + "'");
+    options.networkSize = n;
     return -1;
 }
 
@@ -299,7 +304,8 @@ constexpr OptionRow kOptions[] = {
     {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
     {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
     {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
-    {"--network",      nullptr,    Takes::value,   nullptr,             "N[:GROUP]",        NetworkOption},
+    {"--small-n",      nullptr,    Takes::value,   nullptr,             "N",                NetworkOption},
+    {"--group",        nullptr,    Takes::value,   nullptr,             "G",                NetworkOption},
     {"--check",        nullptr,    Takes::file,    &Options::check,      nullptr,            nullptr},
     {"--fixed",        nullptr,    Takes::value,   nullptr,             "a format q15 or q31", FixedOption},
     {"--fixed-scale",  nullptr,    Takes::value,   nullptr,             "a number above 0", FixedOption},
@@ -387,19 +393,24 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (options.tableCheck && !loads)
         return UsageError("--table-check needs --load: there is no table before the data are loaded");
     if (!options.check.empty() && options.networkSize == 0)
-        return UsageError("--check needs --network N[:GROUP]: it checks the values of that network");
+        return UsageError("--check needs --small-n N: it checks the values of that network");
+    if (options.networkGroupGiven && options.networkSize == 0)
+        return UsageError("--group needs --small-n N: it chooses a group of that network's size");
     if (options.networkSize > 0) {
         if (!loads)
-            return UsageError("--network needs --load: there is no network before the data are loaded");
+            return UsageError("--small-n needs --load: there is no network before the data are loaded");
+        if (options.networkGroup > fft::kSize / options.networkSize - 1)
+            return UsageError("--group with --small-n " + std::to_string(options.networkSize) +
+                              " needs a group from 0 to " + std::to_string(fft::kSize / options.networkSize - 1));
         int stages = 0;
         for (int n = options.networkSize; n > 1; n /= 2)
             ++stages;
         if (options.stage > stages)
-            return UsageError("--stage with --network " + std::to_string(options.networkSize) +
+            return UsageError("--stage with --small-n " + std::to_string(options.networkSize) +
                               " needs a stage from 0 to " + std::to_string(stages));
         if (options.select >= 0 || options.tableCheck || !options.compare.empty())
             return UsageError(
-                "--network chooses what -o draws: give none of --select, --table-check and --compare with it");
+                "--small-n chooses what -o draws: give none of --select, --table-check and --compare with it");
         for (const std::string* out :
              {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
             if (!options.check.empty() && !out->empty() && SameFile(*out, options.check))
@@ -412,7 +423,7 @@ int ParseArguments(int argc, char** argv, Options& options)
                               : "--stage and --compare both choose what -o draws: give one of them");
     if (options.fixed && (drawers > 0 || options.networkSize > 0) &&
         (!options.picture.empty() || !options.calls.empty()))
-        return UsageError("--fixed chooses what -o draws, as --stage, --table-check, --compare and --network do: "
+        return UsageError("--fixed chooses what -o draws, as --stage, --table-check, --compare and --small-n do: "
                           "give one of them");
     // The spectrum file is read, never written: naming it for an output would replace it.
     if (!options.compare.empty())

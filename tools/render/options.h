@@ -34,10 +34,11 @@ struct Options {
     int explainStep{-1};    // the value to explain, or -1
     int explainIndex{-1};
     std::string dataFolder;
-    int networkSize{0};   // --network N[:GROUP]: the small network of N points, or 0
-    int networkGroup{-1}; // its group of the 1024-point transform, or -1 for its own transform
-    std::string check;    // --check FILE: hand-worked values of the network to check
-    bool fixed{false};    // --fixed: the fixed-point transform's stage figures
+    int networkSize{0};   // --small-n N: the small network of N points, or 0
+    int networkGroup{-1}; // --group G: its group of the 1024-point transform, or -1 for its own
+    bool networkGroupGiven{false};
+    std::string check; // --check FILE: hand-worked values of the network to check
+    bool fixed{false}; // --fixed: the fixed-point transform's stage figures
     fft::FixedChoice fixedChoice;
     std::string fixedCsv; // its working arrays as integers
     bool fixedScaleGiven{false};

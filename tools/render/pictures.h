@@ -22,7 +22,7 @@ std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& vie
                                         const inspect::InspectionModel& model, const CStageSelection& selection,
                                         const CNetworkChoice& network);
 
-// The network that --network and --stage choose.
+// The network that --small-n, --group and --stage choose.
 CNetworkChoice NetworkChoice(const Options& options);
 
 // Writes picture to path as PNG, SVG or PDF by its name's extension (PNG to a device or a
