@@ -28,9 +28,9 @@ cases=(
   "table-report|--load --table-report"
   "compare|--load --compare $work/spectrum.csv"
   "missing-file|--load --calls @"
-  "network-group|--load --network 8:3 --stage 2 --calls @"
-  "network-own|--load --network 32 --calls @"
-  "network-check|--load --network 8 --check $work/hand.csv"
+  "network-group|--load --small-n 8 --group 3 --stage 2 --calls @"
+  "network-own|--load --small-n 32 --calls @"
+  "network-check|--load --small-n 8 --check $work/hand.csv"
   "fixed|--load --fixed q15 --calls @"
   "fixed-wrap|--load --fixed q31:none:trunc:wrap --calls @"
 )
