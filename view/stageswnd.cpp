@@ -35,11 +35,22 @@ void CStagesWnd::CatchUp()
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
+    UpdateReadout();
+}
+
+void CStagesWnd::UpdateReadout()
+{
+    // The line speaks of the value under the pointer on the picture shown now, or of nothing.
+    SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer) : CString());
 }
 
 void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection).Draw(pDC); }
 
-void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
+void CStagesWnd::OnPosChanged(int)
+{
+    InvalidatePicture();
+    UpdateReadout();
+}
 
 void CStagesWnd::OnSavePicture()
 {
@@ -76,13 +87,16 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
 
 void CStagesWnd::OnAreaMouseMove(int nArea, CPoint point)
 {
-    CString text;
-    if (nArea == kPictureArea)
-        text = CStageSelection::ReadoutAt(m_model, GetPos(), point);
-    SetStatusText(text);
+    m_bPointerOnPicture = nArea == kPictureArea;
+    m_ptPointer = point;
+    UpdateReadout();
 }
 
-void CStagesWnd::OnAreaMouseLeave(int) { SetStatusText(CString()); }
+void CStagesWnd::OnAreaMouseLeave(int)
+{
+    m_bPointerOnPicture = false;
+    UpdateReadout();
+}
 
 BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
 {

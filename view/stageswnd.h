@@ -45,7 +45,8 @@ public:
     void OnDrawPane(CDC* pDC) override;
     void OnAreaLButtonDown(int nArea, CPoint point) override;
     BOOL OnAreaKeyDown(UINT nChar) override;
-    // The line under the control reads out the value under the pointer on the plot.
+    // The line under the control reads out the value under the pointer on the plot, at the step
+    // shown: it reads again when the step or the data changes under a pointer that stays.
     void OnAreaMouseMove(int nArea, CPoint point) override;
     void OnAreaMouseLeave(int nArea) override;
 
@@ -53,7 +54,12 @@ private:
     void OnModelChanged(inspect::Change change) override;
     // Readies the control for the model's data and repaints.
     void CatchUp();
+    // Reads out the value under the pointer again, at the step shown now.
+    void UpdateReadout();
 
     const inspect::InspectionModel& m_model;
     CStageSelection m_selection;
+    // Where the pointer was last seen over the picture, and whether it is still there.
+    bool m_bPointerOnPicture{false};
+    CPoint m_ptPointer;
 };

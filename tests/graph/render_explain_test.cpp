@@ -100,10 +100,15 @@ TEST_F(RendererSelection, SelectMarksThePositionOnTheStepDrawn)
     const QImage plain(Path("plain.png"));
     const QImage marked(Path("marked.png"));
     ASSERT_EQ(marked.size(), plain.size());
-    // A blue line through the box at x = 80 + 5, and nothing else changed.
+    // A blue line through the box at x = 80 + 5 and a triangle pointing at it from each of the
+    // box's edges, 8 rows high, and nothing else changed.
+    const auto inTriangle = [](int x, int y, int edge, int inward) {
+        const int d = (y - edge) * inward;
+        return d >= 1 && d <= 8 && std::abs(x - 85) <= 8 - d;
+    };
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x) {
-            const bool line = x == 85 && y >= 85 && y <= 245;
+            const bool line = (x == 85 && y >= 85 && y <= 245) || inTriangle(x, y, 85, 1) || inTriangle(x, y, 245, -1);
             ASSERT_EQ(marked.pixel(x, y), line ? qRgb(0, 0, 255) : plain.pixel(x, y)) << x << "," << y;
         }
 }
