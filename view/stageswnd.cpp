@@ -58,6 +58,14 @@ void CStagesWnd::OnSavePicture()
     SavePictureAsAsked(*this, proposed.c_str());
 }
 
+void CStagesWnd::GetSavedPictureSize(int& cx, int& cy) const
+{
+    cx = CStepSlidePicture::kWidth;
+    cy = CStepSlidePicture::kHeight;
+}
+
+void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPos(), m_selection).Draw(pDC); }
+
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
     if (m_model.IsLoaded())

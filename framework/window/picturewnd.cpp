@@ -560,18 +560,29 @@ BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
 {
     if (pnError != nullptr)
         *pnError = 0;
-    if (m_cx <= 0 || m_cy <= 0)
+    int cx = 0;
+    int cy = 0;
+    GetSavedPictureSize(cx, cy);
+    if (cx <= 0 || cy <= 0)
         return FALSE;
     CFileDC dc;
-    BOOL ok = dc.Create(lpszPathName, m_cx, m_cy);
+    BOOL ok = dc.Create(lpszPathName, cx, cy);
     if (ok) {
-        OnDraw(&dc);
+        OnDrawSavedPicture(&dc);
         ok = dc.Close();
     }
     if (!ok && pnError != nullptr)
         *pnError = dc.GetError();
     return ok;
 }
+
+void CPictureWnd::GetSavedPictureSize(int& cx, int& cy) const
+{
+    cx = m_cx;
+    cy = m_cy;
+}
+
+void CPictureWnd::OnDrawSavedPicture(CDC* pDC) { OnDraw(pDC); }
 
 void CPictureWnd::OnPosChanged(int) {}
 

@@ -56,8 +56,8 @@ public:
     // top-level window (none: alone): its caption and the filter's text. Empty when the person
     // cancels. Unlike File > Open it leaves the current folder as it is.
     static CString PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter);
-    // Writes the whole picture, as OnDraw draws it, into a PNG, SVG or PDF file (by the
-    // name's extension). FALSE when it cannot be written, with the system's error number in
+    // Writes the whole picture, as OnDrawSavedPicture draws it, into a PNG, SVG or PDF file
+    // (by the name's extension). FALSE when it cannot be written, with the system's error number in
     // *pnError when one is given; nothing is left behind then.
     BOOL SavePicture(const char* lpszPathName, int* pnError = nullptr);
 
@@ -78,6 +78,10 @@ public:
 
     // Draws the whole picture on pDC.
     virtual void OnDraw(CDC* pDC) = 0;
+    // What SavePicture writes: by default the picture as OnDraw draws it, cx by cy units; a
+    // window with a pane says so to save the pane with it.
+    virtual void GetSavedPictureSize(int& cx, int& cy) const;
+    virtual void OnDrawSavedPicture(CDC* pDC);
     // Called after the position has moved, by the person or by SetPos.
     virtual void OnPosChanged(int nPos);
     // Called when the save button is pressed.

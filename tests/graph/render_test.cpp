@@ -289,8 +289,9 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     ASSERT_EQ(Render({"--load", "--stage=10", "-o", "step10.png"}).status, 0);
     const QImage step0(Path("step0.png"));
     const QImage step10(Path("step10.png"));
-    // The whole picture of the stages window: the step, and the error at every step under it.
-    ASSERT_EQ(step0.size(), QSize(CStepPicture::kWidth, CStepPicture::kHeight));
+    // The whole picture of the stages window: the step, the error at every step under it and
+    // the pane of a selected value under that.
+    ASSERT_EQ(step0.size(), QSize(CStepSlidePicture::kWidth, CStepSlidePicture::kHeight));
     ASSERT_EQ(step10.size(), step0.size());
     const auto count = [](const QImage& img, QRgb colour) {
         int n = 0;

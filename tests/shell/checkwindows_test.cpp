@@ -325,7 +325,8 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
 }
 
 // The renderer writes, pixel for pixel, the picture that each window saves: a step of the
-// stages (with the error at every step under it), the table check at its worst row and the
+// stages (with the error at every step under it and the pane of the selection under that,
+// without a selection and with one), the table check at its worst row and the
 // comparison at its bin of the largest difference.
 TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
 {
@@ -356,10 +357,14 @@ TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
         {"step 4", m_pView->GetStagesWnd(), {"--stage", "4"}},
         {"table check", m_pView->GetTrigCheckWnd(), {"--table-check"}},
         {"comparison", m_pView->GetCompareWnd(), {"--compare", spectrumPath}},
+        {"step 4, position 37 selected", m_pView->GetStagesWnd(), {"--stage", "4", "--select", "37"}},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.name);
+        // The last row: a click on the plot at position 37 selects it, and the pane explains it.
+        if (i + 1 == rows.size())
+            m_pView->GetStagesWnd()->OnAreaLButtonDown(CPictureWnd::kPictureArea, CPoint(80 + 37, 165));
         const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(i));
         const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(i));
         ASSERT_TRUE(row.wnd->SavePicture(saved.toUtf8().constData()));

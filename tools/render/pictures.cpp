@@ -19,7 +19,7 @@ std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& vie
     if (options.tableCheck)
         return std::make_unique<CTableCheckPicture>(model, CTableCheckPicture::FirstRow(model));
     if (options.stage >= 0)
-        return std::make_unique<CStepPicture>(model, options.stage, selection);
+        return std::make_unique<CStepSlidePicture>(model, options.stage, selection);
     return std::make_unique<CScreenPicture>(view);
 }
 

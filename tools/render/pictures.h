@@ -16,7 +16,8 @@ namespace render {
 
 // The picture the options ask for: the comparison at the bin of the largest difference (with
 // --compare), the table check at its worst row (with --table-check), step N as the stages
-// window shows it with the marks of selection (with --stage N), else the main window's screen.
+// window shows and saves it, with the marks of selection and the pane of its explanation and
+// tree under it (with --stage N), else the main window's screen.
 std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& view,
                                         const inspect::InspectionModel& model, const CStageSelection& selection);
 
