@@ -163,6 +163,7 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
     const plot::PlotBox box(nLeft, nMidY, bScaleX10 != FALSE);
     const plot::VerticalAxis decibels = plot::VerticalAxis::Decibels(floorDb);
     box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Frequency(m_dSamplingRate, bScaleX10 != FALSE));
+    box.DrawNyquistMark(pDC);
     box.DrawSeries(pDC, decibels, levels.data(), 1, plot::kBlue);
 }
 

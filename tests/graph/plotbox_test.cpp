@@ -58,15 +58,15 @@ TEST(PlotBox, AxesLabelsAndGrid)
         {"decades over frequency",
          plot::VerticalAxis::Decades(),
          plot::HorizontalAxis::Frequency(97700.0, false),
-         {"25 77    1e0", "25 157  1e-10", "25 237  1e-20", "946 253   85488"}},
+         {"50 77 1e0", "34 157 1e-10", "34 237 1e-20", "946 253   85488"}},
         {"decibels, tenfold",
          plot::VerticalAxis::Decibels(-120.0),
          plot::HorizontalAxis::Frequency(97700.0, true),
-         {"25 77     0dB", "25 157   -60dB", "25 237  -120dB", "1074 253    9770"}},
+         {"50 77 0dB", "34 157 -60dB", "26 237 -120dB", "1074 253    9770"}},
         {"time",
          plot::VerticalAxis::Linear(1),
          plot::HorizontalAxis::Time(97700.0, 1024),
-         {"25 237     -1", "60 157 0", "1074 253 0.01048", "1134 253 [s]"}},
+         {"58 237 -1", "66 157 0", "1074 253 0.01048", "1134 253 [s]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
