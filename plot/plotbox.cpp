@@ -55,6 +55,13 @@ void PlotBox::DrawAxes(CDC* pDC, const VerticalAxis& vertical, const HorizontalA
                      horizontal.Label(i));
     pDC->TextOut(m_nLeft + kUnitDx, m_nMidY + kLabelBelow, horizontal.Unit());
 
+    if (!vertical.Ticks().empty()) {
+        const PenScope ticks(pDC, 1, kNyquistColor);
+        for (const int offset : vertical.Ticks()) {
+            pDC->MoveTo(m_nLeft - VerticalAxis::kLabelGap + 2, m_nMidY + offset);
+            pDC->LineTo(m_nLeft - 1, m_nMidY + offset);
+        }
+    }
     const PenScope pen(pDC, 1, kGridColor);
     const int right = m_nLeft + kWidth;
     // The zero line, the top and bottom edges, then the columns from left to right.

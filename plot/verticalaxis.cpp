@@ -141,7 +141,19 @@ VerticalAxis VerticalAxis::Decibels(double dFloorDb)
     VerticalAxis axis;
     axis.m_scale = Scale::decibels;
     axis.m_dFloorDb = dFloorDb;
-    axis.m_labels = {At(kTopY, "0dB"), At(kMiddleY, Db(dFloorDb / 2)), At(kBottomY, Db(dFloorDb))};
+    // 0 dB at the top and the floor at the bottom, and a labelled tick every 20 dB over a
+    // range of up to 160 dB, every 40 dB over a larger one; a tick too near the floor for its
+    // label is left out.
+    axis.m_labels = {At(kTopY, "0dB")};
+    const double step = dFloorDb >= -160.0 ? 20.0 : 40.0;
+    for (double level = -step; level > dFloorDb; level -= step) {
+        const int offset = axis.Offset(level);
+        if (kHalfHeight - offset < 16)
+            break;
+        axis.m_ticks.push_back(offset);
+        axis.m_labels.push_back(At(offset - 8, Db(level)));
+    }
+    axis.m_labels.push_back(At(kBottomY, Db(dFloorDb)));
     return axis;
 }
 

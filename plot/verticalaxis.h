@@ -6,7 +6,8 @@
 //   decades:  sizes on a scale of powers of ten, 1e0 and above (and NaN, an error no figure
 //             measures) at the top, 1e-10 on the zero line, 1e-20 and below (and 0) at the
 //             bottom, ten units a power of ten;
-//   decibels: levels in dB (0 or below), 0 dB at the top edge and the floor at the bottom.
+//   decibels: levels in dB (0 or below), 0 dB at the top edge and the floor at the bottom,
+//             labelled every 20 dB (every 40 dB below a floor under -160 dB).
 
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
         CString text;
     };
     const std::vector<Label>& Labels() const { return m_labels; }
+    // The offsets of the labelled levels between the top and the bottom edge, where a short
+    // tick at the box's left edge points at each label (the decibels' levels).
+    const std::vector<int>& Ticks() const { return m_ticks; }
 
 private:
     enum class Scale { linear, decades, decibels };
@@ -63,6 +67,7 @@ private:
     double m_dScale{1.0};
     double m_dFloorDb{-1.0};
     std::vector<Label> m_labels;
+    std::vector<int> m_ticks;
 };
 
 } // namespace plot

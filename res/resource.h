@@ -22,3 +22,5 @@ inline constexpr UINT ID_FFT_COMPARE = 32781;
 // decibels, after the scale item.
 inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;
+// View > the decibel view's floor: a box that chooses it, after the decibel item.
+inline constexpr UINT ID_VIEW_POWER_DB_FLOOR = 32792;

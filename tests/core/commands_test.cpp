@@ -375,6 +375,10 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nMessage, WM_MOUSELEAVE);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnMouseLeave));
     ++entry;
+    EXPECT_EQ(entry->nMessage, WM_COMMAND);
+    EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB_FLOOR);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewPowerDbFloor));
+    ++entry;
     EXPECT_EQ(entry->nMessage, 0U) << "no further entries";
 }
 

@@ -120,7 +120,7 @@ TEST_F(PowerDb, TheFloorIsRaisedWhereDoublesEndAndStaysForSilence)
     view.OnDraw(&dc);
     // 10 * (log10(4.94e-324) + 300) = -233.06 dB.
     EXPECT_TRUE(HasText(dc, 26, 442, "-233dB"));
-    EXPECT_TRUE(HasText(dc, 26, 362, "-117dB"));
+    EXPECT_TRUE(HasText(dc, 26, 364, "-120dB"));
     EXPECT_EQ(PointY(dc, 3), 290);
     EXPECT_EQ(PointY(dc, 4), 450);
 
