@@ -18,7 +18,7 @@ const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
-    "                     [--select INDEX] [--explain STEP:INDEX]\n"
+    "                     [--select INDEX] [--explain STEP:INDEX] [--size WxH] [--lecture]\n"
     "\n"
     "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
     "as the menu does, then draws the screen that results.\n"
@@ -36,7 +36,8 @@ const char* const kHelp =
     "                     index,input,trig,real,imag,power; every value reads back exactly\n"
     "  --calls FILE       the paint's drawing calls, one a line\n"
     "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
-    "                     shows it, with the error at every step under it, 1200 by 790\n"
+    "                     shows and saves it, with the error at every step under it and\n"
+    "                     the selected value's explanation under that, 1200 by 1260\n"
     "                     units, in place of the screen (-o, --calls)\n"
     "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
     "                     with the header step,index,real,imag; every value reads back\n"
@@ -69,6 +70,11 @@ const char* const kHelp =
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
     "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
     "                     words, on standard output (needs --load)\n"
+    "  --size WxH         with -o: the picture fitted whole into W by H pixels (each 1 to\n"
+    "                     16384), scaled alike both ways with its texts and centred on white\n"
+    "  --lecture          with -o: the look for a projector: the picture half as large\n"
+    "                     again (or fitted by --size), every trace and mark at least 3\n"
+    "                     pixels wide\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -180,6 +186,27 @@ int Stage(Options& options, const std::string&, const std::string& value)
     return -1;
 }
 
+// --size WxH: two whole numbers from 1 to 16384 with an "x" between them.
+int Size(Options& options, const std::string& key, const std::string& value)
+{
+    if (options.width > 0)
+        return UsageError("'" + key + "' is given more than once: name one size");
+    const std::size_t x = value.find('x');
+    const auto pixels = [](const std::string& text) {
+        if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        const int n = std::stoi(text);
+        return n <= 16384 ? n : -1;
+    };
+    const int w = x == std::string::npos ? -1 : pixels(value.substr(0, x));
+    const int h = x == std::string::npos ? -1 : pixels(value.substr(x + 1));
+    if (w < 1 || h < 1)
+        return UsageError("'" + key + "' needs WIDTHxHEIGHT, each from 1 to 16384 pixels, not '" + value + "'");
+    options.width = w;
+    options.height = h;
+    return -1;
+}
+
 constexpr const char* kPositionNeeded = "a position from 0 to 1023";
 constexpr const char* kValueNeeded = "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
 
@@ -227,6 +254,9 @@ constexpr OptionRow kOptions[] = {
     {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
     {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
     {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
+    {"--size",         nullptr,    Takes::value,   nullptr,             "WIDTHxHEIGHT",     Size},
+    {"--lecture",      nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.lecture = true; return -1; }},
 };
 // clang-format on
 } // namespace
@@ -291,6 +321,9 @@ int ParseArguments(int argc, char** argv, Options& options)
         std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
     if (options.explainStep >= 0 && !loads)
         return UsageError("--explain needs --load: there are no stages before the data are loaded");
+    if ((options.width > 0 || options.lecture) && options.picture.empty())
+        return UsageError(std::string(options.width > 0 ? "--size" : "--lecture") +
+                          " needs -o FILE: it changes the picture written");
     if (options.select >= 0 && options.stage < 0)
         return UsageError("--select needs --stage N: it marks a position of the step drawn");
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)

@@ -22,8 +22,11 @@ std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& vie
                                         const inspect::InspectionModel& model, const CStageSelection& selection);
 
 // Writes picture to path as PNG, SVG or PDF by its name's extension (PNG to a device or a
-// pipe); false, with the reason said, when it cannot be written.
-bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path);
+// pipe): at its own size, fitted to --size, and in the lecture look with --lecture (half as
+// large again unless --size says the size; every line but the grid's at least
+// kLecturePixels wide). False, with the reason said, when it cannot be written.
+inline constexpr int kLecturePixels = 3;
+bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path, const Options& options);
 
 // The picture's drawing calls, one a line.
 std::string CallsOf(const CPicture& picture);
