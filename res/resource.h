@@ -24,3 +24,5 @@ inline constexpr UINT ID_FFT_SIGNAL_DESIGN = 32790;
 inline constexpr UINT ID_VIEW_POWER_DB = 32791;
 // View > the decibel view's floor: a box that chooses it, after the decibel item.
 inline constexpr UINT ID_VIEW_POWER_DB_FLOOR = 32792;
+// View > save the screen as a picture, the last item of the View menu.
+inline constexpr UINT ID_VIEW_SAVE_PICTURE = 32793;

@@ -1,16 +1,22 @@
 #include "view/picturesave.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "framework/core/fileio.h"
-#include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "framework/draw/filedc.h"
 #include "framework/window/picturewnd.h"
+#include "view/screenpicture.h"
+#include "view/tavrelview.h"
 
-void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
+namespace {
+// Asks with prompt, then writes with save (FALSE and the system's error number when it could
+// not), as the person asked.
+void SaveAsAsked(const std::function<CString()>& prompt, const std::function<BOOL(const char*, int*)>& save)
 {
-    CString path = wnd.PromptPictureFileName("画像として保存", "画像 (*.png *.svg *.pdf)", lpszProposed);
+    CString path = prompt();
     if (path.IsEmpty())
         return;
     // A name without one of the three kinds is saved as PNG. The dialog asked about the name
@@ -24,10 +30,38 @@ void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
             return;
     }
     int err = 0;
-    if (!wnd.SavePicture(path, &err)) {
+    if (!save(path, &err)) {
         CString message = path + "\nこのファイルに画像を保存できませんでした。";
         if (err != 0)
             message += CString("\n") + AfxFileErrorReason(err);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+const char* const kCaption = "画像として保存";
+const char* const kFilter = "画像 (*.png *.svg *.pdf)";
+} // namespace
+
+void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed)
+{
+    SaveAsAsked([&] { return wnd.PromptPictureFileName(kCaption, kFilter, lpszProposed); },
+                [&](const char* lpszPath, int* pnError) { return wnd.SavePicture(lpszPath, pnError); });
+}
+
+void SaveScreenAsAsked(CTavrelView& view, const char* lpszProposed)
+{
+    SaveAsAsked([&] { return CPictureWnd::PromptSaveFileName(&view, kCaption, kFilter, lpszProposed); },
+                [&](const char* lpszPath, int* pnError) {
+                    const CScreenPicture picture(view);
+                    CFileDC dc;
+                    BOOL ok = dc.Create(lpszPath, picture.GetWidth(), picture.GetHeight());
+                    if (ok) {
+                        view.OnPrepareDC(&dc, nullptr);
+                        picture.Draw(&dc);
+                        ok = dc.Close();
+                    }
+                    if (!ok)
+                        *pnError = dc.GetError();
+                    return ok;
+                });
 }

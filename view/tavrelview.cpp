@@ -17,6 +17,7 @@
 #include "fft/powerdb.h"
 #include "plot/plotbox.h"
 #include "view/dbfloordlg.h"
+#include "view/picturesave.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -42,6 +43,7 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::OnCommand(ID_VIEW_POWER_DB_FLOOR, &CTavrelView::OnViewPowerDbFloor),
+    afx::OnCommand(ID_VIEW_SAVE_PICTURE, &CTavrelView::OnViewSavePicture),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -168,6 +170,8 @@ void CTavrelView::OnViewPowerDbFloor()
     }
     InvalidateRect(nullptr, TRUE);
 }
+
+void CTavrelView::OnViewSavePicture() { SaveScreenAsAsked(*this, "Tavrelの画面.png"); }
 
 void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10)
 {

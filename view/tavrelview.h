@@ -121,6 +121,9 @@ public:
     // View > the decibel view's floor: a box offers the floors from -60 to -320 dB
     // (view/dbfloordlg.h); the one chosen is kept in the profile and the decibel view comes on.
     void OnViewPowerDbFloor();
+    // View > save the screen as a picture: the screen shown, as the renderer draws it (1200 by
+    // 500 units), into a PNG, SVG or PDF file that the person names (view/picturesave.h).
+    void OnViewSavePicture();
     // The power plot in decibels: the same box, grid and frequency axis as DrawGraph, with
     // 0 dB (the largest power) at the top edge and the floor at the bottom edge, labelled in
     // dB; each bin's level from powerdb::LevelDb, a zero or NaN power at the floor.

@@ -526,7 +526,16 @@ void CPictureWnd::UpdatePicture()
 
 CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)
 {
-    QFileDialog dlg(WindowOf(this), QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    return PromptSaveFileName(this, lpszCaption, lpszFilter, lpszProposed);
+}
+
+CString CPictureWnd::PromptSaveFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter,
+                                        const char* lpszProposed)
+{
+    QWidget* owner = afx::WidgetOf(pOwner);
+    if (owner != nullptr)
+        owner = owner->window();
+    QFileDialog dlg(owner, QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
     // The toolkit's own dialog, in Japanese like the program's other file dialogs.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -535,7 +544,7 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
         dlg.setNameFilter(QString::fromUtf8(lpszFilter));
     if (lpszProposed != nullptr)
         dlg.selectFile(QString::fromUtf8(lpszProposed));
-    afx::FitFileDialogColumns(dlg, WindowOf(this));
+    afx::FitFileDialogColumns(dlg, owner);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return CString();
     return afx::FromQString(dlg.selectedFiles().constFirst());

@@ -52,6 +52,9 @@ public:
     // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
     // name proposed. Empty when the person cancels.
     CString PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed);
+    // The same over pOwner's top-level window (none: alone), for a picture of another window.
+    static CString PromptSaveFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter,
+                                      const char* lpszProposed);
     // Asks for the name of an existing file to read, in the toolkit's open dialog over pOwner's
     // top-level window (none: alone): its caption and the filter's text. Empty when the person
     // cancels. Unlike File > Open it leaves the current folder as it is.

@@ -379,6 +379,9 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB_FLOOR);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewPowerDbFloor));
     ++entry;
+    EXPECT_EQ(entry->nID, ID_VIEW_SAVE_PICTURE);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewSavePicture));
+    ++entry;
     EXPECT_EQ(entry->nMessage, 0U) << "no further entries";
 }
 

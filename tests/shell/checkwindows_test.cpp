@@ -324,6 +324,36 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
 }
 
+// View > save the screen as a picture: the dialog proposes a name; the spectrum screen is saved
+// as the renderer draws it, pixel for pixel, and a name without a kind becomes a PNG.
+TEST_F(CheckWindows, TheMainScreenIsSavedAsTheRendererDrawsIt)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    const QString chosen = TempPath(QStringLiteral("slide"));
+    QString proposed;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("画像として保存"));
+        proposed = dlg->selectedFiles().value(0);
+        dlg->selectFile(chosen);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("画面を画像として保存..."));
+    Settle();
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("Tavrelの画面.png"))) << proposed.toStdString();
+    const QImage saved(chosen + QStringLiteral(".png"));
+    ASSERT_EQ(saved.size(), QSize(1200, 500));
+    const QString rendered = TempPath(QStringLiteral("rendered.png"));
+    bool ok = false;
+    testsupport::Capture(
+        {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft", "-o", rendered.toStdString()}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), QImage(rendered).convertToFormat(QImage::Format_RGB32));
+}
+
 // The renderer writes, pixel for pixel, the picture that each window saves: a step of the
 // stages (with the error at every step under it and the pane of the selection under that,
 // without a selection and with one), the table check at its worst row and the
