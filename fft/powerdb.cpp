@@ -23,6 +23,13 @@ double FloorDb(double dReference)
     return lowest > kFloorDb ? lowest : kFloorDb;
 }
 
+double FloorDb(double dReference, double dChosenDb)
+{
+    const double chosen = dChosenDb < kFloorDb ? kFloorDb : dChosenDb > kHighestFloorDb ? kHighestFloorDb : dChosenDb;
+    const double lowest = FloorDb(dReference);
+    return lowest > chosen ? lowest : chosen;
+}
+
 double LevelDb(double dPower, double dReference, double dFloor)
 {
     if (std::isinf(dPower) && dPower > 0)

@@ -17,6 +17,10 @@ inline constexpr double kFloorDb = -320.0;
 double Reference(const double* pPower, int n);
 // The floor for that reference, in dB (negative); kFloorDb when the reference is 0.
 double FloorDb(double dReference);
+// The floor with a chosen one (dChosenDb, from kFloorDb to kHighestFloorDb) instead of
+// kFloorDb: the chosen one, or higher where double precision ends above it.
+inline constexpr double kHighestFloorDb = -60.0;
+double FloorDb(double dReference, double dChosenDb);
 // The level of dPower in dB against the reference, within [floor, 0].
 double LevelDb(double dPower, double dReference, double dFloor);
 

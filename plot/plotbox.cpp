@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "plot/format.h"
+
 namespace plot {
 
 namespace {
@@ -9,6 +11,11 @@ namespace {
 constexpr int kTickLabelDx = -30;
 constexpr int kLabelBelow = 88;
 constexpr int kUnitDx = 1054;
+// The marks of values beyond the box: kBeyondMark units long, kBeyondGap outside its edge.
+constexpr int kBeyondMark = 5;
+constexpr int kBeyondGap = 2;
+// "fs/2" under the frequency label of its tick.
+constexpr int kNyquistBelow = 16;
 
 // A pen made, selected and, at the end of the scope, put back and deleted.
 class PenScope {
@@ -48,6 +55,13 @@ void PlotBox::DrawAxes(CDC* pDC, const VerticalAxis& vertical, const HorizontalA
                      horizontal.Label(i));
     pDC->TextOut(m_nLeft + kUnitDx, m_nMidY + kLabelBelow, horizontal.Unit());
 
+    if (!vertical.Ticks().empty()) {
+        const PenScope ticks(pDC, 1, kNyquistColor);
+        for (const int offset : vertical.Ticks()) {
+            pDC->MoveTo(m_nLeft - VerticalAxis::kLabelGap + 2, m_nMidY + offset);
+            pDC->LineTo(m_nLeft - 1, m_nMidY + offset);
+        }
+    }
     const PenScope pen(pDC, 1, kGridColor);
     const int right = m_nLeft + kWidth;
     // The zero line, the top and bottom edges, then the columns from left to right.
@@ -70,6 +84,29 @@ void PlotBox::DrawSeries(CDC* pDC, const VerticalAxis& vertical, const double* p
         pDC->MoveTo(m_nLeft + d * m_nStep, m_nMidY + vertical.Offset(pData[d]));
         pDC->LineTo(m_nLeft + (d + 1) * m_nStep, m_nMidY + vertical.Offset(pData[d + 1]));
     }
+    for (int d = 0; d < m_nPoints; ++d) {
+        const int beyond = vertical.Beyond(pData[d]);
+        if (beyond == 0)
+            continue;
+        const int x = m_nLeft + d * m_nStep;
+        const int edge = beyond > 0 ? Top() - kBeyondGap : Bottom() + kBeyondGap;
+        pDC->MoveTo(x, edge);
+        pDC->LineTo(x, edge - beyond * (kBeyondMark - 1));
+    }
+}
+
+void PlotBox::DrawNyquistMark(CDC* pDC) const
+{
+    if (m_nStep != 1)
+        return;
+    const int x = m_nLeft + kWidth / 2;
+    {
+        const PenScope pen(pDC, 1, kNyquistColor);
+        pDC->MoveTo(x, Top());
+        pDC->LineTo(x, Bottom());
+    }
+    const CString text("fs/2");
+    pDC->TextOut(x - TextWidth(text) / 2, m_nMidY + kLabelBelow + kNyquistBelow, text);
 }
 
 void PlotBox::DrawMarker(CDC* pDC, int nIndex, COLORREF crColor) const

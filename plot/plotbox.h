@@ -22,6 +22,8 @@ inline constexpr COLORREF kRed = RGB(255, 0, 0);
 inline constexpr COLORREF kGreen = RGB(0, 255, 0);
 inline constexpr COLORREF kBlue = RGB(0, 0, 255);
 inline constexpr COLORREF kMarkerColor = RGB(255, 128, 0);
+// The line at the half of the sampling rate.
+inline constexpr COLORREF kNyquistColor = RGB(96, 96, 96);
 
 class PlotBox {
 public:
@@ -46,7 +48,13 @@ public:
     // The labels of both axes, then the frame and the grid.
     void DrawAxes(CDC* pDC, const VerticalAxis& vertical, const HorizontalAxis& horizontal) const;
     // The first Points() values of pData as a polyline in a pen nWidth wide, mapped by vertical.
+    // A value beyond the box, drawn on its edge, is marked there: a short line of the series'
+    // colour just outside the edge it went through (vertical.Beyond).
     void DrawSeries(CDC* pDC, const VerticalAxis& vertical, const double* pData, int nWidth, COLORREF crColor) const;
+    // On a frequency axis over the whole band: the half of the sampling rate, bin 512, where
+    // the spectrum of a real input mirrors itself, as a dark line over the box's height and
+    // "fs/2" under its frequency. Nothing in the tenfold view, which ends below it.
+    void DrawNyquistMark(CDC* pDC) const;
     // A line of crColor over the box's whole height at point nIndex (limited to the points).
     void DrawMarker(CDC* pDC, int nIndex, COLORREF crColor) const;
 

@@ -26,3 +26,7 @@ inline constexpr UINT ID_VIEW_POWER_DB = 32791;
 inline constexpr UINT ID_FFT_NETWORK = 32820;
 // FFT > fixed point: the same butterflies in fixed point, stage by stage, after the comparison.
 inline constexpr UINT ID_FFT_FIXED_POINT = 32792;
+// View > the decibel view's floor: a box that chooses it, after the decibel item.
+inline constexpr UINT ID_VIEW_POWER_DB_FLOOR = 32830;
+// View > save the screen as a picture, the last item of the View menu.
+inline constexpr UINT ID_VIEW_SAVE_PICTURE = 32831;

@@ -69,6 +69,8 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_FFT_SIGNAL_DESIGN, "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む\n信号の設計"},
     {ID_VIEW_POWER_DB, "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)\nデシベル表示"},
     {ID_FFT_NETWORK, "4〜32点のバタフライ演算の回路網を、1024点のFFTの一部として別のウィンドウに表示し、手計算の値を確かめる\nバタフライ演算の回路網"},
+    {ID_VIEW_POWER_DB_FLOOR, "デシベル表示の下限を -60 dB から -320 dB までの間で選び、デシベル表示にする\nデシベル表示の下限"},
+    {ID_VIEW_SAVE_PICTURE, "表示している画面を画像 (PNG、SVG、PDF) としてファイルに保存\n画面を画像として保存"},
 };
 // clang-format on
 
@@ -108,6 +110,8 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("ステータス バー(&S)", ID_VIEW_STATUS_BAR),
     Item("スケール10倍", ID_VIEW_SCALE_X10),
     Item("パワーをデシベルで表示", ID_VIEW_POWER_DB),
+    Item("デシベル表示の下限...", ID_VIEW_POWER_DB_FLOOR),
+    Item("画面を画像として保存...", ID_VIEW_SAVE_PICTURE),
     Popup("ヘルプ(&H)"),
     Item("バージョン情報 Tavrel(&A)...", ID_APP_ABOUT),
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/core/lang.h"
 #include "framework/core/crt.h"
@@ -208,14 +209,22 @@ void CComparePage::Draw(CDC* pDC, const inspect::InspectionModel& model, int nBi
         return;
     }
     const int bin = std::clamp(nBin, 0, N - 1);
+    // The summary's lines, a long one wrapped to the picture's width, closer together when
+    // they are more than four so that all stand above the plot's title.
+    std::vector<CString> lines;
     for (int line = 0; line < 4; ++line)
-        pDC->TextOut(50, 10 + 25 * line, DescribeSummary(kept, line));
+        for (const CString& part : plot::WrapText(DescribeSummary(kept, line), kPictureWidth - 50 - 10))
+            lines.push_back(part);
+    const int pitch = std::min(25, (kPlotMidY - 110 - 10) / static_cast<int>(lines.size()));
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        pDC->TextOut(50, 10 + pitch * static_cast<int>(line), lines[line]);
     pDC->TextOut(100, kPlotMidY - 110,
                  CString(AfxTr("ビンごとの差(赤: Tavrelのスペクトルとの差、緑: "
                                "正確なDFTとの差。大きさの最大値との比を10の累乗の目盛りで)")));
     const plot::PlotBox box(kPlotLeft, kPlotMidY);
     const plot::VerticalAxis decades = plot::VerticalAxis::Decades();
     box.DrawAxes(pDC, decades, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), false));
+    box.DrawNyquistMark(pDC);
     box.DrawSeries(pDC, decades, kept.relOurs.data(), 2, plot::kRed);
     box.DrawSeries(pDC, decades, kept.relExact.data(), 1, plot::kGreen);
     box.DrawMarker(pDC, bin, plot::kMarkerColor);

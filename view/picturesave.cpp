@@ -1,18 +1,24 @@
 #include "view/picturesave.h"
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "framework/core/lang.h"
 #include "framework/core/fileio.h"
-#include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "framework/draw/filedc.h"
 #include "framework/window/picturewnd.h"
 #include "view/picture.h"
+#include "view/screenpicture.h"
+#include "view/tavrelview.h"
 
-void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPicture* pPicture)
+namespace {
+// Asks with prompt, then writes with save (FALSE and the system's error number when it could
+// not), as the person asked.
+void SaveAsAsked(const std::function<CString()>& prompt, const std::function<bool(const char*, int*)>& save)
 {
-    CString path = wnd.PromptPictureFileName(AfxTr("画像として保存"), AfxTr("画像 (*.png *.svg *.pdf)"), lpszProposed);
+    CString path = prompt();
     if (path.IsEmpty())
         return;
     // A name without one of the three kinds is saved as PNG. The dialog asked about the name
@@ -26,12 +32,43 @@ void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPictu
             return;
     }
     int err = 0;
-    if (pPicture != nullptr ? !SavePictureFile(*pPicture, path, &err) : !wnd.SavePicture(path, &err)) {
+    if (!save(path, &err)) {
         CString message = path + "\n" + AfxTr("このファイルに画像を保存できませんでした。");
         if (err != 0)
             message += CString("\n") + AfxFileErrorReason(err);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+const char* const kCaption = "画像として保存";
+const char* const kFilter = "画像 (*.png *.svg *.pdf)";
+} // namespace
+
+void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPicture* pPicture)
+{
+    SaveAsAsked([&] { return wnd.PromptPictureFileName(AfxTr(kCaption), AfxTr(kFilter), lpszProposed); },
+                [&](const char* lpszPath, int* pnError) {
+                    return pPicture != nullptr ? SavePictureFile(*pPicture, lpszPath, pnError)
+                                               : wnd.SavePicture(lpszPath, pnError) != FALSE;
+                });
+}
+
+void SaveScreenAsAsked(CTavrelView& view, const char* lpszProposed)
+{
+    SaveAsAsked([&] { return CPictureWnd::PromptSaveFileName(&view, AfxTr(kCaption), AfxTr(kFilter), lpszProposed); },
+                [&](const char* lpszPath, int* pnError) {
+                    const CScreenPicture picture(view);
+                    CFileDC dc;
+                    bool ok = dc.Create(lpszPath, picture.GetWidth(), picture.GetHeight()) != FALSE;
+                    if (ok) {
+                        view.OnPrepareDC(&dc, nullptr);
+                        picture.Draw(&dc);
+                        ok = dc.Close() != FALSE;
+                    }
+                    if (!ok)
+                        *pnError = dc.GetError();
+                    return ok;
+                });
 }
 
 bool SavePictureFile(const CPicture& picture, const char* lpszPathName, int* pnError)

@@ -104,6 +104,15 @@ void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model,
         CPen* pOld = pDC->SelectObject(&myPen);
         pDC->MoveTo(x, kBoxTop);
         pDC->LineTo(x, kBoxBottom);
+        // A solid triangle on each edge of the box pointing at the line, so that the one
+        // line among a thousand spikes is found at a glance.
+        for (int d = 1; d <= kMarkSize; ++d) {
+            const int half = kMarkSize - d;
+            pDC->MoveTo(x - half, kBoxTop + d);
+            pDC->LineTo(x + half, kBoxTop + d);
+            pDC->MoveTo(x - half, kBoxBottom - d);
+            pDC->LineTo(x + half, kBoxBottom - d);
+        }
         pDC->SelectObject(pOld);
         myPen.DeleteObject();
         return;

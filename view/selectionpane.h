@@ -1,6 +1,7 @@
 #pragma once
 // CStageSelection: the value that the person has picked in the stages window, one position at
-// one step, and how it is shown: a blue line on the plot of its step, faint blue ticks on the
+// one step, and how it is shown: a blue line on the plot of its step, pointed at by a blue
+// triangle on each edge of the box, faint blue ticks on the
 // plots of other steps at the positions it came from or goes to, and a pane under the plot
 // with the words of its computation (view/selection.h) and a small butterfly diagram of its
 // inputs over up to four steps back, whose nodes select their own value when clicked.
@@ -24,6 +25,8 @@ public:
     // The colours of the marks: the selected position, and the positions linked to it.
     static constexpr COLORREF kSelectedColor = RGB(0, 0, 255);
     static constexpr COLORREF kLinkedColor = RGB(110, 140, 255);
+    // The height of the triangles that point at the selected line from the box's edges.
+    static constexpr int kMarkSize = 8;
 
     BOOL IsSelected() const { return m_bSelected; }
     int GetStep() const { return m_nStep; }

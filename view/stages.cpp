@@ -97,6 +97,7 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
     if (s == fft::kStages) {
         pDC->TextOut(100, 60, CString(AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")));
         box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), model.IsScaleX10()));
+        box.DrawNyquistMark(pDC);
     } else {
         // Before the last stage the arrays are not yet a spectrum: the axis counts positions.
         pDC->TextOut(100, 60, CString(AfxTr("この時点の配列(赤が実数、緑が虚数)")));

@@ -36,17 +36,36 @@ void CStagesWnd::CatchUp()
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
+    UpdateReadout();
+}
+
+void CStagesWnd::UpdateReadout()
+{
+    // The line speaks of the value under the pointer on the picture shown now, or of nothing.
+    SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer) : CString());
 }
 
 void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection).Draw(pDC); }
 
-void CStagesWnd::OnPosChanged(int) { InvalidatePicture(); }
+void CStagesWnd::OnPosChanged(int)
+{
+    InvalidatePicture();
+    UpdateReadout();
+}
 
 void CStagesWnd::OnSavePicture()
 {
     const std::string proposed = AfxWords("FFTの途中経過_ステップ%1.png", {std::to_string(GetPos())});
     SavePictureAsAsked(*this, proposed.c_str());
 }
+
+void CStagesWnd::GetSavedPictureSize(int& cx, int& cy) const
+{
+    cx = CStepSlidePicture::kWidth;
+    cy = CStepSlidePicture::kHeight;
+}
+
+void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPos(), m_selection).Draw(pDC); }
 
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
@@ -85,13 +104,16 @@ void CStagesWnd::ShowValue(int nStep, int nIndex)
 
 void CStagesWnd::OnAreaMouseMove(int nArea, CPoint point)
 {
-    CString text;
-    if (nArea == kPictureArea)
-        text = CStageSelection::ReadoutAt(m_model, GetPos(), point);
-    SetStatusText(text);
+    m_bPointerOnPicture = nArea == kPictureArea;
+    m_ptPointer = point;
+    UpdateReadout();
 }
 
-void CStagesWnd::OnAreaMouseLeave(int) { SetStatusText(CString()); }
+void CStagesWnd::OnAreaMouseLeave(int)
+{
+    m_bPointerOnPicture = false;
+    UpdateReadout();
+}
 
 BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
 {

@@ -3,7 +3,7 @@
 // working arrays of the transform at every step, from the bit-reversal permutation (step 0)
 // to the spectrum (step 10), chosen with a slider or a spin box or with Page Up and Page
 // Down, each step with what it did in words and with the accuracy of the result (CFftStages).
-// The picture of a step can be saved as an image.
+// What the window shows, the step with the pane under it, can be saved as an image.
 //
 // A click on the plot selects the value under the pointer at the step shown; the pane under the
 // picture says how it was computed and draws its inputs (view/selectionpane.h).
@@ -42,12 +42,17 @@ public:
     // The save button: asks for a file name and writes the step's picture as PNG, SVG or PDF
     // (PNG when the name says none of them); a file that cannot be written is reported.
     void OnSavePicture() override;
+    // The picture saved is what the window shows: the step and, under it, the pane with the
+    // selected value's explanation and tree (view/steppicture.h).
+    void GetSavedPictureSize(int& cx, int& cy) const override;
+    void OnDrawSavedPicture(CDC* pDC) override;
     // The selected value: a click on the plot or on a node of the pane's diagram selects it
     // (a node's step is then shown); Left and Right move it, Home and End to the ends.
     void OnDrawPane(CDC* pDC) override;
     void OnAreaLButtonDown(int nArea, CPoint point) override;
     BOOL OnAreaKeyDown(UINT nChar) override;
-    // The line under the control reads out the value under the pointer on the plot.
+    // The line under the control reads out the value under the pointer on the plot, at the step
+    // shown: it reads again when the step or the data changes under a pointer that stays.
     void OnAreaMouseMove(int nArea, CPoint point) override;
     void OnAreaMouseLeave(int nArea) override;
 
@@ -55,7 +60,12 @@ private:
     void OnModelChanged(inspect::Change change) override;
     // Readies the control for the model's data and repaints.
     void CatchUp();
+    // Reads out the value under the pointer again, at the step shown now.
+    void UpdateReadout();
 
     const inspect::InspectionModel& m_model;
     CStageSelection m_selection;
+    // Where the pointer was last seen over the picture, and whether it is still there.
+    bool m_bPointerOnPicture{false};
+    CPoint m_ptPointer;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/core/lang.h"
@@ -13,13 +14,15 @@
 namespace {
 constexpr int N = fft::kSize;
 constexpr int kPlotLeft = 80;
-// The growth curve's box: one column of 40 units a step, ten units a power of ten from 1e-6
-// at the top to 1e-18 at the bottom.
+// The growth curve's box: one column of 40 units a step, ten units a power of ten over twelve
+// powers of ten, from 1e-6 at the top unless the errors reach higher (then from the power of
+// ten above the largest of them) to 1e-18 below that.
 constexpr int kGrowthLeft = 80;
 constexpr int kGrowthStep = 40;
 constexpr int kGrowthHeight = 120;
 constexpr double kGrowthTopDecade = -6.0;
 constexpr int kUnitsPerDecade = 10;
+constexpr int kGrowthDecades = kGrowthHeight / kUnitsPerDecade;
 
 constexpr COLORREF kGrey = plot::kGridColor;
 constexpr COLORREF kRed = plot::kRed;
@@ -28,14 +31,39 @@ constexpr COLORREF kBand = RGB(190, 210, 255);
 constexpr COLORREF kBandEdge = RGB(0, 0, 255);
 constexpr COLORREF kMarker = plot::kMarkerColor;
 
-// The height in the growth box of a relative error, from its top; 0 and below 1e-18 on the
-// bottom edge.
-int GrowthY(double v)
+// The power of ten at the growth box's top for these errors: -6, or higher to hold them all.
+double GrowthTop(const fft::StepErrors& errors)
 {
+    double largest = 0.0;
+    for (int s = 0; s <= fft::kStages; ++s)
+        for (const double v :
+             {errors.relWhole[static_cast<std::size_t>(s)], errors.relRounding[static_cast<std::size_t>(s)]})
+            if (std::isfinite(v))
+                largest = std::max(largest, v);
+    if (!(largest > 0.0))
+        return kGrowthTopDecade;
+    return std::max(kGrowthTopDecade, std::ceil(std::log10(largest)));
+}
+
+// The height in the growth box of a relative error, from its top when the top is 1e(dTop);
+// 0 and below the bottom on the bottom edge; a value that is not a number (an error no figure
+// measures) on the top edge.
+int GrowthY(double v, double dTop)
+{
+    if (std::isnan(v) || std::isinf(v))
+        return 0;
     if (!(v > 0.0))
         return kGrowthHeight;
-    const double units = (kGrowthTopDecade - std::log10(v)) * kUnitsPerDecade;
+    const double units = (dTop - std::log10(v)) * kUnitsPerDecade;
     return static_cast<int>(std::clamp(units, 0.0, static_cast<double>(kGrowthHeight)));
+}
+
+// "1e-6" and the like, for the growth box's labels.
+CString Decade(double d)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "1e%d", static_cast<int>(d));
+    return CString(buf);
 }
 
 void Line(CDC* pDC, COLORREF cr, int nWidth, int x1, int y1, int x2, int y2)
@@ -95,6 +123,7 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, const fft::StepErrors& errors, int nS
 {
     const int right = kGrowthLeft + kGrowthStep * fft::kStages;
     const int bottom = nTop + kGrowthHeight;
+    const double top = GrowthTop(errors);
     // The band: from the bottom up to kBandFactor * eps * sqrt(s), shaded every other unit.
     {
         CPen pen;
@@ -104,7 +133,7 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, const fft::StepErrors& errors, int nS
             const double s = static_cast<double>(x - kGrowthLeft) / kGrowthStep;
             const double edge = fft::kBandFactor * std::ldexp(1.0, -53) * std::sqrt(s);
             pDC->MoveTo(x, bottom);
-            pDC->LineTo(x, nTop + GrowthY(edge));
+            pDC->LineTo(x, nTop + GrowthY(edge, top));
         }
         pDC->SelectObject(pOld);
         pen.DeleteObject();
@@ -120,14 +149,18 @@ void CStepErrorsPage::DrawGrowth(CDC* pDC, const fft::StepErrors& errors, int nS
         const int x1 = x0 + kGrowthStep;
         const std::size_t a = static_cast<std::size_t>(s - 1);
         const std::size_t b = static_cast<std::size_t>(s);
-        Line(pDC, kBandEdge, 1, x0, nTop + GrowthY(fft::StepErrorBand(s - 1)), x1,
-             nTop + GrowthY(fft::StepErrorBand(s)));
-        Line(pDC, kRed, 2, x0, nTop + GrowthY(errors.relWhole[a]), x1, nTop + GrowthY(errors.relWhole[b]));
-        Line(pDC, kGreen, 1, x0, nTop + GrowthY(errors.relRounding[a]), x1, nTop + GrowthY(errors.relRounding[b]));
+        Line(pDC, kBandEdge, 1, x0, nTop + GrowthY(fft::StepErrorBand(s - 1), top), x1,
+             nTop + GrowthY(fft::StepErrorBand(s), top));
+        Line(pDC, kRed, 2, x0, nTop + GrowthY(errors.relWhole[a], top), x1, nTop + GrowthY(errors.relWhole[b], top));
+        Line(pDC, kGreen, 1, x0, nTop + GrowthY(errors.relRounding[a], top), x1,
+             nTop + GrowthY(errors.relRounding[b], top));
     }
-    pDC->TextOut(kGrowthLeft - 55, nTop - 8, CString("  1e-6"));
-    pDC->TextOut(kGrowthLeft - 55, nTop + 52, CString(" 1e-12"));
-    pDC->TextOut(kGrowthLeft - 55, nTop + 112, CString(" 1e-18"));
+    // The labels of the top, the middle and the bottom, ending before the box.
+    for (int d = 0; d <= kGrowthDecades; d += kGrowthDecades / 2) {
+        const CString label = Decade(top - d);
+        pDC->TextOut(kGrowthLeft - plot::TextWidth(label) - plot::VerticalAxis::kLabelGap,
+                     nTop + d * kUnitsPerDecade - 8, label);
+    }
     for (int i = 0; i <= fft::kStages; i += 2)
         pDC->TextOut(kGrowthLeft + kGrowthStep * i - 4 * (i >= 10 ? 2 : 1), bottom + 6, plot::Int(i));
     pDC->TextOut(right + 20, bottom + 6, CString(AfxTr("[ステップ]")));

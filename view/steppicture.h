@@ -2,6 +2,9 @@
 // CStepPicture: the picture of one step of the transform, as the stages window shows and saves
 // it and the renderer writes it: the step's arrays and words (CFftStages), the error at every
 // step under them (CStepErrorsPage), and the marks of a selected value over the plot.
+// CStepSlidePicture: the whole of what the stages window shows, the step's picture and under
+// it the selection's pane (its explanation and butterfly tree), as the window saves it and the
+// renderer writes it for a slide.
 
 #include "inspect/model.h"
 #include "view/picture.h"
@@ -22,6 +25,28 @@ public:
 
     int GetWidth() const override { return kWidth; }
     int GetHeight() const override { return kHeight; }
+    void Draw(CDC* pDC) const override;
+
+private:
+    const inspect::InspectionModel& m_model;
+    int m_nStep;
+    const CStageSelection& m_selection;
+};
+
+class CStepSlidePicture final : public CPicture {
+public:
+    static constexpr int kWidth =
+        CStepPicture::kWidth > CStageSelection::kPaneWidth ? CStepPicture::kWidth : CStageSelection::kPaneWidth;
+    static constexpr int kHeight = CStepPicture::kHeight + CStageSelection::kPaneHeight;
+
+    CStepSlidePicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection)
+        : m_model(model), m_nStep(nStep), m_selection(selection)
+    {
+    }
+
+    int GetWidth() const override { return kWidth; }
+    int GetHeight() const override { return kHeight; }
+    // The step's picture, then the pane CStepPicture::kHeight units lower, as the window has it.
     void Draw(CDC* pDC) const override;
 
 private:

@@ -20,6 +20,8 @@
 #include "fft/words.h"
 #include "inspect/words.h"
 #include "plot/plotbox.h"
+#include "view/dbfloordlg.h"
+#include "view/picturesave.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
 #include "view/stageswnd.h"
@@ -48,6 +50,8 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnWmMouseMove(&CTavrelView::OnMouseMove),
     afx::OnWmMouseLeave(&CTavrelView::OnMouseLeave),
     afx::OnCommand(ID_FFT_FIXED_POINT, &CTavrelView::OnFftFixedPoint),
+    afx::OnCommand(ID_VIEW_POWER_DB_FLOOR, &CTavrelView::OnViewPowerDbFloor),
+    afx::OnCommand(ID_VIEW_SAVE_PICTURE, &CTavrelView::OnViewSavePicture),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -59,6 +63,7 @@ CTavrelView::CTavrelView()
     : CView(), m_dSamplingRate(97700.0), m_bLoaded(FALSE), m_bTransformed(FALSE), m_bScaleX10(FALSE)
 {
     m_bPowerDb = PowerDbSetting();
+    m_dPowerDbFloor = PowerDbFloorSetting();
 }
 
 CTavrelView::~CTavrelView() = default;
@@ -183,11 +188,28 @@ void CTavrelView::OnViewPowerDb()
 
 void CTavrelView::OnUpdateViewPowerDb(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bPowerDb); }
 
+void CTavrelView::OnViewPowerDbFloor()
+{
+    double floorDb = m_dPowerDbFloor;
+    if (!ChoosePowerDbFloor(this, floorDb))
+        return;
+    // The floor is chosen to be seen: the decibel view comes on with it.
+    m_dPowerDbFloor = floorDb;
+    WritePowerDbFloorSetting(floorDb);
+    if (!m_bPowerDb) {
+        m_bPowerDb = TRUE;
+        WritePowerDbSetting(m_bPowerDb);
+    }
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnViewSavePicture() { SaveScreenAsAsked(*this, AfxTr("Tavrelの画面.png")); }
+
 void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10)
 {
     // The largest power of the whole spectrum is 0 dB, in the tenfold view as well.
     const double reference = powerdb::Reference(pData, FFT_SIZE);
-    const double floorDb = powerdb::FloorDb(reference);
+    const double floorDb = powerdb::FloorDb(reference, m_dPowerDbFloor);
     std::vector<double> levels(FFT_SIZE);
     for (int k = 0; k < FFT_SIZE; ++k)
         levels[static_cast<std::size_t>(k)] = powerdb::LevelDb(pData[k], reference, floorDb);
@@ -195,6 +217,7 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
     const plot::PlotBox box(nLeft, nMidY, bScaleX10 != FALSE);
     const plot::VerticalAxis decibels = plot::VerticalAxis::Decibels(floorDb);
     box.DrawAxes(pDC, decibels, plot::HorizontalAxis::Frequency(m_dSamplingRate, bScaleX10 != FALSE));
+    box.DrawNyquistMark(pDC);
     box.DrawSeries(pDC, decibels, levels.data(), 1, plot::kBlue);
 }
 
@@ -235,7 +258,7 @@ CString CTavrelView::ReadoutAt(CPoint point) const
                           AfxTr(box.lpszName), index, index * m_dSamplingRate / FFT_SIZE, m_dReal[index],
                           m_dImag[index], m_dPower[index]);
             if (m_bPowerDb)
-                return CString(text) + PowerDbReadout(m_dPower, index);
+                return CString(text) + PowerDbReadout(m_dPower, index, m_dPowerDbFloor);
         } else {
             const double value = b == 0 ? m_dInput[index] : m_dTrig[index];
             std::snprintf(text, sizeof text, AfxTr("%s n=%d: 時刻 %.8f s、値 %.7g"), AfxTr(box.lpszName), index,

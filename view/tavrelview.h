@@ -125,6 +125,12 @@ public:
     // (fft/powerdb.h) instead of the linear one; kept in the profile's Settings section.
     void OnViewPowerDb();
     void OnUpdateViewPowerDb(CCmdUI* pCmdUI);
+    // View > the decibel view's floor: a box offers the floors from -60 to -320 dB
+    // (view/dbfloordlg.h); the one chosen is kept in the profile and the decibel view comes on.
+    void OnViewPowerDbFloor();
+    // View > save the screen as a picture: the screen shown, as the renderer draws it (1200 by
+    // 500 units), into a PNG, SVG or PDF file that the person names (view/picturesave.h).
+    void OnViewSavePicture();
     // The power plot in decibels: the same box, grid and frequency axis as DrawGraph, with
     // 0 dB (the largest power) at the top edge and the floor at the bottom edge, labelled in
     // dB; each bin's level from powerdb::LevelDb, a zero or NaN power at the floor.
@@ -164,6 +170,7 @@ public:
     BOOL m_bTransformed;                     // the FFT has run since the last load (or since start)
     BOOL m_bScaleX10;                        // the tenfold horizontal scale is on
     BOOL m_bPowerDb{FALSE};                  // the power plot is drawn in decibels (profile: Settings, PowerDb)
+    double m_dPowerDbFloor{-320.0};          // the decibel view's chosen floor (profile: Settings, PowerDbFloor)
 
     DECLARE_MESSAGE_MAP()
 

@@ -43,10 +43,11 @@ CString Ulps(double v)
     return plot::Sci(v, 3);
 }
 // A plot over the rows (or pairs) with the chosen one marked in orange.
-void DrawRows(CDC* pDC, int nMidY, int nScale, const double* pData, int nLastLabel, const char* lpszUnit, int nMarked)
+void DrawRows(CDC* pDC, int nMidY, double dScale, const double* pData, int nLastLabel, const char* lpszUnit,
+              int nMarked)
 {
     const plot::PlotBox box(CTrigCheckPage::kPlotLeft, nMidY);
-    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(nScale);
+    const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(dScale);
     box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(nLastLabel, lpszUnit));
     box.DrawSeries(pDC, vertical, pData, 1, plot::kBlue);
     box.DrawMarker(pDC, nMarked, plot::kMarkerColor);
@@ -145,15 +146,15 @@ void CTrigCheckPage::Draw(CDC* pDC, const inspect::InspectionModel& model, int n
 
     pDC->TextOut(100, kSingleMidY - 110,
                  CString(AfxTr("単精度のulpで測った各行の誤差((読んだ値−正確な値)÷ulp。正しく丸めた値は±0.5以内)")));
-    DrawRows(pDC, kSingleMidY, plot::NiceScale(table.single.data(), N), table.single.data(), N, AfxTr("[行]"), row);
+    DrawRows(pDC, kSingleMidY, plot::WideNiceScale(table.single.data(), N), table.single.data(), N, AfxTr("[行]"), row);
 
     pDC->TextOut(100, kDoubleMidY - 110,
                  CString(AfxTr("倍精度のulpで測った各行の誤差(単精度の1ulpは倍精度の2^29ulp)")));
-    DrawRows(pDC, kDoubleMidY, plot::NiceScale(table.dbl.data(), N), table.dbl.data(), N, AfxTr("[行]"), row);
+    DrawRows(pDC, kDoubleMidY, plot::WideNiceScale(table.dbl.data(), N), table.dbl.data(), N, AfxTr("[行]"), row);
 
     pDC->TextOut(100, kIdentityMidY - 110,
                  CString(AfxTr("各組(j, j+512)の cos²+sin²−1(単位は 2^-23、単精度で1のulp)")));
-    DrawRows(pDC, kIdentityMidY, plot::NiceScale(table.identity.data(), N), table.identity.data(), N / 2, "[j]",
+    DrawRows(pDC, kIdentityMidY, plot::WideNiceScale(table.identity.data(), N), table.identity.data(), N / 2, "[j]",
              2 * (row % (N / 2)));
 
     pDC->TextOut(50, 780, AfxWords("選択した行(橙の線) %1", {DescribeRow(table, row).GetString()}).c_str());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QByteArray>
 #include <QImage>
 #include <QPageSize>
@@ -130,9 +131,14 @@ CFileDC::~CFileDC()
 
 BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy, Kind kind)
 {
+    return CreateFitted(lpszPathName, cx, cy, cx, cy, kind);
+}
+
+BOOL CFileDC::CreateFitted(const char* lpszPathName, int cx, int cy, int nWidth, int nHeight, Kind kind)
+{
     Impl& d = *m_pImpl;
     d.nError = 0;
-    if (d.open || !SizeInRange(cx, cy)) {
+    if (d.open || !SizeInRange(cx, cy) || !SizeInRange(nWidth, nHeight)) {
         d.nError = EINVAL;
         return FALSE;
     }
@@ -150,7 +156,7 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy, Kind kind)
     d.open = true;
     d.bytes.clear();
     d.buffer.open(QIODevice::WriteOnly);
-    const QSize size(cx, cy);
+    const QSize size(nWidth, nHeight);
     QPaintDevice* device = nullptr;
     switch (d.kind) {
     case Kind::png:
@@ -171,7 +177,7 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy, Kind kind)
         d.pdf->setResolution(kFileDpi);
         // The page is the picture: cx by cy units at 96 to the inch, given in points (72 to
         // the inch), with no margins.
-        const QSizeF points(cx * 72.0 / kFileDpi, cy * 72.0 / kFileDpi);
+        const QSizeF points(nWidth * 72.0 / kFileDpi, nHeight * 72.0 / kFileDpi);
         d.pdf->setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         d.pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
         d.pdf->setTitle(QStringLiteral("Tavrel"));
@@ -190,7 +196,12 @@ BOOL CFileDC::Create(const char* lpszPathName, int cx, int cy, Kind kind)
         return FALSE;
     }
     d.painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    afx::AttachPainter(*this, d.surface, &d.painter, size);
+    if (size != QSize(cx, cy)) {
+        const double scale = std::min(static_cast<double>(nWidth) / cx, static_cast<double>(nHeight) / cy);
+        d.painter.translate((nWidth - scale * cx) / 2.0, (nHeight - scale * cy) / 2.0);
+        d.painter.scale(scale, scale);
+    }
+    afx::AttachPainter(*this, d.surface, &d.painter, QSize(cx, cy));
     return TRUE;
 }
 

@@ -51,6 +51,10 @@ public:
     // A kind given names the kind of picture whatever the name's extension says (for a device
     // or a pipe, whose names have none).
     BOOL Create(const char* lpszPathName, int cx, int cy, Kind kind = Kind::unknown);
+    // The same for a picture of nWidth by nHeight units in which the cx by cy units drawn are
+    // fitted whole, scaled alike in both directions (lines and texts with them) and centred on
+    // white. GetDeviceSize gives cx by cy, as the drawing sees them.
+    BOOL CreateFitted(const char* lpszPathName, int cx, int cy, int nWidth, int nHeight, Kind kind = Kind::unknown);
     // Finishes the picture and writes the file in one piece; FALSE when it could not be
     // written (nothing is left behind then, and an earlier file of that name is as it was).
     BOOL Close();

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
@@ -171,11 +172,66 @@ protected:
 
 PictureWindow* WindowOf(const CPictureWnd* pWnd) { return dynamic_cast<PictureWindow*>(afx::WidgetOf(pWnd)); }
 
-// Puts the window beside its owner's window, within the owner's screen's available area:
-// to its right, or below it where the screen has no room at the right, and never over the
-// owner's menu bar and toolbars (the rows above its central widget); the window is made
-// smaller where it has to be to stay on the screen. The window's frame is taken to be as
-// thick as the owner's.
+// The other windows open beside the owner (the pictures and dialogs it owns), not the menus,
+// tips and floating bars.
+std::vector<QRect> OtherWindows(const QWidget* owner, const QWidget* w)
+{
+    std::vector<QRect> frames;
+    for (const QWidget* child : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::WindowType type = child->windowType();
+        if (child != w && child->isWindow() && child->isVisible() && (type == Qt::Dialog || type == Qt::Window))
+            frames.push_back(child->frameGeometry());
+    }
+    return frames;
+}
+
+// The first place for a window of outer size want within area that covers none of taken and
+// is at least least in size: tried at the right of, below, at the left of and above each of
+// taken in turn (the owner's first), then at the area's corners, made narrower or shorter
+// where another window stands in the way. Empty when the area has no such room.
+QRect FreePlace(const QRect& area, const std::vector<QRect>& taken, QSize want, QSize least)
+{
+    std::vector<QPoint> corners;
+    for (const QRect& t : taken) {
+        corners.emplace_back(t.right() + 1, t.top());
+        corners.emplace_back(t.left(), t.bottom() + 1);
+        corners.emplace_back(t.left() - want.width(), t.top());
+        corners.emplace_back(t.left(), t.top() - want.height());
+    }
+    corners.emplace_back(area.topLeft());
+    corners.emplace_back(area.right() + 1 - want.width(), area.top());
+    corners.emplace_back(area.left(), area.bottom() + 1 - want.height());
+    corners.emplace_back(area.right() + 1 - want.width(), area.bottom() + 1 - want.height());
+    const auto areaOf = [](const QRect& q) { return q.isEmpty() ? 0LL : 1LL * q.width() * q.height(); };
+    for (QPoint at : corners) {
+        at.setX(std::max(at.x(), area.left()));
+        at.setY(std::max(at.y(), area.top()));
+        QRect r = QRect(at, want).intersected(area);
+        if (r.isEmpty() || r.topLeft() != at)
+            continue;
+        for (const QRect& t : taken) {
+            if (!r.intersects(t))
+                continue;
+            // Narrower up to its left edge, or shorter up to its top, whichever keeps more.
+            const QRect narrower = t.left() > at.x() ? QRect(at, QSize(t.left() - at.x(), r.height())) : QRect();
+            const QRect shorter = t.top() > at.y() ? QRect(at, QSize(r.width(), t.top() - at.y())) : QRect();
+            r = areaOf(narrower) >= areaOf(shorter) ? narrower : shorter;
+            if (r.isEmpty())
+                break;
+        }
+        if (r.width() >= least.width() && r.height() >= least.height())
+            return r;
+    }
+    return QRect();
+}
+
+// Puts the window beside its owner's window, within the owner's screen's available area, where
+// it covers neither the owner nor another window open beside it: to its right, below it or
+// beside another one, made smaller where it has to be, while that leaves it room enough to be
+// of use. Otherwise, with no other window open, to the owner's right or below it (over the
+// owner's central part, never its menu bar and toolbars); with others open, cascaded a
+// caption's height under the lowest of them, so that every caption stays in sight.
+// The window's frame is taken to be as thick as the owner's.
 void PlaceBesideOwner(PictureWindow* w)
 {
     QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
@@ -195,8 +251,46 @@ void PlaceBesideOwner(PictureWindow* w)
         barsBottom = main->centralWidget()->mapToGlobal(QPoint(0, 0)).y();
 
     QSize outer = w->size().grownBy(frame);
+    const std::vector<QRect> others = OtherWindows(owner, w);
+    std::vector<QRect> taken{ownerFrame};
+    taken.insert(taken.end(), others.begin(), others.end());
+    // Room enough: the row of controls and a good part of the picture.
+    const QSize least = outer.boundedTo(QSize(480, 320));
+    if (const QRect free = FreePlace(area, taken, outer, least); !free.isEmpty()) {
+        w->resize(free.size().shrunkBy(frame));
+        w->move(free.topLeft());
+        return;
+    }
+
     QPoint at;
     const bool right = ownerFrame.right() + outer.width() <= area.right();
+    if (!others.empty()) {
+        // A caption's height under the lowest window open beside the owner, as wide as it
+        // comes and as tall as the screen lets it: it covers the windows under it below their
+        // captions. Where that leaves too little, under the owner's bars instead, ending above
+        // the highest caption of the others.
+        const QRect* lowest = &others.front();
+        int highest = others.front().top();
+        for (const QRect& o : others) {
+            if (o.top() > lowest->top())
+                lowest = &o;
+            highest = std::min(highest, o.top());
+        }
+        const int step = std::max(frame.top(), 28);
+        const int shortest = std::min(outer.height(), 200);
+        at = QPoint(lowest->left(), lowest->top() + step);
+        int bottom = area.bottom() + 1;
+        if (bottom - at.y() < shortest) {
+            at = QPoint(ownerFrame.left(), std::max(area.top(), barsBottom));
+            if (highest - at.y() >= shortest)
+                bottom = highest;
+        }
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        outer = outer.boundedTo(QSize(area.right() + 1 - at.x(), bottom - at.y()));
+        w->resize(outer.shrunkBy(frame));
+        w->move(at);
+        return;
+    }
     if (right) {
         at = QPoint(ownerFrame.right() + 1, ownerFrame.top());
     } else {
@@ -451,7 +545,16 @@ void CPictureWnd::UpdatePicture()
 
 CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)
 {
-    QFileDialog dlg(WindowOf(this), QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
+    return PromptSaveFileName(this, lpszCaption, lpszFilter, lpszProposed);
+}
+
+CString CPictureWnd::PromptSaveFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter,
+                                        const char* lpszProposed)
+{
+    QWidget* owner = afx::WidgetOf(pOwner);
+    if (owner != nullptr)
+        owner = owner->window();
+    QFileDialog dlg(owner, QString::fromUtf8(lpszCaption != nullptr ? lpszCaption : ""));
     // The toolkit's own dialog, in Japanese like the program's other file dialogs.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
@@ -460,7 +563,7 @@ CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* 
         dlg.setNameFilter(QString::fromUtf8(lpszFilter));
     if (lpszProposed != nullptr)
         dlg.selectFile(QString::fromUtf8(lpszProposed));
-    afx::FitFileDialogColumns(dlg, WindowOf(this));
+    afx::FitFileDialogColumns(dlg, owner);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return CString();
     return afx::FromQString(dlg.selectedFiles().constFirst());
@@ -485,18 +588,29 @@ BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
 {
     if (pnError != nullptr)
         *pnError = 0;
-    if (m_cx <= 0 || m_cy <= 0)
+    int cx = 0;
+    int cy = 0;
+    GetSavedPictureSize(cx, cy);
+    if (cx <= 0 || cy <= 0)
         return FALSE;
     CFileDC dc;
-    BOOL ok = dc.Create(lpszPathName, m_cx, m_cy);
+    BOOL ok = dc.Create(lpszPathName, cx, cy);
     if (ok) {
-        OnDraw(&dc);
+        OnDrawSavedPicture(&dc);
         ok = dc.Close();
     }
     if (!ok && pnError != nullptr)
         *pnError = dc.GetError();
     return ok;
 }
+
+void CPictureWnd::GetSavedPictureSize(int& cx, int& cy) const
+{
+    cx = m_cx;
+    cy = m_cy;
+}
+
+void CPictureWnd::OnDrawSavedPicture(CDC* pDC) { OnDraw(pDC); }
 
 void CPictureWnd::OnPosChanged(int) {}
 

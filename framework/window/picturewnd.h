@@ -55,12 +55,15 @@ public:
     // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
     // name proposed. Empty when the person cancels.
     CString PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed);
+    // The same over pOwner's top-level window (none: alone), for a picture of another window.
+    static CString PromptSaveFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter,
+                                      const char* lpszProposed);
     // Asks for the name of an existing file to read, in the toolkit's open dialog over pOwner's
     // top-level window (none: alone): its caption and the filter's text. Empty when the person
     // cancels. Unlike File > Open it leaves the current folder as it is.
     static CString PromptOpenFileName(CWnd* pOwner, const char* lpszCaption, const char* lpszFilter);
-    // Writes the whole picture, as OnDraw draws it, into a PNG, SVG or PDF file (by the
-    // name's extension). FALSE when it cannot be written, with the system's error number in
+    // Writes the whole picture, as OnDrawSavedPicture draws it, into a PNG, SVG or PDF file
+    // (by the name's extension). FALSE when it cannot be written, with the system's error number in
     // *pnError when one is given; nothing is left behind then.
     BOOL SavePicture(const char* lpszPathName, int* pnError = nullptr);
 
@@ -81,6 +84,10 @@ public:
 
     // Draws the whole picture on pDC.
     virtual void OnDraw(CDC* pDC) = 0;
+    // What SavePicture writes: by default the picture as OnDraw draws it, cx by cy units; a
+    // window with a pane says so to save the pane with it.
+    virtual void GetSavedPictureSize(int& cx, int& cy) const;
+    virtual void OnDrawSavedPicture(CDC* pDC);
     // Called after the position has moved, by the person or by SetPos.
     virtual void OnPosChanged(int nPos);
     // Called when the save button is pressed.

@@ -381,6 +381,13 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nID, ID_FFT_FIXED_POINT);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnFftFixedPoint));
     ++entry;
+    EXPECT_EQ(entry->nMessage, WM_COMMAND);
+    EXPECT_EQ(entry->nID, ID_VIEW_POWER_DB_FLOOR);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewPowerDbFloor));
+    ++entry;
+    EXPECT_EQ(entry->nID, ID_VIEW_SAVE_PICTURE);
+    EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewSavePicture));
+    ++entry;
     EXPECT_EQ(entry->nMessage, 0U) << "no further entries";
 }
 

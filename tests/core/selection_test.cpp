@@ -272,16 +272,27 @@ TEST(CoreSelection, MarksOnThePlotOfEachStep)
                 out.push_back(std::to_string(r.x) + "," + std::to_string(r.y));
         return out;
     };
+    // The line at x, then a triangle pointing at it from each edge: rows 1 to 8 inside the box,
+    // each one narrower, the last one point.
+    const auto marked = [](int x) {
+        std::vector<std::string> out{std::to_string(x) + ",85", std::to_string(x) + ",245"};
+        for (int d = 1; d <= 8; ++d)
+            for (const int y : {85 + d, 245 - d}) {
+                out.push_back(std::to_string(x - (8 - d)) + "," + std::to_string(y));
+                out.push_back(std::to_string(x + (8 - d)) + "," + std::to_string(y));
+            }
+        return out;
+    };
     EXPECT_TRUE(lines(3).empty());
     sel.Select(3, 5);
-    EXPECT_EQ(lines(3), (std::vector<std::string>{"85,85", "85,245"}));
+    EXPECT_EQ(lines(3), marked(85));
     // Step 2: positions 1 and 5, a tick at the top and one at the bottom of each.
     EXPECT_EQ(lines(2),
               (std::vector<std::string>{"81,85", "81,95", "81,235", "81,245", "85,85", "85,95", "85,235", "85,245"}));
     EXPECT_EQ(lines(4).size(), 8U);
     // The tenfold view draws position 5 ten units on; position 200 is off its axis.
     model.SetDisplay(true);
-    EXPECT_EQ(lines(3), (std::vector<std::string>{"130,85", "130,245"}));
+    EXPECT_EQ(lines(3), marked(130));
     sel.Select(3, 200);
     EXPECT_TRUE(lines(3).empty());
     EXPECT_EQ(CStageSelection::PositionAt(model, CPoint(130, 165)), 5);

@@ -58,15 +58,15 @@ TEST(PlotBox, AxesLabelsAndGrid)
         {"decades over frequency",
          plot::VerticalAxis::Decades(),
          plot::HorizontalAxis::Frequency(97700.0, false),
-         {"25 77    1e0", "25 157  1e-10", "25 237  1e-20", "946 253   85488"}},
+         {"50 77 1e0", "34 157 1e-10", "34 237 1e-20", "946 253   85488"}},
         {"decibels, tenfold",
          plot::VerticalAxis::Decibels(-120.0),
          plot::HorizontalAxis::Frequency(97700.0, true),
-         {"25 77     0dB", "25 157   -60dB", "25 237  -120dB", "1074 253    9770"}},
+         {"50 77 0dB", "34 157 -60dB", "26 237 -120dB", "1074 253    9770"}},
         {"time",
          plot::VerticalAxis::Linear(1),
          plot::HorizontalAxis::Time(97700.0, 1024),
-         {"25 237     -1", "60 157 0", "1074 253 0.01048", "1134 253 [s]"}},
+         {"58 237 -1", "66 157 0", "1074 253 0.01048", "1134 253 [s]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,3 +180,39 @@ TEST(PlotFormat, NumbersAndTheirWords)
     EXPECT_EQ(plot::Fixed(inf, 3).str(), "∞");
     EXPECT_EQ(plot::Fixed(1e308, 0).str().size(), 309U);
 }
+
+namespace {
+// The decibels' labels for a floor: 0 dB, a label every 20 dB over up to 160 dB (40 dB below
+// that), the floor; each ends before the box, none over another, and a tick points at each one
+// between the edges.
+TEST(PlotBox, DecibelLabelsEveryTwentyOrFortyDb)
+{
+    struct Case {
+        double floorDb;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {-60.0, {"0dB", "-20dB", "-40dB", "-60dB"}},
+        {-160.0, {"0dB", "-20dB", "-40dB", "-60dB", "-80dB", "-100dB", "-120dB", "-140dB", "-160dB"}},
+        {-320.0, {"0dB", "-40dB", "-80dB", "-120dB", "-160dB", "-200dB", "-240dB", "-280dB", "-320dB"}},
+        // A floor raised where double precision ends: -200 dB is too near it for its label.
+        {-213.6, {"0dB", "-40dB", "-80dB", "-120dB", "-160dB", "-214dB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.floorDb);
+        const plot::VerticalAxis axis = plot::VerticalAxis::Decibels(c.floorDb);
+        std::vector<std::string> texts;
+        int lastY = -1000;
+        for (const plot::VerticalAxis::Label& label : axis.Labels()) {
+            texts.push_back(label.text.str());
+            EXPECT_EQ(label.dx + plot::TextWidth(label.text), -plot::VerticalAxis::kLabelGap) << label.text.str();
+            EXPECT_GE(label.dy, lastY + 16) << label.text.str();
+            lastY = label.dy;
+        }
+        EXPECT_EQ(texts, c.texts);
+        ASSERT_EQ(axis.Ticks().size(), c.texts.size() - 2);
+        for (std::size_t i = 0; i < axis.Ticks().size(); ++i)
+            EXPECT_EQ(axis.Ticks()[i], axis.Labels()[i + 1].dy + 8);
+    }
+}
+} // namespace

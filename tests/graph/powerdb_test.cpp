@@ -90,10 +90,11 @@ TEST_F(PowerDb, PowersLandAtTheirLevelsAndNoLevelAtTheFloor)
     EXPECT_EQ(PointY(dc, 0), 450);
     EXPECT_EQ(PointY(dc, 5), 450);
 
-    // The labels say dB: 0 at the top edge, half the floor at the middle, the floor below.
-    EXPECT_TRUE(HasText(dc, 25, 282, "    0dB"));
-    EXPECT_TRUE(HasText(dc, 25, 362, " -160dB"));
-    EXPECT_TRUE(HasText(dc, 25, 442, " -320dB"));
+    // The labels say dB: 0 at the top edge, half the floor at the middle, the floor below, each
+    // ending 6 units before the box.
+    EXPECT_TRUE(HasText(dc, 50, 282, "0dB"));
+    EXPECT_TRUE(HasText(dc, 26, 362, "-160dB"));
+    EXPECT_TRUE(HasText(dc, 26, 442, "-320dB"));
     EXPECT_TRUE(HasText(dc, 1134, 458, "[Hz]"));
     EXPECT_TRUE(HasText(dc, 80 + 128 - 30, 458, "  12213"));
     // The linear plot's scale labels are not drawn for the power box.
@@ -118,15 +119,15 @@ TEST_F(PowerDb, TheFloorIsRaisedWhereDoublesEndAndStaysForSilence)
     CRecordingDC dc;
     view.OnDraw(&dc);
     // 10 * (log10(4.94e-324) + 300) = -233.06 dB.
-    EXPECT_TRUE(HasText(dc, 25, 442, " -233dB"));
-    EXPECT_TRUE(HasText(dc, 25, 362, " -117dB"));
+    EXPECT_TRUE(HasText(dc, 26, 442, "-233dB"));
+    EXPECT_TRUE(HasText(dc, 26, 364, "-120dB"));
     EXPECT_EQ(PointY(dc, 3), 290);
     EXPECT_EQ(PointY(dc, 4), 450);
 
     view.m_dPower[3] = 0.0;
     CRecordingDC silent;
     view.OnDraw(&silent);
-    EXPECT_TRUE(HasText(silent, 25, 442, " -320dB"));
+    EXPECT_TRUE(HasText(silent, 26, 442, "-320dB"));
     for (int k : {0, 3, 500, 1022})
         EXPECT_EQ(PointY(silent, k), 450) << k;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/core/msgbox.h"
+#include "view/steppicture.h"
 #include "view/tavrelview.h"
 
 #include "tests/graph/renderrun.h"
@@ -100,10 +101,19 @@ TEST_F(RendererSelection, SelectMarksThePositionOnTheStepDrawn)
     const QImage plain(Path("plain.png"));
     const QImage marked(Path("marked.png"));
     ASSERT_EQ(marked.size(), plain.size());
-    // A blue line through the box at x = 80 + 5, and nothing else changed.
-    for (int y = 0; y < plain.height(); ++y)
+    // A blue line through the box at x = 80 + 5 and a triangle pointing at it from each of the
+    // box's edges, 8 rows high, and nothing else changed in the step's picture; the pane under
+    // it explains the value instead of saying what to do.
+    const auto inTriangle = [](int x, int y, int edge, int inward) {
+        const int d = (y - edge) * inward;
+        return d >= 1 && d <= 8 && std::abs(x - 85) <= 8 - d;
+    };
+    ASSERT_EQ(plain.height(), CStepSlidePicture::kHeight);
+    EXPECT_NE(marked.copy(0, CStepPicture::kHeight, marked.width(), CStageSelection::kPaneHeight),
+              plain.copy(0, CStepPicture::kHeight, plain.width(), CStageSelection::kPaneHeight));
+    for (int y = 0; y < CStepPicture::kHeight; ++y)
         for (int x = 0; x < plain.width(); ++x) {
-            const bool line = x == 85 && y >= 85 && y <= 245;
+            const bool line = (x == 85 && y >= 85 && y <= 245) || inTriangle(x, y, 85, 1) || inTriangle(x, y, 245, -1);
             ASSERT_EQ(marked.pixel(x, y), line ? qRgb(0, 0, 255) : plain.pixel(x, y)) << x << "," << y;
         }
 }

@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -309,8 +311,9 @@ TEST_F(Renderer, StagesAndAccuracyAsTheStagesWindowHasThem)
     ASSERT_EQ(Render({"--load", "--stage=10", "-o", "step10.png"}).status, 0);
     const QImage step0(Path("step0.png"));
     const QImage step10(Path("step10.png"));
-    // The whole picture of the stages window: the step, and the error at every step under it.
-    ASSERT_EQ(step0.size(), QSize(CStepPicture::kWidth, CStepPicture::kHeight));
+    // The whole picture of the stages window: the step, the error at every step under it and
+    // the pane of a selected value under that.
+    ASSERT_EQ(step0.size(), QSize(CStepSlidePicture::kWidth, CStepSlidePicture::kHeight));
     ASSERT_EQ(step10.size(), step0.size());
     const auto count = [](const QImage& img, QRgb colour) {
         int n = 0;
@@ -360,6 +363,83 @@ TEST_F(Renderer, BadStageOptionsAreExplainedAndDoNothing)
     // With the data read from another folder, the steps are still written where asked.
     ASSERT_EQ(Render({"-C", QStringLiteral(TAVREL_DATA_DIR), "--load", "--stages-csv", "s.csv"}).status, 0);
     EXPECT_TRUE(QFile::exists(Path("s.csv")));
+}
+
+// --size WxH fits the picture whole into that many pixels, scaled alike both ways and centred:
+// the plot boxes scale with it and nothing is drawn outside the fitted part (every text inside
+// it). --lecture draws the traces at least 3 pixels wide, where the picture's own are 1.
+bool IsGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 150 && qRed(c) < 240; }
+
+TEST_F(Renderer, SizeFitsThePictureAndTheLectureLookThickensItsTraces)
+{
+    CopyData();
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1920, 1080}, Case{1024, 768}, Case{600, 900}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const QString size = QStringLiteral("%1x%2").arg(c.width).arg(c.height);
+        const Result r = Render({"--load", "--fft", "--size", size, "-o", "fitted.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QImage img(Path("fitted.png"));
+        ASSERT_EQ(img.size(), QSize(c.width, c.height));
+        const double scale = std::min(c.width / 1200.0, c.height / 500.0);
+        const double left = (c.width - 1200 * scale) / 2;
+        const double top = (c.height - 500 * scale) / 2;
+        // Nothing outside the fitted part.
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (x < left - 1 || x > left + 1200 * scale + 1 || y < top - 1 || y > top + 500 * scale + 1) {
+                    ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                }
+        // The spectrum box's right edge, at x = 1104 on the screen, is grey over the box's height
+        // (lighter where the picture is made smaller and the line covers part of a pixel).
+        const int edge = static_cast<int>(std::lround(left + 1104 * scale));
+        int grey = 0;
+        for (int y = static_cast<int>(top + 40 * scale); y < static_cast<int>(top + 200 * scale); ++y)
+            for (int dx = -1; dx <= 1; ++dx)
+                grey += IsGrey(img.pixel(edge + dx, y)) ? 1 : 0;
+        EXPECT_GT(grey, 100 * scale) << "no box edge at x = " << edge;
+    }
+
+    // The power plot's zero line, blue over the box's width: its thickness across the middle.
+    const auto thickness = [&](const char* file, int x) {
+        const QImage img(Path(file));
+        int most = 0;
+        for (int y = 0, run = 0; y < img.height(); ++y) {
+            run = img.pixel(x, y) == qRgb(0, 0, 255) ? run + 1 : 0;
+            most = std::max(most, run);
+        }
+        return most;
+    };
+    ASSERT_EQ(Render({"--load", "--fft", "-o", "plain.png"}).status, 0);
+    ASSERT_EQ(Render({"--load", "--fft", "--lecture", "-o", "lecture.png"}).status, 0);
+    EXPECT_EQ(QImage(Path("lecture.png")).size(), QSize(1800, 750));
+    EXPECT_EQ(thickness("plain.png", 80 + 700), 1);
+    EXPECT_GE(thickness("lecture.png", (80 + 700) * 3 / 2), 3);
+    ASSERT_EQ(Render({"--load", "--fft", "--lecture", "--size", "1024x768", "-o", "small.png"}).status, 0);
+    EXPECT_GE(thickness("small.png", 512), 3);
+
+    // Sizes that are not sizes, and the look without a picture, are usage errors.
+    struct Bad {
+        QStringList args;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {{"--load", "--size", "0x5", "-o", "x.png"}, "'--size' needs WIDTHxHEIGHT"},
+        {{"--load", "--size", "1024", "-o", "x.png"}, "not '1024'"},
+        {{"--load", "--size", "20000x10", "-o", "x.png"}, "not '20000x10'"},
+        {{"--load", "--size", "10x10", "--size", "20x20", "-o", "x.png"}, "given more than once"},
+        {{"--load", "--lecture", "--csv", "x.csv"}, "--lecture needs -o FILE"},
+        {{"--load", "--size", "10x10", "--csv", "x.csv"}, "--size needs -o FILE"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.args.join(QLatin1Char(' ')).toStdString());
+        const Result r = Render(b.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+        EXPECT_FALSE(QFile::exists(Path("x.png")));
+    }
 }
 } // namespace
 

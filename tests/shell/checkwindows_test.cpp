@@ -388,8 +388,39 @@ TEST_F(CheckWindows, OneLoadWithEveryWindowOpenComputesTheReferenceOnce)
     EXPECT_TRUE(HasTextStarting(Texts(m_pView->GetCompareWnd()), "他のFFTの出力との比較: numpy.txt"));
 }
 
+// View > save the screen as a picture: the dialog proposes a name; the spectrum screen is saved
+// as the renderer draws it, pixel for pixel, and a name without a kind becomes a PNG.
+TEST_F(CheckWindows, TheMainScreenIsSavedAsTheRendererDrawsIt)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kRun);
+    const QString chosen = TempPath(QStringLiteral("slide"));
+    QString proposed;
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("画像として保存"));
+        proposed = dlg->selectedFiles().value(0);
+        dlg->selectFile(chosen);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("画面を画像として保存..."));
+    Settle();
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("Tavrelの画面.png"))) << proposed.toStdString();
+    const QImage saved(chosen + QStringLiteral(".png"));
+    ASSERT_EQ(saved.size(), QSize(1200, 500));
+    const QString rendered = TempPath(QStringLiteral("rendered.png"));
+    bool ok = false;
+    testsupport::Capture(
+        {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft", "-o", rendered.toStdString()}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), QImage(rendered).convertToFormat(QImage::Format_RGB32));
+}
+
 // The renderer writes, pixel for pixel, the picture that each window saves: a step of the
-// stages (with the error at every step under it), the table check at its worst row and the
+// stages (with the error at every step under it and the pane of the selection under that,
+// without a selection and with one), the table check at its worst row and the
 // comparison at its bin of the largest difference.
 TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
 {
@@ -428,10 +459,14 @@ TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
         {"table check", m_pView->GetTrigCheckWnd(), {"--table-check"}},
         {"comparison", m_pView->GetCompareWnd(), {"--compare", spectrumPath}},
         {"fixed point", fixed, {"--fixed", "q31:1111100000:trunc:wrap"}},
+        {"step 4, position 37 selected", m_pView->GetStagesWnd(), {"--stage", "4", "--select", "37"}},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.name);
+        // The last row: a click on the plot at position 37 selects it, and the pane explains it.
+        if (i + 1 == rows.size())
+            m_pView->GetStagesWnd()->OnAreaLButtonDown(CPictureWnd::kPictureArea, CPoint(80 + 37, 165));
         const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(i));
         const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(i));
         ASSERT_TRUE(row.wnd->SavePicture(saved.toUtf8().constData()));

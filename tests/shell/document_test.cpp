@@ -392,9 +392,9 @@ TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
     ASSERT_TRUE(Start());
     const AFX_RESOURCE_MODULE& res = TavrelResources();
     // The rows of the shell, and the prompts of FFT > stages, the table check, the comparison,
-    // FFT > signal design, View > power in decibels, FFT > butterfly network and FFT > fixed
-    // point.
-    EXPECT_EQ(res.nStrings, 60u);
+    // FFT > signal design, View > power in decibels, FFT > butterfly network, FFT > fixed
+    // point, the decibel view's floor and saving the screen as a picture.
+    EXPECT_EQ(res.nStrings, 62u);
     for (std::size_t i = 0; i < res.nStrings; ++i)
         EXPECT_LT(res.pStrings[i].nID, 61184u) << res.pStrings[i].nID;
     // The toolkit's own dialogs come in Japanese.

@@ -179,8 +179,13 @@ TEST_F(SelectingAValue, PointerOverThePlotReadsOutTheValueUnderIt)
     m_pWnd->SetPos(10);
     moveTo(80 + 63, 245);
     EXPECT_EQ(line->text(), QStringLiteral("ステップ10 k=63: 周波数 6010.84 Hz、") + parts(10, 63));
+    // The step moved under a pointer that stays: the line reads the step shown now.
+    m_pWnd->SetPos(3);
+    EXPECT_EQ(line->text(), QStringLiteral("ステップ3 i=63: ") + parts(3, 63));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(m_pPicture, &leave);
+    EXPECT_EQ(line->text(), QString());
+    m_pWnd->SetPos(4);
     EXPECT_EQ(line->text(), QString());
     // Reading moves nothing: no value is selected by the pointer alone.
     EXPECT_FALSE(m_pWnd->GetSelection().IsSelected());

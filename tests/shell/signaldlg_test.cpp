@@ -570,4 +570,59 @@ TEST_F(SignalDesigner, TheDecibelOptionIsKeptInTheProfile)
     EXPECT_NE(ReadAll(path).find("PowerDb=0"), std::string::npos);
 }
 
+// View > the decibel view's floor: a box offers -60 to -320 dB starting at the floor in use;
+// a cancel changes nothing; -120 dB and OK turn the decibel view on with that floor at the
+// power box's bottom and a label every 20 dB, and the next run keeps it.
+TEST_F(SignalDesigner, TheDecibelFloorIsChosenInABoxAndKept)
+{
+    const QString kFloor = QStringLiteral("デシベル表示の下限...");
+    ASSERT_TRUE(Start());
+    const auto answer = [&](int pick, bool ok) {
+        WhenModal([=](QWidget* m) {
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("デシベル表示の下限 - Tavrel"));
+            auto* list = m->findChild<QComboBox*>();
+            ASSERT_NE(list, nullptr);
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            EXPECT_EQ(items, (QStringList{"-60 dB", "-80 dB", "-100 dB", "-120 dB", "-160 dB", "-200 dB", "-240 dB",
+                                          "-280 dB", "-320 dB"}));
+            EXPECT_EQ(list->currentText(), QStringLiteral("-320 dB"));
+            if (pick >= 0)
+                list->setCurrentIndex(pick);
+            for (QPushButton* b : m->findChildren<QPushButton*>())
+                if (b->text() == (ok ? QStringLiteral("OK") : QStringLiteral("キャンセル"))) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button";
+        });
+    };
+    answer(3, false);
+    Choose(kView, kFloor);
+    EXPECT_FALSE(TheView()->m_bPowerDb);
+    EXPECT_EQ(TheView()->m_dPowerDbFloor, -320.0);
+
+    answer(3, true);
+    Choose(kView, kFloor);
+    EXPECT_TRUE(TheView()->m_bPowerDb);
+    EXPECT_EQ(TheView()->m_dPowerDbFloor, -120.0);
+    // A spectrum with one bin: its screen shows the power box in decibels.
+    TheView()->m_bLoaded = TRUE;
+    TheView()->m_bTransformed = TRUE;
+    TheView()->m_dPower[10] = 1.0;
+    CRecordingDC dc;
+    TheView()->OnDraw(&dc);
+    std::vector<std::string> labels;
+    for (const CDCRecord& r : dc.GetRecords())
+        if (r.kind == CDCRecord::Kind::textOut && r.x < 80 && r.y > 250 && r.y < 450)
+            labels.push_back(r.text.str());
+    EXPECT_EQ(labels, (std::vector<std::string>{"0dB", "-20dB", "-40dB", "-60dB", "-80dB", "-100dB", "-120dB"}));
+    const std::string path = theApp.GetProfilePath().str();
+    Stop();
+    EXPECT_NE(ReadAll(path).find("PowerDbFloor=-120"), std::string::npos) << ReadAll(path);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(TheView()->m_dPowerDbFloor, -120.0);
+}
+
 } // namespace

@@ -321,9 +321,16 @@ TEST_F(BesideTheMainWindow, StagesWindowSavesTheStepShownAsAnImage)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("FFTの途中経過_ステップ3.png"))) << proposed.toStdString();
     const QImage png(chosen + QStringLiteral(".png"));
     ASSERT_FALSE(png.isNull());
-    EXPECT_EQ(png.size(), QSize(CFftStages::kPictureWidth, CStagesWnd::kPictureHeight));
-    // The same picture as the window's.
-    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Picture().convertToFormat(QImage::Format_RGB32));
+    // What the window shows: its picture, and the pane under it.
+    EXPECT_EQ(png.size(), QSize(CFftStages::kPictureWidth, CStagesWnd::kPictureHeight + CStageSelection::kPaneHeight));
+    EXPECT_EQ(
+        png.copy(0, 0, CFftStages::kPictureWidth, CStagesWnd::kPictureHeight).convertToFormat(QImage::Format_RGB32),
+        Picture().convertToFormat(QImage::Format_RGB32));
+    QWidget* pane = StagesWindow()->findChild<QWidget*>(QStringLiteral("pane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(png.copy(0, CStagesWnd::kPictureHeight, CStageSelection::kPaneWidth, CStageSelection::kPaneHeight)
+                  .convertToFormat(QImage::Format_RGB32),
+              pane->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
     // A file that cannot be written is reported, and nothing is left behind.
     const QString bad = TempPath(QStringLiteral("no-such-folder/x.svg"));

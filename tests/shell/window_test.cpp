@@ -69,7 +69,8 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
                            "名前を付けて保存(&A)...", "---", "印刷...\tCtrl+P(&P)", "印刷プレビュー(&V)",
                            "プリンタの設定(&R)...", "---", "最近使ったファイル", "---", "アプリケーションの終了(&X)"}));
     EXPECT_EQ(ItemTexts(Popup(kView)),
-              (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示"}));
+              (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示",
+                           "デシベル表示の下限...", "画面を画像として保存..."}));
     EXPECT_EQ(ItemTexts(Popup(kHelp)), (QStringList{"バージョン情報 Tavrel(&A)..."}));
 
     // Every item is enabled once its menu opens, except the recent-file placeholder while the
@@ -145,6 +146,8 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
         {kFft, "信号の設計...",
          "トーン、雑音、インパルスと窓関数から入力波形を作り、データファイルに書き込んで読み込む"},
         {kView, "パワーをデシベルで表示", "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)"},
+        {kView, "デシベル表示の下限...", "デシベル表示の下限を -60 dB から -320 dB までの間で選び、デシベル表示にする"},
+        {kView, "画面を画像として保存...", "表示している画面を画像 (PNG、SVG、PDF) としてファイルに保存"},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
         {kView, "ツール バー(&T)", "ツール バーの 表示/非表示"},

@@ -128,7 +128,7 @@ int main(int argc, char** argv)
 
     bool ok = true;
     if (!options.picture.empty())
-        ok = WritePicture(*picture, view, options.picture) && ok;
+        ok = WritePicture(*picture, view, options.picture, options) && ok;
     if (!options.csv.empty())
         ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
     if (!options.calls.empty())

@@ -19,7 +19,7 @@ const char* const kHelp =
     "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
     "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
     "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
-    "                     [--select INDEX] [--explain STEP:INDEX]\n"
+    "                     [--select INDEX] [--explain STEP:INDEX] [--size WxH] [--lecture]\n"
     "                     [--small-n N [--group G]] [--check FILE]\n"
     "                     [--fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]] [--fixed-scale X]\n"
     "                     [--fixed-csv FILE]\n"
@@ -40,7 +40,8 @@ const char* const kHelp =
     "                     index,input,trig,real,imag,power; every value reads back exactly\n"
     "  --calls FILE       the paint's drawing calls, one a line\n"
     "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
-    "                     shows it, with the error at every step under it, 1200 by 790\n"
+    "                     shows and saves it, with the error at every step under it and\n"
+    "                     the selected value's explanation under that, 1200 by 1260\n"
     "                     units, in place of the screen (-o, --calls)\n"
     "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
     "                     with the header step,index,real,imag; every value reads back\n"
@@ -74,8 +75,8 @@ const char* const kHelp =
     "                     the comparison as the comparison window shows it, 1200 by 650\n"
     "                     units (needs --load; a file that cannot be read or compared is a\n"
     "                     usage error)\n"
-    "  --select INDEX     with --stage N: mark position INDEX (0 to 1023) of step N as\n"
-    "                     the stages window marks a selected value\n"
+    "  --select INDEX     with --stage N: mark and explain position INDEX (0 to 1023) of\n"
+    "                     step N as the stages window marks and explains a selected value\n"
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
     "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
     "                     words, on standard output (needs --load)\n"
@@ -103,6 +104,11 @@ const char* const kHelp =
     "                     format (by default 2^15 or 2^31, so that 1.0 is the largest value)\n"
     "  --fixed-csv FILE   with --fixed: its working arrays at every step as integers, one\n"
     "                     row per step and index, with the header step,index,real,imag\n"
+    "  --size WxH         with -o: the picture fitted whole into W by H pixels (each 1 to\n"
+    "                     16384), scaled alike both ways with its texts and centred on white\n"
+    "  --lecture          with -o: the look for a projector: the picture half as large\n"
+    "                     again (or fitted by --size), every trace and mark at least 3\n"
+    "                     pixels wide\n"
     "Each output is named at most once, and each to a file of its own. A file is\n"
     "replaced only once its new content is written completely.\n"
     "\n"
@@ -214,6 +220,27 @@ int Stage(Options& options, const std::string&, const std::string& value)
     return -1;
 }
 
+// --size WxH: two whole numbers from 1 to 16384 with an "x" between them.
+int Size(Options& options, const std::string& key, const std::string& value)
+{
+    if (options.width > 0)
+        return UsageError("'" + key + "' is given more than once: name one size");
+    const std::size_t x = value.find('x');
+    const auto pixels = [](const std::string& text) {
+        if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        const int n = std::stoi(text);
+        return n <= 16384 ? n : -1;
+    };
+    const int w = x == std::string::npos ? -1 : pixels(value.substr(0, x));
+    const int h = x == std::string::npos ? -1 : pixels(value.substr(x + 1));
+    if (w < 1 || h < 1)
+        return UsageError("'" + key + "' needs WIDTHxHEIGHT, each from 1 to 16384 pixels, not '" + value + "'");
+    options.width = w;
+    options.height = h;
+    return -1;
+}
+
 constexpr const char* kPositionNeeded = "a position from 0 to 1023";
 constexpr const char* kValueNeeded = "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
 
@@ -310,6 +337,9 @@ constexpr OptionRow kOptions[] = {
     {"--fixed",        nullptr,    Takes::value,   nullptr,             "a format q15 or q31", FixedOption},
     {"--fixed-scale",  nullptr,    Takes::value,   nullptr,             "a number above 0", FixedOption},
     {"--fixed-csv",    nullptr,    Takes::file,    &Options::fixedCsv,   nullptr,            nullptr},
+    {"--size",         nullptr,    Takes::value,   nullptr,             "WIDTHxHEIGHT",     Size},
+    {"--lecture",      nullptr,    Takes::nothing, nullptr,             nullptr,
+     [](Options& o, const std::string&, const std::string&) { o.lecture = true; return -1; }},
 };
 // clang-format on
 } // namespace
@@ -377,6 +407,9 @@ int ParseArguments(int argc, char** argv, Options& options)
         std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
     if (options.explainStep >= 0 && !loads)
         return UsageError("--explain needs --load: there are no stages before the data are loaded");
+    if ((options.width > 0 || options.lecture) && options.picture.empty())
+        return UsageError(std::string(options.width > 0 ? "--size" : "--lecture") +
+                          " needs -o FILE: it changes the picture written");
     if (options.select >= 0 && options.stage < 0)
         return UsageError("--select needs --stage N: it marks a position of the step drawn");
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)

@@ -42,6 +42,9 @@ struct Options {
     fft::FixedChoice fixedChoice;
     std::string fixedCsv; // its working arrays as integers
     bool fixedScaleGiven{false};
+    int width{0}; // --size WxH: the picture fitted to that many pixels, or 0 for its own size
+    int height{0};
+    bool lecture{false}; // --lecture: 1.5 times as large, traces at least 3 pixels wide
 };
 
 // Reads the command line into options; returns -1 to go on, else the exit status (the help

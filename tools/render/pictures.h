@@ -17,7 +17,8 @@ namespace render {
 
 // The picture the options ask for: the comparison at the bin of the largest difference (with
 // --compare), the table check at its worst row (with --table-check), step N as the stages
-// window shows it with the marks of selection (with --stage N), else the main window's screen.
+// window shows and saves it, with the marks of selection and the pane of its explanation and
+// tree under it (with --stage N), else the main window's screen.
 std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& view,
                                         const inspect::InspectionModel& model, const CStageSelection& selection,
                                         const CNetworkChoice& network);
@@ -26,8 +27,11 @@ std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& vie
 CNetworkChoice NetworkChoice(const Options& options);
 
 // Writes picture to path as PNG, SVG or PDF by its name's extension (PNG to a device or a
-// pipe); false, with the reason said, when it cannot be written.
-bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path);
+// pipe): at its own size, fitted to --size, and in the lecture look with --lecture (half as
+// large again unless --size says the size; every line but the grid's at least
+// kLecturePixels wide). False, with the reason said, when it cannot be written.
+inline constexpr int kLecturePixels = 3;
+bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path, const Options& options);
 
 // The picture's drawing calls, one a line.
 std::string CallsOf(const CPicture& picture);
