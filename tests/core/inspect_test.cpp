@@ -12,6 +12,7 @@
 #include "fft/accuracy.h"
 #include "fft/compare.h"
 #include "fft/steperrors.h"
+#include "inspect/explanation.h"
 #include "inspect/model.h"
 #include "tests/core/transformdata.h"
 
@@ -270,4 +271,66 @@ TEST(InspectionModel, ObserversAreToldOfEachChange)
     EXPECT_EQ(second.changes, (std::vector<C>{C::data, C::display}));
     EXPECT_EQ(model.GetGeneration(), 2U);
     model.RemoveObserver(&first);
+}
+
+// The integer arithmetic of a value, done again from the steps before it, gives the value the
+// fixed-point transform kept, at every position of every step and under choices that round,
+// truncate, saturate and wrap; its words name the integers the step used.
+TEST(FixedExplanation, RedoesEachValueOfTheFixedPointStepsFromTheOneBefore)
+{
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    const Buffer trig = coretest::ShippedData("FloatingTri.txt");
+    struct Case {
+        fft::FixedWidth width;
+        bool halve, round, saturate;
+    };
+    for (const Case c :
+         {Case{fft::FixedWidth::q15, true, true, true}, Case{fft::FixedWidth::q15, false, false, true},
+          Case{fft::FixedWidth::q15, false, true, false}, Case{fft::FixedWidth::q31, false, false, false},
+          Case{fft::FixedWidth::q31, true, false, true}}) {
+        fft::FixedChoice choice;
+        choice.width = c.width;
+        choice.halve.fill(c.halve);
+        choice.round = c.round;
+        choice.saturate = c.saturate;
+        SCOPED_TRACE(std::to_string(fft::FractionBits(choice)) + (c.halve ? " all" : " none") +
+                     (c.round ? " round" : " trunc") + (c.saturate ? " sat" : " wrap"));
+        const fft::FixedTransform t = fft::FixedFft(in.data(), trig.data(), choice);
+        int overflowed = 0;
+        for (int s = 1; s <= fft::kStages; ++s)
+            for (int i = 0; i < N; ++i) {
+                const inspect::FixedExplanation e = inspect::ExplainFixed(t, choice, s, i);
+                ASSERT_EQ(e.resultRe, e.re) << "step " << s << " position " << i;
+                ASSERT_EQ(e.resultIm, e.im) << "step " << s << " position " << i;
+                overflowed += e.saturated + e.wrapped;
+                if (c.saturate)
+                    EXPECT_EQ(e.wrapped, 0);
+                else
+                    EXPECT_EQ(e.saturated, 0);
+            }
+        if (!c.halve) // the shipped sine grows out of the range without halvings
+            EXPECT_GT(overflowed, 1000);
+        else
+            EXPECT_EQ(overflowed, 0);
+    }
+    // The words of one value: the twiddle factor of the table's row 128 and 640 as q15
+    // integers, and the halving of a stage that halves.
+    fft::FixedChoice choice;
+    const fft::FixedTransform t = fft::FixedFft(in.data(), trig.data(), choice);
+    const inspect::FixedExplanation e = inspect::ExplainFixed(t, choice, 3, 6);
+    EXPECT_EQ(e.top, 2);
+    EXPECT_EQ(e.bottom, 6);
+    EXPECT_FALSE(e.sum);
+    EXPECT_EQ(e.p, 256);
+    const std::vector<std::string> lines = inspect::FixedExplanationLines(e, choice);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("固定小数点(q15、形式 4.12)のステップ3の位置6の値: 実数 = " + std::to_string(e.re), 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[1].find("wr = " + std::to_string(t.table[256]) +
+                            "(表のp=256)、wi = " + std::to_string(t.table[768]) + "(p+512=768)"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[5].find("この段は半分にする(1を足して1ビット右へ): " + std::to_string(e.re)), std::string::npos)
+        << lines[5];
+    EXPECT_EQ(lines[6], "どの値もq15の範囲に収まり、飽和も折り返しもない");
 }
