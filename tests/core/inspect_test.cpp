@@ -250,6 +250,46 @@ TEST(InspectionModel, KeptComparisonFollowsEachLoad)
     EXPECT_EQ(model.GetComparison()->error.rfind("nan9.txt\n", 0), 0U) << model.GetComparison()->error;
 }
 
+// A device's q15 spectrum of the data kept: it matches the fixed-point butterflies of the
+// model's own input and table, and after a load of other data it matches none, the nearest
+// said in LSB; its differences in the transform's units are small beside the spectrum's size.
+TEST(InspectionModel, KeptIntegerSpectrumIsMatchedAgainstTheDataOfTheMoment)
+{
+    const Buffer x = coretest::UniformBuffer(3, -1.0, 1.0);
+    const Buffer t = coretest::TrigTable();
+    inspect::InspectionModel model;
+    model.Load(x.data(), t.data(), kRate);
+    fft::FixedChoice choice;
+    choice.round = false;
+    const fft::FixedTransform f = fft::FixedFft(x.data(), t.data(), choice);
+    std::string text = "# format q15\n";
+    for (int k = 0; k < N; ++k)
+        text += std::to_string(k) + " " + std::to_string(f.real[10 * N + k]) + " " +
+                std::to_string(f.imag[10 * N + k]) + "\n";
+    const fft::SpectrumText device = fft::ParseSpectrum(text);
+    ASSERT_TRUE(device.bOk) << device.strError;
+    std::string error;
+    ASSERT_TRUE(model.KeepComparison("device.txt", device, error)) << error;
+    const inspect::KeptComparison* kept = model.GetComparison();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->bInteger);
+    EXPECT_TRUE(kept->fixed.bExact);
+    EXPECT_EQ(fft::FixedChoiceWords(kept->fixed.choice), "q15:all:trunc:sat");
+    // In the transform's units (2^10 / 2^15 per LSB) the file is the spectrum within q15's noise.
+    EXPECT_LT(kept->comparison.dExactRel, 1e-2);
+    EXPECT_GT(kept->comparison.dExactRel, 1e-6);
+
+    Buffer y = x;
+    y[100] += 0.25;
+    model.Load(y.data(), t.data(), kRate);
+    kept = model.GetComparison();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->fixed.bExact);
+    EXPECT_EQ(kept->fixed.nMatching, 0);
+    EXPECT_GT(kept->fixed.nLargestLsb, 0);
+    EXPECT_GT(kept->fixed.nRowsDiffering, 500);
+}
+
 // Observers hear of loads and of changes of display, in order, until they are removed.
 TEST(InspectionModel, ObserversAreToldOfEachChange)
 {
