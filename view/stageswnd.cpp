@@ -30,8 +30,17 @@ void CStagesWnd::OnModelChanged(inspect::Change)
         CatchUp();
 }
 
+void CStagesWnd::RecomputeFixed()
+{
+    if (m_bShowFixed && m_model.IsLoaded())
+        m_fixed = inspect::ComputeFixedFigures(m_model, m_fixedChoice);
+    else
+        m_fixed.reset();
+}
+
 void CStagesWnd::CatchUp()
 {
+    RecomputeFixed();
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
@@ -44,7 +53,7 @@ void CStagesWnd::UpdateReadout()
     SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer) : CString());
 }
 
-void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection).Draw(pDC); }
+void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).Draw(pDC); }
 
 void CStagesWnd::OnPosChanged(int)
 {
@@ -69,7 +78,7 @@ void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPo
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
     if (m_model.IsLoaded())
-        m_selection.DrawPane(pDC, m_model);
+        m_selection.DrawPane(pDC, m_model, GetFixed());
 }
 
 void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
@@ -84,7 +93,8 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
     } else {
         int step = 0;
         int index = 0;
-        if (!m_selection.NodeAt(point, step, index))
+        // The integer arithmetic stands in the diagram's place: no node to click then.
+        if (m_fixed || !m_selection.NodeAt(point, step, index))
             return;
         m_selection.Select(step, index);
         SetPos(step);
@@ -129,6 +139,16 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
         break;
     case VK_HOME: m_selection.Select(step, 0); break;
     case VK_END: m_selection.Select(step, fft::kSize - 1); break;
+    case 'F':
+        m_bShowFixed = !m_bShowFixed;
+        RecomputeFixed();
+        break;
+    case 'Q':
+        if (!m_bShowFixed)
+            return FALSE;
+        m_fixedChoice.width = m_fixedChoice.width == fft::FixedWidth::q15 ? fft::FixedWidth::q31 : fft::FixedWidth::q15;
+        RecomputeFixed();
+        break;
     default: return FALSE;
     }
     InvalidatePicture();

@@ -18,8 +18,10 @@ public:
     static constexpr int kHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
 
     // Step nStep of model, with the marks of selection (nothing marked while it selects nothing).
-    CStepPicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection)
-        : m_model(model), m_nStep(nStep), m_selection(selection)
+    // With pFixed, the fixed-point values of the step beside the double ones (CFftStages::Draw).
+    CStepPicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection,
+                 const inspect::FixedFigures* pFixed = nullptr)
+        : m_model(model), m_nStep(nStep), m_selection(selection), m_pFixed(pFixed)
     {
     }
 
@@ -31,6 +33,7 @@ private:
     const inspect::InspectionModel& m_model;
     int m_nStep;
     const CStageSelection& m_selection;
+    const inspect::FixedFigures* m_pFixed;
 };
 
 class CStepSlidePicture final : public CPicture {
