@@ -81,7 +81,7 @@ protected:
             pWnd->OnDrawPane(&dc);
         else
             pWnd->OnDraw(&dc);
-        dc.m_pSurface = nullptr;
+        afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
