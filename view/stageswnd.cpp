@@ -17,8 +17,10 @@ void CStagesWnd::Open(CWnd* pOwner)
         !CreatePictureWnd(pOwner, "FFTの途中経過 - Tavrel", CStepPicture::kWidth, CStepPicture::kHeight, "ステップ", 0,
                           CFftStages::kSteps - 1, "画像として保存..."))
         return;
-    if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
+    if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight)) {
         CreateStatusLine();
+        KeepPicture();
+    }
     CatchUp();
     ShowAndActivate();
 }
@@ -36,6 +38,8 @@ void CStagesWnd::RecomputeFixed()
         m_fixed = inspect::ComputeFixedFigures(m_model, m_fixedChoice);
     else
         m_fixed.reset();
+    // The fixed-point values are drawn with the step: the kept picture is drawn again.
+    InvalidatePicture();
 }
 
 void CStagesWnd::CatchUp()
@@ -54,6 +58,16 @@ void CStagesWnd::UpdateReadout()
 }
 
 void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).Draw(pDC); }
+
+void CStagesWnd::OnDrawKept(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawStep(pDC); }
+
+void CStagesWnd::OnDrawOver(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawMarks(pDC); }
+
+void CStagesWnd::SelectionChanged()
+{
+    InvalidateOver();
+    InvalidatePane();
+}
 
 void CStagesWnd::OnPosChanged(int)
 {
@@ -99,8 +113,7 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
         m_selection.Select(step, index);
         SetPos(step);
     }
-    InvalidatePicture();
-    InvalidatePane();
+    SelectionChanged();
 }
 
 void CStagesWnd::ShowValue(int nStep, int nIndex)
@@ -151,7 +164,6 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
         break;
     default: return FALSE;
     }
-    InvalidatePicture();
-    InvalidatePane();
+    SelectionChanged();
     return TRUE;
 }

@@ -14,7 +14,8 @@
 //
 // It reads the inspection model (inspect/model.h), which tells it of every load, run and
 // change of scale; while it is hidden it draws nothing, and shows the model of the moment
-// when it is opened again.
+// when it is opened again. It keeps the step's picture: a change of the selection draws only
+// the marks over it and the pane.
 
 #include <optional>
 
@@ -47,6 +48,8 @@ public:
     const inspect::FixedFigures* GetFixed() const { return m_fixed ? &*m_fixed : nullptr; }
 
     void OnDraw(CDC* pDC) override;
+    void OnDrawKept(CDC* pDC) override;
+    void OnDrawOver(CDC* pDC) override;
     void OnPosChanged(int nPos) override;
     // The save button: asks for a file name and writes the step's picture as PNG, SVG or PDF
     // (PNG when the name says none of them); a file that cannot be written is reported.
@@ -74,6 +77,8 @@ private:
 
     // The fixed-point figures for m_fixedChoice, computed while they are shown.
     void RecomputeFixed();
+    // The selection changed: its marks and the pane are drawn again.
+    void SelectionChanged();
 
     const inspect::InspectionModel& m_model;
     CStageSelection m_selection;

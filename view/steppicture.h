@@ -28,6 +28,10 @@ public:
     int GetWidth() const override { return kWidth; }
     int GetHeight() const override { return kHeight; }
     void Draw(CDC* pDC) const override;
+    // The picture in its two layers, which Draw draws one over the other: the step with its
+    // errors, which a change of the selection leaves as it is, and the marks over it.
+    void DrawStep(CDC* pDC) const;
+    void DrawMarks(CDC* pDC) const;
 
 private:
     const inspect::InspectionModel& m_model;

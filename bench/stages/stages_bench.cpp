@@ -4,6 +4,9 @@
 //     the view's data, and its first paint, all of it what a person waits for after FFT >
 //     stages (later openings only show the window again);
 //   - moving a step: the position moved and the picture painted again at once;
+//   - changing the selection (the Right key on the plot): its marks painted over the kept
+//     picture and the pane painted again, alternating in one run with the same change painted
+//     as the whole picture (the kept picture drawn afresh), with the ratio of the two medians;
 //   - one step's picture alone, into an image, at steps 0, 5 and 10;
 //   - the main window's full repaint, and one move of the pointer over the spectrum with its
 //     readout in the message pane: the readout repaints nothing of the view, so the repaint
@@ -17,11 +20,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,6 +35,7 @@
 #include "frame/mainfrm.h"
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "framework/core/resources.h"
 #include "res/resource.h"
 #include "view/stages.h"
 #include "view/stageswnd.h"
@@ -57,6 +63,16 @@ QWidget* StagesPicture()
             if (QWidget* picture = top->findChild<QWidget*>(QStringLiteral("picture")))
                 return picture;
     return nullptr;
+}
+
+// Makes the window large enough for the whole picture and the pane, whatever the offscreen
+// screen's size, so that every paint draws all of them as on a large screen.
+void ShowWhole(QWidget* picture)
+{
+    if (picture == nullptr)
+        return;
+    picture->window()->resize(1300, 1500);
+    QCoreApplication::processEvents();
 }
 
 // Counts the paints of the view's window.
@@ -103,6 +119,7 @@ void BM_MoveStep(benchmark::State& state)
     wnd.Open(g_view->GetParentFrame());
     QCoreApplication::processEvents(); // shown and exposed
     QWidget* picture = StagesPicture();
+    ShowWhole(picture);
     PaintCounter counter;
     if (picture != nullptr)
         picture->installEventFilter(&counter);
@@ -117,6 +134,58 @@ void BM_MoveStep(benchmark::State& state)
     state.counters["paints_per_step"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double>& v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ChangeSelection(benchmark::State& state)
+{
+    CStagesWnd wnd(g_view->GetModel());
+    wnd.Open(g_view->GetParentFrame());
+    QCoreApplication::processEvents(); // shown and exposed
+    QWidget* picture = StagesPicture();
+    QWidget* pane = picture != nullptr ? picture->window()->findChild<QWidget*>(QStringLiteral("pane")) : nullptr;
+    if (picture == nullptr || pane == nullptr) {
+        state.SkipWithError("no picture or pane");
+        return;
+    }
+    ShowWhole(picture);
+    wnd.SetPos(5);
+    wnd.OnAreaKeyDown(VK_HOME);
+    picture->repaint();
+    pane->repaint();
+    std::vector<double> kept;
+    std::vector<double> whole;
+    using Clock = std::chrono::steady_clock;
+    int i = 0;
+    const auto change = [&] {
+        wnd.OnAreaKeyDown((++i / 100) % 2 == 0 ? VK_RIGHT : VK_LEFT);
+        picture->repaint();
+        pane->repaint();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        change();
+        const auto t1 = Clock::now();
+        wnd.InvalidatePicture(); // as if nothing were kept
+        change();
+        const auto t2 = Clock::now();
+        kept.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    const double a = Median(kept);
+    const double b = Median(whole);
+    state.counters["kept_us"] = a;
+    state.counters["whole_us"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.SetLabel("with the pane");
+}
+BENCHMARK(BM_ChangeSelection)->Unit(benchmark::kMicrosecond);
 
 // The computing part of the opening (and of a load while the window is open): the eleven
 // steps and the two long double references, from data that changed.
