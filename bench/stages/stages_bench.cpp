@@ -8,6 +8,9 @@
 //     picture and the pane painted again, alternating in one run with the same change painted
 //     as the whole picture (the kept picture drawn afresh), with the ratio of the two medians;
 //   - one step's picture alone, into an image, at steps 0, 5 and 10;
+//   - a load of new data with every window open (stages, table check, comparison), each of
+//     them painted again; the comparison's load of a spectrum file, painted; and a change in
+//     the signal designer (a tone's frequency), its samples and spectrum computed and painted;
 //   - the main window's full repaint, and one move of the pointer over the spectrum with its
 //     readout in the message pane: the readout repaints nothing of the view, so the repaint
 //     costs what it did; the view's paints during the moves are counted ("view_paints").
@@ -38,6 +41,8 @@
 #include "framework/core/resources.h"
 #include "res/resource.h"
 #include "view/stages.h"
+#include "view/comparewnd.h"
+#include "view/signaldlg.h"
 #include "view/stageswnd.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckwnd.h"
@@ -255,6 +260,112 @@ void BM_LoadWithTheWindowsOpen(benchmark::State& state)
     fs::remove_all(other, ec);
 }
 BENCHMARK(BM_LoadWithTheWindowsOpen)->Unit(benchmark::kMillisecond);
+
+// A spectrum file as another transform would write it: the view's own spectrum over N, bin by
+// bin, with bin 0 changed by delta so that two files differ.
+std::string WriteSpectrumFile(const char* name, double delta)
+{
+    const std::string path = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        for (int k = 0; k < FFT_SIZE; ++k)
+            std::fprintf(f, "%d %.17g %.17g\n", k, g_view->m_dReal[k] / FFT_SIZE + (k == 0 ? delta : 0.0),
+                         g_view->m_dImag[k] / FFT_SIZE);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// The comparison window as FFT > compare makes it, on the view's model (which the window has
+// keep the file it reads).
+std::unique_ptr<CCompareWnd> MakeCompareWnd()
+{
+    return std::make_unique<CCompareWnd>(const_cast<inspect::InspectionModel&>(g_view->GetModel()));
+}
+
+void BM_CompareALoadedFile(benchmark::State& state)
+{
+    const std::string files[] = {WriteSpectrumFile("tavrel-bench-a-", 0.0), WriteSpectrumFile("tavrel-bench-b-", 1e-9)};
+    auto wnd = MakeCompareWnd();
+    CWnd* owner = g_view->GetParentFrame();
+    if (!wnd->CompareFile(owner, files[0].c_str())) {
+        state.SkipWithError("the spectrum file was not compared");
+        return;
+    }
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        wnd->CompareFile(owner, files[++i % 2].c_str());
+        wnd->UpdatePicture();
+    }
+    wnd.reset();
+    for (const std::string& f : files)
+        std::remove(f.c_str());
+}
+BENCHMARK(BM_CompareALoadedFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWithEveryWindowOpen(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-every-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(other, ec);
+    fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
+    if (std::FILE* f = std::fopen((other / "FloatingIn.txt").c_str(), "w")) {
+        for (int n = 0; n < FFT_SIZE; ++n)
+            std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
+        std::fclose(f);
+    }
+    const std::string spectrum = WriteSpectrumFile("tavrel-bench-spectrum-", 0.0);
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    frame->OnCommand(ID_FFT_STAGES);
+    frame->OnCommand(ID_FFT_TRIG_CHECK);
+    auto compare = MakeCompareWnd();
+    if (!compare->CompareFile(g_view->GetParentFrame(), spectrum.c_str())) {
+        state.SkipWithError("the spectrum file was not compared");
+        return;
+    }
+    QCoreApplication::processEvents();
+    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd(), compare.get()};
+    int i = 0;
+    for (auto _ : state) {
+        fs::current_path((++i % 2) != 0 ? other : start, ec);
+        frame->OnCommand(ID_FFT_LOAD_INPUTS);
+        for (CPictureWnd* w : windows)
+            if (w != nullptr)
+                w->UpdatePicture();
+    }
+    compare.reset();
+    fs::current_path(start, ec);
+    frame->OnCommand(ID_FFT_LOAD_INPUTS);
+    frame->OnCommand(ID_FFT_EXECUTE);
+    fs::remove_all(other, ec);
+    std::remove(spectrum.c_str());
+}
+BENCHMARK(BM_LoadWithEveryWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DesignerChange(benchmark::State& state)
+{
+    CSignalDesignDlg* dlg = g_view->GetSignalDesignDlg();
+    if (dlg->GetSafeHwnd() == nullptr &&
+        !dlg->CreateForm(nullptr, "信号の設計 - Tavrel", CSignalDesignDlg::kPictureWidth,
+                         CSignalDesignDlg::kPictureHeight)) {
+        state.SkipWithError("no designer");
+        return;
+    }
+    dlg->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    sigdesign::Settings s = sigdesign::ShippedSettings();
+    int i = 0;
+    for (auto _ : state) {
+        s.tones[0].frequency = (++i % 2) != 0 ? 6100.0 : 6000.0;
+        dlg->SetSettings(s);
+        // The picture painted, as the event loop does after the field has changed.
+        QCoreApplication::processEvents();
+    }
+    dlg->DestroyForm();
+}
+BENCHMARK(BM_DesignerChange)->Unit(benchmark::kMillisecond);
 
 void BM_MainRepaint(benchmark::State& state)
 {
