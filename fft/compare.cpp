@@ -152,6 +152,7 @@ SpectrumText ParseSpectrum(std::string_view text)
     }
     std::array<bool, N> seen{};
     Columns cols;
+    bool formatLine = false;
     bool headerPossible = true;
     int rows = 0;
     int lineNo = 0;
@@ -170,6 +171,23 @@ SpectrumText ParseSpectrum(std::string_view text)
             comment = true;
         }
         const std::vector<std::string_view> fields = Fields(line);
+        // "# format q15" (or q31, or float) says what the numbers are; before the first row only.
+        if (comment && rows == 0 && fields.size() == 2 && Lower(fields[0]) == "format") {
+            const std::string f = Lower(fields[1]);
+            if (f == "q15")
+                out.format = SpectrumFormat::q15;
+            else if (f == "q31")
+                out.format = SpectrumFormat::q31;
+            else if (f == "float")
+                out.format = SpectrumFormat::floating;
+            else {
+                out.strError =
+                    Words("%1行目の形式「%2」は q15、q31、float のどれでもない", {S(lineNo), Quoted(fields[1])});
+                return out;
+            }
+            formatLine = true;
+            continue;
+        }
         if (headerPossible) {
             headerPossible = false;
             double v = 0.0;
@@ -249,7 +267,42 @@ SpectrumText ParseSpectrum(std::string_view text)
     }
     out.nRows = rows;
     out.bOk = true;
+    if (formatLine && out.format != SpectrumFormat::floating) {
+        const SpectrumFormat stated = out.format;
+        out.format = SpectrumFormat::floating;
+        StateSpectrumFormat(out, stated);
+    } else if (formatLine) {
+        out.bFormatStated = true;
+    }
     return out;
+}
+
+bool StateSpectrumFormat(SpectrumText& text, SpectrumFormat format)
+{
+    if (text.bFormatStated && text.format != format) {
+        text.bOk = false;
+        text.strError = Tr("ファイルの形式の行と指定した形式が違う");
+        return false;
+    }
+    if (format == SpectrumFormat::floating) {
+        text.format = format;
+        return true;
+    }
+    const double top = format == SpectrumFormat::q15 ? 0x1p15 : 0x1p31;
+    const int rows = text.nRows == kHalf + 1 ? kHalf + 1 : N;
+    for (int k = 0; k < rows; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        for (const double v : {text.re[i], text.im[i]})
+            if (!(v == std::floor(v) && v >= -top && v < top)) {
+                text.bOk = false;
+                text.strError = Words("%1行目(ビン%2)の値は%3の範囲の整数ではない",
+                                      {S(text.line[i]), S(k), format == SpectrumFormat::q15 ? "q15" : "q31"});
+                return false;
+            }
+    }
+    text.format = format;
+    text.bFormatStated = true;
+    return true;
 }
 
 namespace {

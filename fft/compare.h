@@ -11,6 +11,13 @@
 // has at least three columns. The file holds 1024 lines of bins (the whole spectrum) or 513
 // (the half spectrum 0 ... 512 of a real input), each index exactly once.
 //
+// A device's fixed-point output is a spectrum of integers: a comment line "# format q15" or
+// "# format q31" before the numbers says so (the renderer's --compare-format states it for a
+// file without one). Every real and imaginary part of such a file is then an integer of the
+// format's range, -2^15 ... 2^15 - 1 or -2^31 ... 2^31 - 1, in its natural order; it is
+// matched bit for bit against the fixed-point butterflies (fft/fixedcompare.h), and its
+// differences are counted in LSB. "# format float" is the floating-point file of the default.
+//
 // Other programs write their spectra in other forms. The file's form is found by fitting each
 // candidate against the exact DFT (never against the program's own spectrum, which carries
 // its table's error), over:
@@ -44,9 +51,14 @@ namespace fft {
 
 struct WideSteps; // fft/widereference.h
 
+// The numbers of a spectrum file: floating point, or the integers of q15 or q31.
+enum class SpectrumFormat { floating, q15, q31 };
+
 struct SpectrumText {
     bool bOk{false};
-    std::string strError; // in words, naming the line, when not bOk
+    SpectrumFormat format{SpectrumFormat::floating};
+    bool bFormatStated{false}; // a format line in the file, or stated by StateSpectrumFormat
+    std::string strError;      // in words, naming the line, when not bOk
     std::array<double, kSize> re{};
     std::array<double, kSize> im{};
     std::array<int, kSize> line{}; // the line (counting from 1) of each bin
@@ -55,6 +67,10 @@ struct SpectrumText {
 
 // Reads the text of a spectrum file.
 SpectrumText ParseSpectrum(std::string_view text);
+// States the format of a file read without a format line (the renderer's --compare-format):
+// FALSE, with the reason in text.strError, when the file's own line says another format or a
+// value is not an integer of the format's range (naming its line).
+bool StateSpectrumFormat(SpectrumText& text, SpectrumFormat format);
 
 inline constexpr double kFitDouble = 0x1p-40; // about 9e-13: a double transform's rounding
 inline constexpr double kFitSingle = 0x1p-16; // about 1.5e-5: a single-precision transform's

@@ -108,6 +108,142 @@ std::vector<std::string> ExplanationLines(const Explanation& e)
     return lines;
 }
 
+namespace {
+std::string I64(std::int64_t v) { return std::to_string(v); }
+
+// v brought into the W-bit range as FixedFft brings it, counted in e.
+std::int64_t Fit(std::int64_t v, int nBits, bool bSaturate, FixedExplanation& e)
+{
+    const std::int64_t lo = -(std::int64_t{1} << (nBits - 1));
+    const std::int64_t hi = (std::int64_t{1} << (nBits - 1)) - 1;
+    if (v >= lo && v <= hi)
+        return v;
+    if (bSaturate) {
+        ++e.saturated;
+        return v < lo ? lo : hi;
+    }
+    ++e.wrapped;
+    const std::uint64_t low = static_cast<std::uint64_t>(v) & ((std::uint64_t{1} << nBits) - 1);
+    return low >= (std::uint64_t{1} << (nBits - 1)) ? static_cast<std::int64_t>(low - (std::uint64_t{1} << nBits))
+                                                     : static_cast<std::int64_t>(low);
+}
+} // namespace
+
+FixedExplanation ExplainFixed(const fft::FixedTransform& fixed, const fft::FixedChoice& choice, int nStep, int nIndex)
+{
+    FixedExplanation e;
+    e.step = std::clamp(nStep, 0, kStages);
+    e.index = std::clamp(nIndex, 0, kSize - 1);
+    const auto at = [](int step, int i) { return static_cast<std::size_t>(step) * kSize + static_cast<std::size_t>(i); };
+    e.re = fixed.real[at(e.step, e.index)];
+    e.im = fixed.imag[at(e.step, e.index)];
+    if (e.step == 0) {
+        e.sample = BitReversed(e.index);
+        return e;
+    }
+    const int F = fft::FractionBits(choice);
+    const int W = F + 1;
+    const int span = 1 << e.step;
+    const int h = span / 2;
+    e.top = e.index & ~h;
+    e.bottom = e.top + h;
+    e.sum = e.index == e.top;
+    e.p = (kSize / span) * (e.top % span);
+    e.halve = choice.halve[static_cast<std::size_t>(e.step - 1)];
+    e.wr = fixed.table[static_cast<std::size_t>(e.p)];
+    e.wi = fixed.table[static_cast<std::size_t>(e.p + kHalf)];
+    e.ar = fixed.real[at(e.step - 1, e.top)];
+    e.ai = fixed.imag[at(e.step - 1, e.top)];
+    e.br = fixed.real[at(e.step - 1, e.bottom)];
+    e.bi = fixed.imag[at(e.step - 1, e.bottom)];
+    const std::int64_t pairs[4][2] = {{e.br, e.wr}, {e.bi, e.wi}, {e.br, e.wi}, {e.bi, e.wr}};
+    const std::int64_t half = choice.round ? std::int64_t{1} << (F - 1) : 0;
+    for (int n = 0; n < 4; ++n) {
+        e.exact[n] = pairs[n][0] * pairs[n][1];
+        e.shifted[n] = (e.exact[n] + half) >> F;
+        e.product[n] = Fit(e.shifted[n], W, choice.saturate, e);
+    }
+    e.trExact = e.product[0] - e.product[1];
+    e.tiExact = e.product[2] + e.product[3];
+    e.tr = Fit(e.trExact, W, choice.saturate, e);
+    e.ti = Fit(e.tiExact, W, choice.saturate, e);
+    e.sumRe = e.sum ? e.ar + e.tr : e.ar - e.tr;
+    e.sumIm = e.sum ? e.ai + e.ti : e.ai - e.ti;
+    const std::int64_t one = choice.round ? 1 : 0;
+    e.halvedRe = e.halve ? (e.sumRe + one) >> 1 : e.sumRe;
+    e.halvedIm = e.halve ? (e.sumIm + one) >> 1 : e.sumIm;
+    e.resultRe = Fit(e.halvedRe, W, choice.saturate, e);
+    e.resultIm = Fit(e.halvedIm, W, choice.saturate, e);
+    return e;
+}
+
+std::vector<std::string> FixedExplanationLines(const FixedExplanation& e, const fft::FixedChoice& choice)
+{
+    const int F = fft::FractionBits(choice);
+    const std::string q = choice.width == fft::FixedWidth::q15 ? "q15" : "q31";
+    std::vector<std::string> lines;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, Tr("固定小数点(%s、形式 %s)のステップ%dの位置%dの値: 実数 = %s、虚数 = %s"), q.c_str(),
+                  fft::FormatAfter(choice, e.step).c_str(), e.step, e.index, I64(e.re).c_str(), I64(e.im).c_str());
+    lines.push_back(buf);
+    if (e.step == 0) {
+        std::snprintf(buf, sizeof buf, Tr("入力の標本 n = %d を 2^%d 倍して最も近い整数にしたもの(虚数は0から始まる)"),
+                      e.sample, F);
+        lines.push_back(buf);
+        return lines;
+    }
+    std::snprintf(buf, sizeof buf,
+                  Tr("整数の回転因子: wr = %s(表のp=%d)、wi = %s(p+512=%d)。上の値 ar = %s、ai = %s、下の値 br = %s、bi = "
+                     "%s"),
+                  I64(e.wr).c_str(), e.p, I64(e.wi).c_str(), e.p + kHalf, I64(e.ar).c_str(), I64(e.ai).c_str(),
+                  I64(e.br).c_str(), I64(e.bi).c_str());
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, Tr("積(丸める前): br×wr = %s、bi×wi = %s、br×wi = %s、bi×wr = %s"), I64(e.exact[0]).c_str(),
+                  I64(e.exact[1]).c_str(), I64(e.exact[2]).c_str(), I64(e.exact[3]).c_str());
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf,
+                  Tr(choice.round ? "積を丸めて(2^(F−1) を足してから)%d ビット右へ: %s、%s、%s、%s"
+                                  : "積を切り捨てて(そのまま)%d ビット右へ: %s、%s、%s、%s"),
+                  F, I64(e.product[0]).c_str(),
+                  I64(e.product[1]).c_str(), I64(e.product[2]).c_str(), I64(e.product[3]).c_str());
+    lines.push_back(buf);
+    std::snprintf(buf, sizeof buf, Tr("tr = %s − %s = %s、ti = %s + %s = %s"), I64(e.product[0]).c_str(),
+                  I64(e.product[1]).c_str(), I64(e.tr).c_str(), I64(e.product[2]).c_str(), I64(e.product[3]).c_str(),
+                  I64(e.ti).c_str());
+    lines.push_back(buf);
+    // One whole sentence for a sum and one for a difference, halved (rounded or not) or not.
+    if (e.halve && choice.round)
+        std::snprintf(buf, sizeof buf,
+                      Tr(e.sum ? "和: ar + tr = %s、ai + ti = %s。この段は半分にする(1を足して1ビット右へ): %s、%s"
+                               : "差: ar − tr = %s、ai − ti = %s。この段は半分にする(1を足して1ビット右へ): %s、%s"),
+                      I64(e.sumRe).c_str(), I64(e.sumIm).c_str(), I64(e.halvedRe).c_str(), I64(e.halvedIm).c_str());
+    else if (e.halve)
+        std::snprintf(buf, sizeof buf,
+                      Tr(e.sum ? "和: ar + tr = %s、ai + ti = %s。この段は半分にする(1ビット右へ): %s、%s"
+                               : "差: ar − tr = %s、ai − ti = %s。この段は半分にする(1ビット右へ): %s、%s"),
+                      I64(e.sumRe).c_str(), I64(e.sumIm).c_str(), I64(e.halvedRe).c_str(), I64(e.halvedIm).c_str());
+    else
+        std::snprintf(buf, sizeof buf,
+                      Tr(e.sum ? "和: ar + tr = %s、ai + ti = %s。この段は半分にしない"
+                               : "差: ar − tr = %s、ai − ti = %s。この段は半分にしない"),
+                      I64(e.sumRe).c_str(), I64(e.sumIm).c_str());
+    lines.push_back(buf);
+    if (e.saturated == 0 && e.wrapped == 0)
+        std::snprintf(buf, sizeof buf, Tr("どの値も%sの範囲に収まり、飽和も折り返しもない"), q.c_str());
+    else if (e.saturated > 0)
+        std::snprintf(buf, sizeof buf, Tr("%sの範囲を出た値が%d個あり、範囲の端で飽和させた"), q.c_str(), e.saturated);
+    else
+        std::snprintf(buf, sizeof buf, Tr("%sの範囲を出た値が%d個あり、2の補数の下位ビットで折り返した"), q.c_str(),
+                      e.wrapped);
+    if (e.resultRe != e.halvedRe || e.resultIm != e.halvedIm) {
+        std::snprintf(buf, sizeof buf, Tr("範囲に入れた結果: 実数 = %s、虚数 = %s"), I64(e.resultRe).c_str(),
+                      I64(e.resultIm).c_str());
+        lines.back() = Words("%1。%2", {lines.back(), buf});
+    }
+    lines.push_back(buf);
+    return lines;
+}
+
 std::vector<int> LinkedPositions(int nStep, int nIndex, int nOther)
 {
     const int s = std::clamp(nStep, 0, kStages);

@@ -7,8 +7,11 @@
 // and the products are formed as the loops form them, so the words can never disagree with
 // the transform. This file knows nothing of drawing; view/selectionpane.h draws it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "fft/fixedpoint.h"
 
 namespace inspect {
 
@@ -50,6 +53,41 @@ Explanation Explain(const Stages& stages, int nStep, int nIndex);
 // The explanation in Japanese, one line each, every value with 17 significant digits so that
 // it reads back as the same double; each value stands after "name = ".
 std::vector<std::string> ExplanationLines(const Explanation& e);
+
+// The same value in the fixed-point butterflies (fft/fixedpoint.h), its integer arithmetic
+// done again from the steps the transform kept, by the rules written at FixedFft: the inputs,
+// the twiddle factor as integers, each product before and after rounding, b times w, the sum
+// or difference before the halving, the halving, and what bringing each into the range did.
+struct FixedExplanation {
+    int step{0};
+    int index{0};
+    std::int64_t re{0}; // the value as the step holds it
+    std::int64_t im{0};
+    int sample{0}; // step 0: the input sample put there
+    // Steps 1 to 10, named as in Explanation.
+    int top{0};
+    int bottom{0};
+    bool sum{true};
+    int p{0};
+    bool halve{false}; // the stage halves
+    std::int64_t wr{0}, wi{0}, ar{0}, ai{0}, br{0}, bi{0};
+    // The products br*wr, bi*wi, br*wi, bi*wr: exact (2W bits), then shifted back to F bits.
+    std::int64_t exact[4]{};
+    std::int64_t shifted[4]{};
+    std::int64_t product[4]{}; // brought into the range
+    std::int64_t trExact{0}, tiExact{0}, tr{0}, ti{0};
+    std::int64_t sumRe{0}, sumIm{0};       // a + t or a - t, exact
+    std::int64_t halvedRe{0}, halvedIm{0}; // halved when the stage halves, else the same
+    std::int64_t resultRe{0}, resultIm{0}; // those brought into the range: the value, again
+    int saturated{0}; // of the quantities above, how many the range limited
+    int wrapped{0};   // and how many it wrapped
+};
+
+// The fixed-point explanation of position nIndex after step nStep of fixed (made under choice).
+FixedExplanation ExplainFixed(const fft::FixedTransform& fixed, const fft::FixedChoice& choice, int nStep,
+                              int nIndex);
+// Its lines in Japanese, the values as integers.
+std::vector<std::string> FixedExplanationLines(const FixedExplanation& e, const fft::FixedChoice& choice);
 
 // The positions at step nOther linked to position nIndex at step nStep, in increasing order:
 // those that feed it (nOther below nStep: 2^(nStep - nOther) of them), those that it feeds

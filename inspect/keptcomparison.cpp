@@ -2,13 +2,21 @@
 
 namespace inspect {
 
-KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pOursReal,
-                           const double* pOursImag, const ExactReference& exact)
+KeptComparison CompareKept(const std::string& name, const fft::SpectrumText& text, const double* pInput,
+                           const double* pTrig, const double* pOursReal, const double* pOursImag,
+                           const ExactReference& exact)
 {
     KeptComparison k;
     k.name = name;
     k.text = text;
-    k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, exact.steps, exact.vote, text);
+    if (text.format != fft::SpectrumFormat::floating) {
+        k.bInteger = true;
+        k.fixed = fft::MatchFixed(pInput, pTrig, text);
+        k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, exact.steps, exact.vote,
+                                            fft::IntegersInUnits(text, k.fixed.choice));
+    } else {
+        k.comparison = fft::CompareSpectrum(pOursReal, pOursImag, exact.steps, exact.vote, text);
+    }
     if (!k.comparison.bOk) {
         k.error = name + "\n" + k.comparison.strError;
         return k;

@@ -46,7 +46,7 @@ bool InspectionModel::KeepComparison(const std::string& name, const fft::Spectru
     const Stages& stages = GetStages();
     const ExactReference& exact = GetExact();
     KeptComparison kept =
-        CompareKept(name, text, stages.GetReal(fft::kStages), stages.GetImag(fft::kStages), exact);
+        CompareKept(name, text, GetInput(), GetTrig(), stages.GetReal(fft::kStages), stages.GetImag(fft::kStages), exact);
     if (!kept.error.empty()) {
         strError = kept.error;
         return false;
@@ -131,7 +131,7 @@ const KeptComparison* InspectionModel::GetComparison() const
         // in place of the comparison.
         const Stages& stages = GetStages();
         const ExactReference& exact = GetExact();
-        m_kept = CompareKept(m_kept->name, m_kept->text, stages.GetReal(fft::kStages), stages.GetImag(fft::kStages),
+        m_kept = CompareKept(m_kept->name, m_kept->text, GetInput(), GetTrig(), stages.GetReal(fft::kStages), stages.GetImag(fft::kStages),
                              exact);
         m_bKeptCurrent = true;
     }

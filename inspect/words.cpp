@@ -10,6 +10,8 @@ Translation g_translate = nullptr;
 
 void SetTranslation(Translation translate) { g_translate = translate; }
 
+const char* Tr(const char* lpszSource) { return g_translate != nullptr ? g_translate(lpszSource) : lpszSource; }
+
 std::string Words(const char* lpszForm, std::initializer_list<std::string> args)
 {
     const char* form = g_translate != nullptr ? g_translate(lpszForm) : lpszForm;

@@ -11,6 +11,9 @@ namespace inspect {
 using Translation = const char* (*)(const char*);
 void SetTranslation(Translation translate);
 
+// The text lpszSource in the program's language (a printf form among them).
+const char* Tr(const char* lpszSource) __attribute__((format_arg(1)));
+
 // The text lpszForm in the program's language with "%1" to "%9" replaced by the arguments, in
 // one pass.
 std::string Words(const char* lpszForm, std::initializer_list<std::string> args = {});

@@ -31,6 +31,29 @@ std::string Number(double v)
     return text;
 }
 
+// The sentence on a device's integer spectrum: the fixed-point choice it matches bit for bit,
+// or the nearest one and how far it is, in LSB.
+CString DescribeMatch(const inspect::KeptComparison& kept)
+{
+    const fft::FixedMatch& m = kept.fixed;
+    const std::string format = kept.text.format == fft::SpectrumFormat::q31 ? "q31" : "q15";
+    const std::string choice = fft::FixedChoiceWords(m.choice);
+    char text[512];
+    if (m.bExact)
+        std::snprintf(
+            text, sizeof text,
+            AfxTr(
+                "ファイルの%sの整数は、固定小数点のバタフライ %s の出力とビットまで一致する(調べた%d通りのうち%d通りで一致)"),
+            format.c_str(), choice.c_str(), m.nSearched, m.nMatching);
+    else
+        std::snprintf(
+            text, sizeof text,
+            AfxTr(
+                "ファイルの%sの整数は、調べた%d通りの固定小数点のバタフライのどれともビットまでは一致しない。最も近いのは %s で、差は最大 %lld LSB、違うビンは%d個"),
+            format.c_str(), m.nSearched, choice.c_str(), static_cast<long long>(m.nLargestLsb), m.nRowsDiffering);
+    return CString(text);
+}
+
 CString Pair(double re, double im)
 {
     return plot::Sci(re, 6) + " " + (std::signbit(im) ? "− " : "+ ") + plot::Sci(std::fabs(im), 6) + "i";
@@ -90,11 +113,16 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     return TRUE;
 }
 
-BOOL CComparePage::CompareFile(inspect::InspectionModel& model, const char* lpszPathName, CString& strError)
+BOOL CComparePage::CompareFile(inspect::InspectionModel& model, const char* lpszPathName, CString& strError,
+                               const fft::SpectrumFormat* pStated)
 {
     fft::SpectrumText text;
     if (!ReadSpectrumFile(lpszPathName, text, strError))
         return FALSE;
+    if (pStated != nullptr && !fft::StateSpectrumFormat(text, *pStated)) {
+        strError = AfxFileNameOf(lpszPathName) + "\n" + CString(text.strError.c_str());
+        return FALSE;
+    }
     std::string error;
     if (!model.KeepComparison(AfxFileNameOf(lpszPathName).GetString(), text, error)) {
         strError = CString(error.c_str());
@@ -110,6 +138,8 @@ CString CComparePage::DescribeSummary(const inspect::KeptComparison& kept, int n
     switch (nLine) {
     case 0: return AfxWords("他のFFTの出力との比較: %1", {kept.name}).c_str();
     case 1: {
+        if (kept.bInteger)
+            return DescribeMatch(kept);
         // The form found against the exact DFT, or, when none fits, the nearest one. The
         // form's words come from the transform's comparison, in the program's language.
         const std::string form = fft::DescribeForm(c.form);
@@ -145,10 +175,15 @@ CString CComparePage::DescribeBin(const inspect::KeptComparison& kept, int nBin)
 {
     const std::size_t i = static_cast<std::size_t>(std::clamp(nBin, 0, N - 1));
     const fft::Comparison& c = kept.comparison;
-    return AfxWords("ビン%1: ファイル %2、差 Tavrelと %3、正確なDFTと %4",
-                    {plot::Int(static_cast<int>(i)).GetString(), Pair(c.otherRe[i], c.otherIm[i]).GetString(),
-                     plot::Sci(c.diffOurs[i]).GetString(), plot::Sci(c.diffExact[i]).GetString()})
-        .c_str();
+    const std::string bin = plot::Int(static_cast<int>(i)).GetString();
+    const std::string file = Pair(c.otherRe[i], c.otherIm[i]).GetString();
+    const std::string ours = plot::Sci(c.diffOurs[i]).GetString();
+    const std::string exact = plot::Sci(c.diffExact[i]).GetString();
+    if (kept.bInteger)
+        return AfxWords("ビン%1: ファイル %2、差 Tavrelと %3、正確なDFTと %4、固定小数点のバタフライと %5 LSB",
+                        {bin, file, ours, exact, std::to_string(static_cast<long long>(kept.fixed.lsb[i]))})
+            .c_str();
+    return AfxWords("ビン%1: ファイル %2、差 Tavrelと %3、正確なDFTと %4", {bin, file, ours, exact}).c_str();
 }
 
 CString CComparePage::Report(const inspect::KeptComparison& kept)
@@ -158,6 +193,22 @@ CString CComparePage::Report(const inspect::KeptComparison& kept)
     if (!kept.error.empty()) {
         out = kept.error + "\n";
         return CString(out.c_str());
+    }
+    // A device's integers: their format, the choice they match bit for bit (or none and the
+    // nearest), and the differences in LSB; the rest compares them in the transform's units.
+    if (kept.bInteger) {
+        const fft::FixedMatch& m = kept.fixed;
+        out += std::string("format ") + (kept.text.format == fft::SpectrumFormat::q31 ? "q31" : "q15") + "\n";
+        out += "fixed_match " + (m.bExact ? fft::FixedChoiceWords(m.choice) : std::string("none")) + "\n";
+        if (!m.bExact)
+            out += "fixed_nearest " + fft::FixedChoiceWords(m.choice) + "\n";
+        out += "fixed_choices_matching " + std::to_string(m.nMatching) + "\nfixed_choices_searched " +
+               std::to_string(m.nSearched) + "\nlargest_difference_lsb " + std::to_string(m.nLargestLsb) +
+               "\nbins_differing " + std::to_string(m.nRowsDiffering) + "\n";
+        for (int k = 0; k < m.nRows; ++k)
+            if (m.lsb[static_cast<std::size_t>(k)] != 0 && m.nRowsDiffering <= kListed)
+                out += "bin_difference_lsb " + std::to_string(k) + " " +
+                       std::to_string(m.lsb[static_cast<std::size_t>(k)]) + "\n";
     }
     // The form first: the one that fits, or none and then the nearest with its residual.
     if (c.bFits)

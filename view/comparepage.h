@@ -29,9 +29,11 @@ public:
     // file's name and what is wrong, naming the line) when it cannot be read or is not a
     // spectrum of 1024 bins.
     static BOOL ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText& text, CString& strError);
-    // Reads the file and has the model keep it and compare it with its data. FALSE with the
-    // reason in strError when it cannot be read or compared; the model keeps what it had then.
-    static BOOL CompareFile(inspect::InspectionModel& model, const char* lpszPathName, CString& strError);
+    // Reads the file and has the model keep it and compare it with its data, its numbers in the
+    // format *pStated when given (for a file without a format line). FALSE with the reason in
+    // strError when it cannot be read or compared; the model keeps what it had then.
+    static BOOL CompareFile(inspect::InspectionModel& model, const char* lpszPathName, CString& strError,
+                            const fft::SpectrumFormat* pStated = nullptr);
 
     // The summary in words, nLine 0 to 3: the file, its form, the largest differences and what
     // they are relative to.

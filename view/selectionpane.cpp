@@ -162,7 +162,8 @@ std::vector<CStageSelection::Node> CStageSelection::DiagramNodes() const
     return nodes;
 }
 
-void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model) const
+void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model,
+                               const inspect::FixedFigures* pFixed) const
 {
     if (!m_bSelected) {
         pDC->TextOut(10, kLineTop,
@@ -174,6 +175,13 @@ void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model) 
     const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));
     for (std::size_t i = 0; i < lines.size(); ++i)
         pDC->TextOut(10, kLineTop + kLinePitch * static_cast<int>(i), CString(lines[i]));
+    if (pFixed != nullptr) {
+        const std::vector<std::string> fixed = inspect::FixedExplanationLines(
+            inspect::ExplainFixed(pFixed->fixed, pFixed->choice, m_nStep, m_nIndex), pFixed->choice);
+        for (std::size_t i = 0; i < fixed.size(); ++i)
+            pDC->TextOut(10, kDiagramHeadingY + kLinePitch * static_cast<int>(i), CString(fixed[i]));
+        return;
+    }
     if (m_nStep == 0) {
         pDC->TextOut(10, kDiagramHeadingY, CString(AfxTr("ステップ0の値は入力の標本そのもので、さかのぼる計算はない")));
         return;

@@ -15,7 +15,8 @@
 
 namespace inspect {
 class InspectionModel;
-}
+struct FixedFigures;
+} // namespace inspect
 
 class CStageSelection {
 public:
@@ -48,8 +49,10 @@ public:
     // Draws the marks of the selection on the picture of step nShown, over the plot; nothing
     // while nothing is selected or loaded.
     void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const;
-    // Draws the pane: what to do while nothing is selected, else the words and the diagram.
-    void DrawPane(CDC* pDC, const inspect::InspectionModel& model) const;
+    // Draws the pane: what to do while nothing is selected, else the words and the diagram;
+    // with pFixed, the words and, in place of the diagram, the value's integer arithmetic in
+    // those fixed-point butterflies (inspect/explanation.h).
+    void DrawPane(CDC* pDC, const inspect::InspectionModel& model, const inspect::FixedFigures* pFixed = nullptr) const;
     // The node of the pane's diagram under point: TRUE with its step and position.
     BOOL NodeAt(CPoint point, int& nStep, int& nIndex) const;
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "framework/core/lang.h"
 #include "framework/draw/dc.h"
@@ -81,7 +83,30 @@ CString CFftStages::DescribeAccuracy(const fft::Accuracy& a, int nLine)
     }
 }
 
-void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep)
+CString CFftStages::DescribeFixed(const inspect::FixedFigures& fixed, int nStep)
+{
+    const fft::FixedChoice& c = fixed.choice;
+    const int s = std::clamp(nStep, 0, kSteps - 1);
+    std::string schedule;
+    for (const bool b : c.halve)
+        schedule += b ? '1' : '0';
+    char text[400];
+    // One whole sentence for each rounding and overflow, so that each translates as it stands.
+    std::snprintf(
+        text, sizeof text,
+        AfxTr(
+            c.round
+                ? (c.saturate
+                       ? "青と紫は固定小数点 %s の実数と虚数(形式 %s、半分にする段 %s、積は丸め、和は飽和)を倍精度と同じ単位にしたもの"
+                       : "青と紫は固定小数点 %s の実数と虚数(形式 %s、半分にする段 %s、積は丸め、和は折り返し)を倍精度と同じ単位にしたもの")
+                : (c.saturate
+                       ? "青と紫は固定小数点 %s の実数と虚数(形式 %s、半分にする段 %s、積は切り捨て、和は飽和)を倍精度と同じ単位にしたもの"
+                       : "青と紫は固定小数点 %s の実数と虚数(形式 %s、半分にする段 %s、積は切り捨て、和は折り返し)を倍精度と同じ単位にしたもの")),
+        c.width == fft::FixedWidth::q15 ? "q15" : "q31", fft::FormatAfter(c, s).c_str(), schedule.c_str());
+    return CString(text);
+}
+
+void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep, const inspect::FixedFigures* pFixed)
 {
     if (!model.IsLoaded()) {
         pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
@@ -105,6 +130,19 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
     }
     box.DrawSeries(pDC, vertical, stages.GetReal(s), 2, plot::kRed);
     box.DrawSeries(pDC, vertical, stages.GetImag(s), 1, plot::kGreen);
+    if (pFixed != nullptr) {
+        // One unit of the step's integers in the transform's units (fft/fixedpoint.h).
+        const double unit = std::ldexp(1.0, fft::HalvingsUpTo(pFixed->choice, s)) / fft::InputScale(pFixed->choice);
+        std::vector<double> re(N), im(N);
+        const auto at = static_cast<std::size_t>(s) * N;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(N); ++i) {
+            re[i] = static_cast<double>(pFixed->fixed.real[at + i]) * unit;
+            im[i] = static_cast<double>(pFixed->fixed.imag[at + i]) * unit;
+        }
+        box.DrawSeries(pDC, vertical, re.data(), 1, kFixedRealColor);
+        box.DrawSeries(pDC, vertical, im.data(), 1, kFixedImagColor);
+        pDC->TextOut(100, 270, DescribeFixed(*pFixed, s));
+    }
     for (int line = 0; line < 3; ++line)
         pDC->TextOut(50, 290 + 25 * line, DescribeAccuracy(model.GetAccuracy(), line));
 }

@@ -6,6 +6,7 @@
 
 #include "framework/core/cstring.h"
 #include "fft/accuracy.h"
+#include "inspect/fixedfigures.h"
 #include "inspect/stages.h"
 
 class CDC;
@@ -39,6 +40,12 @@ public:
     // Draws step nStep (limited to 0 to 10): the two lines of words, the arrays, then the
     // accuracy. The horizontal axis counts array positions, except at step 10, where it is the
     // spectrum's frequency axis; it follows the model's tenfold scale. While nothing has been
-    // loaded it says what to do first.
-    static void Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep);
+    // loaded it says what to do first. With pFixed, the fixed-point values of the step are drawn
+    // beside the double ones, in the transform's units (blue the real, magenta the imaginary).
+    static void Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep,
+                     const inspect::FixedFigures* pFixed = nullptr);
+    // The line over the plot that says what the fixed-point values drawn are.
+    static CString DescribeFixed(const inspect::FixedFigures& fixed, int nStep);
+    static constexpr COLORREF kFixedRealColor = RGB(0, 0, 255);
+    static constexpr COLORREF kFixedImagColor = RGB(200, 0, 200);
 };

@@ -18,8 +18,10 @@ void CStagesWnd::Open(CWnd* pOwner)
         !CreatePictureWnd(pOwner, AfxTr("FFTの途中経過 - Tavrel"), CStepPicture::kWidth, CStepPicture::kHeight,
                           AfxTr("ステップ"), 0, CFftStages::kSteps - 1, AfxTr("画像として保存...")))
         return;
-    if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight))
+    if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight)) {
         CreateStatusLine();
+        KeepPicture();
+    }
     CatchUp();
     ShowAndActivate();
 }
@@ -31,8 +33,19 @@ void CStagesWnd::OnModelChanged(inspect::Change)
         CatchUp();
 }
 
+void CStagesWnd::RecomputeFixed()
+{
+    if (m_bShowFixed && m_model.IsLoaded())
+        m_fixed = inspect::ComputeFixedFigures(m_model, m_fixedChoice);
+    else
+        m_fixed.reset();
+    // The fixed-point values are drawn with the step: the kept picture is drawn again.
+    InvalidatePicture();
+}
+
 void CStagesWnd::CatchUp()
 {
+    RecomputeFixed();
     EnablePosControl(m_model.IsLoaded() ? TRUE : FALSE);
     InvalidatePicture();
     InvalidatePane();
@@ -45,7 +58,17 @@ void CStagesWnd::UpdateReadout()
     SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer) : CString());
 }
 
-void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection).Draw(pDC); }
+void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).Draw(pDC); }
+
+void CStagesWnd::OnDrawKept(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawStep(pDC); }
+
+void CStagesWnd::OnDrawOver(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawMarks(pDC); }
+
+void CStagesWnd::SelectionChanged()
+{
+    InvalidateOver();
+    InvalidatePane();
+}
 
 void CStagesWnd::OnPosChanged(int)
 {
@@ -70,7 +93,7 @@ void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPo
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
     if (m_model.IsLoaded())
-        m_selection.DrawPane(pDC, m_model);
+        m_selection.DrawPane(pDC, m_model, GetFixed());
 }
 
 void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
@@ -85,13 +108,13 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
     } else {
         int step = 0;
         int index = 0;
-        if (!m_selection.NodeAt(point, step, index))
+        // The integer arithmetic stands in the diagram's place: no node to click then.
+        if (m_fixed || !m_selection.NodeAt(point, step, index))
             return;
         m_selection.Select(step, index);
         SetPos(step);
     }
-    InvalidatePicture();
-    InvalidatePane();
+    SelectionChanged();
 }
 
 void CStagesWnd::ShowValue(int nStep, int nIndex)
@@ -130,9 +153,18 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
         break;
     case VK_HOME: m_selection.Select(step, 0); break;
     case VK_END: m_selection.Select(step, fft::kSize - 1); break;
+    case 'F':
+        m_bShowFixed = !m_bShowFixed;
+        RecomputeFixed();
+        break;
+    case 'Q':
+        if (!m_bShowFixed)
+            return FALSE;
+        m_fixedChoice.width = m_fixedChoice.width == fft::FixedWidth::q15 ? fft::FixedWidth::q31 : fft::FixedWidth::q15;
+        RecomputeFixed();
+        break;
     default: return FALSE;
     }
-    InvalidatePicture();
-    InvalidatePane();
+    SelectionChanged();
     return TRUE;
 }

@@ -8,11 +8,19 @@
 // A click on the plot selects the value under the pointer at the step shown; the pane under the
 // picture says how it was computed and draws its inputs (view/selectionpane.h).
 //
+// F shows the fixed-point values of the step beside the double ones (q15, a halving at every
+// stage, rounded, saturating; Q then switches between q15 and q31) and the selected value's
+// integer arithmetic in the pane; F again hides them. They are off when the window opens.
+//
 // It reads the inspection model (inspect/model.h), which tells it of every load, run and
 // change of scale; while it is hidden it draws nothing, and shows the model of the moment
-// when it is opened again.
+// when it is opened again. It keeps the step's picture: a change of the selection draws only
+// the marks over it and the pane.
+
+#include <optional>
 
 #include "framework/window/picturewnd.h"
+#include "inspect/fixedfigures.h"
 #include "inspect/model.h"
 #include "view/selectionpane.h"
 #include "view/stages.h"
@@ -36,8 +44,12 @@ public:
     const CStageSelection& GetSelection() const { return m_selection; }
     // Shows step nStep with position nIndex selected, as a click on it does.
     void ShowValue(int nStep, int nIndex);
+    // The fixed-point values shown beside the double ones, or nullptr while they are not.
+    const inspect::FixedFigures* GetFixed() const { return m_fixed ? &*m_fixed : nullptr; }
 
     void OnDraw(CDC* pDC) override;
+    void OnDrawKept(CDC* pDC) override;
+    void OnDrawOver(CDC* pDC) override;
     void OnPosChanged(int nPos) override;
     // The save button: asks for a file name and writes the step's picture as PNG, SVG or PDF
     // (PNG when the name says none of them); a file that cannot be written is reported.
@@ -63,9 +75,17 @@ private:
     // Reads out the value under the pointer again, at the step shown now.
     void UpdateReadout();
 
+    // The fixed-point figures for m_fixedChoice, computed while they are shown.
+    void RecomputeFixed();
+    // The selection changed: its marks and the pane are drawn again.
+    void SelectionChanged();
+
     const inspect::InspectionModel& m_model;
     CStageSelection m_selection;
     // Where the pointer was last seen over the picture, and whether it is still there.
     bool m_bPointerOnPicture{false};
     CPoint m_ptPointer;
+    bool m_bShowFixed{false};
+    fft::FixedChoice m_fixedChoice;
+    std::optional<inspect::FixedFigures> m_fixed;
 };

@@ -25,9 +25,14 @@ private:
 
 void CStepPicture::Draw(CDC* pDC) const
 {
-    CFftStages::Draw(pDC, m_model, m_nStep);
+    DrawStep(pDC);
+    DrawMarks(pDC);
+}
+
+void CStepPicture::DrawStep(CDC* pDC) const
+{
+    CFftStages::Draw(pDC, m_model, m_nStep, m_pFixed);
     CStepErrorsPage::Draw(pDC, m_model, m_nStep, CFftStages::kPictureHeight);
-    m_selection.DrawMarks(pDC, m_model, m_nStep);
 }
 
 void CStepSlidePicture::Draw(CDC* pDC) const
@@ -38,3 +43,5 @@ void CStepSlidePicture::Draw(CDC* pDC) const
     CLowerDC pane(pDC, CStepPicture::kHeight);
     m_selection.DrawPane(&pane, m_model);
 }
+
+void CStepPicture::DrawMarks(CDC* pDC) const { m_selection.DrawMarks(pDC, m_model, m_nStep); }

@@ -18,19 +18,26 @@ public:
     static constexpr int kHeight = CFftStages::kPictureHeight + CStepErrorsPage::kHeight;
 
     // Step nStep of model, with the marks of selection (nothing marked while it selects nothing).
-    CStepPicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection)
-        : m_model(model), m_nStep(nStep), m_selection(selection)
+    // With pFixed, the fixed-point values of the step beside the double ones (CFftStages::Draw).
+    CStepPicture(const inspect::InspectionModel& model, int nStep, const CStageSelection& selection,
+                 const inspect::FixedFigures* pFixed = nullptr)
+        : m_model(model), m_nStep(nStep), m_selection(selection), m_pFixed(pFixed)
     {
     }
 
     int GetWidth() const override { return kWidth; }
     int GetHeight() const override { return kHeight; }
     void Draw(CDC* pDC) const override;
+    // The picture in its two layers, which Draw draws one over the other: the step with its
+    // errors, which a change of the selection leaves as it is, and the marks over it.
+    void DrawStep(CDC* pDC) const;
+    void DrawMarks(CDC* pDC) const;
 
 private:
     const inspect::InspectionModel& m_model;
     int m_nStep;
     const CStageSelection& m_selection;
+    const inspect::FixedFigures* m_pFixed;
 };
 
 class CStepSlidePicture final : public CPicture {

@@ -4,7 +4,13 @@
 //     the view's data, and its first paint, all of it what a person waits for after FFT >
 //     stages (later openings only show the window again);
 //   - moving a step: the position moved and the picture painted again at once;
+//   - changing the selection (the Right key on the plot): its marks painted over the kept
+//     picture and the pane painted again, alternating in one run with the same change painted
+//     as the whole picture (the kept picture drawn afresh), with the ratio of the two medians;
 //   - one step's picture alone, into an image, at steps 0, 5 and 10;
+//   - a load of new data with every window open (stages, table check, comparison), each of
+//     them painted again; the comparison's load of a spectrum file, painted; and a change in
+//     the signal designer (a tone's frequency), its samples and spectrum computed and painted;
 //   - the main window's full repaint, and one move of the pointer over the spectrum with its
 //     readout in the message pane: the readout repaints nothing of the view, so the repaint
 //     costs what it did; the view's paints during the moves are counted ("view_paints").
@@ -17,11 +23,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -30,8 +38,11 @@
 #include "frame/mainfrm.h"
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "framework/core/resources.h"
 #include "res/resource.h"
 #include "view/stages.h"
+#include "view/comparewnd.h"
+#include "view/signaldlg.h"
 #include "view/stageswnd.h"
 #include "view/tavrelview.h"
 #include "view/trigcheckwnd.h"
@@ -57,6 +68,16 @@ QWidget* StagesPicture()
             if (QWidget* picture = top->findChild<QWidget*>(QStringLiteral("picture")))
                 return picture;
     return nullptr;
+}
+
+// Makes the window large enough for the whole picture and the pane, whatever the offscreen
+// screen's size, so that every paint draws all of them as on a large screen.
+void ShowWhole(QWidget* picture)
+{
+    if (picture == nullptr)
+        return;
+    picture->window()->resize(1300, 1500);
+    QCoreApplication::processEvents();
 }
 
 // Counts the paints of the view's window.
@@ -103,6 +124,7 @@ void BM_MoveStep(benchmark::State& state)
     wnd.Open(g_view->GetParentFrame());
     QCoreApplication::processEvents(); // shown and exposed
     QWidget* picture = StagesPicture();
+    ShowWhole(picture);
     PaintCounter counter;
     if (picture != nullptr)
         picture->installEventFilter(&counter);
@@ -117,6 +139,58 @@ void BM_MoveStep(benchmark::State& state)
     state.counters["paints_per_step"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double>& v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ChangeSelection(benchmark::State& state)
+{
+    CStagesWnd wnd(g_view->GetModel());
+    wnd.Open(g_view->GetParentFrame());
+    QCoreApplication::processEvents(); // shown and exposed
+    QWidget* picture = StagesPicture();
+    QWidget* pane = picture != nullptr ? picture->window()->findChild<QWidget*>(QStringLiteral("pane")) : nullptr;
+    if (picture == nullptr || pane == nullptr) {
+        state.SkipWithError("no picture or pane");
+        return;
+    }
+    ShowWhole(picture);
+    wnd.SetPos(5);
+    wnd.OnAreaKeyDown(VK_HOME);
+    picture->repaint();
+    pane->repaint();
+    std::vector<double> kept;
+    std::vector<double> whole;
+    using Clock = std::chrono::steady_clock;
+    int i = 0;
+    const auto change = [&] {
+        wnd.OnAreaKeyDown((++i / 100) % 2 == 0 ? VK_RIGHT : VK_LEFT);
+        picture->repaint();
+        pane->repaint();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        change();
+        const auto t1 = Clock::now();
+        wnd.InvalidatePicture(); // as if nothing were kept
+        change();
+        const auto t2 = Clock::now();
+        kept.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    const double a = Median(kept);
+    const double b = Median(whole);
+    state.counters["kept_us"] = a;
+    state.counters["whole_us"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.SetLabel("with the pane");
+}
+BENCHMARK(BM_ChangeSelection)->Unit(benchmark::kMicrosecond);
 
 // The computing part of the opening (and of a load while the window is open): the eleven
 // steps and the two long double references, from data that changed.
@@ -186,6 +260,112 @@ void BM_LoadWithTheWindowsOpen(benchmark::State& state)
     fs::remove_all(other, ec);
 }
 BENCHMARK(BM_LoadWithTheWindowsOpen)->Unit(benchmark::kMillisecond);
+
+// A spectrum file as another transform would write it: the view's own spectrum over N, bin by
+// bin, with bin 0 changed by delta so that two files differ.
+std::string WriteSpectrumFile(const char* name, double delta)
+{
+    const std::string path = std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()));
+    if (std::FILE* f = std::fopen(path.c_str(), "w")) {
+        for (int k = 0; k < FFT_SIZE; ++k)
+            std::fprintf(f, "%d %.17g %.17g\n", k, g_view->m_dReal[k] / FFT_SIZE + (k == 0 ? delta : 0.0),
+                         g_view->m_dImag[k] / FFT_SIZE);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// The comparison window as FFT > compare makes it, on the view's model (which the window has
+// keep the file it reads).
+std::unique_ptr<CCompareWnd> MakeCompareWnd()
+{
+    return std::make_unique<CCompareWnd>(const_cast<inspect::InspectionModel&>(g_view->GetModel()));
+}
+
+void BM_CompareALoadedFile(benchmark::State& state)
+{
+    const std::string files[] = {WriteSpectrumFile("tavrel-bench-a-", 0.0), WriteSpectrumFile("tavrel-bench-b-", 1e-9)};
+    auto wnd = MakeCompareWnd();
+    CWnd* owner = g_view->GetParentFrame();
+    if (!wnd->CompareFile(owner, files[0].c_str())) {
+        state.SkipWithError("the spectrum file was not compared");
+        return;
+    }
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        wnd->CompareFile(owner, files[++i % 2].c_str());
+        wnd->UpdatePicture();
+    }
+    wnd.reset();
+    for (const std::string& f : files)
+        std::remove(f.c_str());
+}
+BENCHMARK(BM_CompareALoadedFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWithEveryWindowOpen(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-every-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::create_directories(other, ec);
+    fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
+    if (std::FILE* f = std::fopen((other / "FloatingIn.txt").c_str(), "w")) {
+        for (int n = 0; n < FFT_SIZE; ++n)
+            std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
+        std::fclose(f);
+    }
+    const std::string spectrum = WriteSpectrumFile("tavrel-bench-spectrum-", 0.0);
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    frame->OnCommand(ID_FFT_STAGES);
+    frame->OnCommand(ID_FFT_TRIG_CHECK);
+    auto compare = MakeCompareWnd();
+    if (!compare->CompareFile(g_view->GetParentFrame(), spectrum.c_str())) {
+        state.SkipWithError("the spectrum file was not compared");
+        return;
+    }
+    QCoreApplication::processEvents();
+    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd(), compare.get()};
+    int i = 0;
+    for (auto _ : state) {
+        fs::current_path((++i % 2) != 0 ? other : start, ec);
+        frame->OnCommand(ID_FFT_LOAD_INPUTS);
+        for (CPictureWnd* w : windows)
+            if (w != nullptr)
+                w->UpdatePicture();
+    }
+    compare.reset();
+    fs::current_path(start, ec);
+    frame->OnCommand(ID_FFT_LOAD_INPUTS);
+    frame->OnCommand(ID_FFT_EXECUTE);
+    fs::remove_all(other, ec);
+    std::remove(spectrum.c_str());
+}
+BENCHMARK(BM_LoadWithEveryWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_DesignerChange(benchmark::State& state)
+{
+    CSignalDesignDlg* dlg = g_view->GetSignalDesignDlg();
+    if (dlg->GetSafeHwnd() == nullptr &&
+        !dlg->CreateForm(nullptr, "信号の設計 - Tavrel", CSignalDesignDlg::kPictureWidth,
+                         CSignalDesignDlg::kPictureHeight)) {
+        state.SkipWithError("no designer");
+        return;
+    }
+    dlg->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    sigdesign::Settings s = sigdesign::ShippedSettings();
+    int i = 0;
+    for (auto _ : state) {
+        s.tones[0].frequency = (++i % 2) != 0 ? 6100.0 : 6000.0;
+        dlg->SetSettings(s);
+        // The picture painted, as the event loop does after the field has changed.
+        QCoreApplication::processEvents();
+    }
+    dlg->DestroyForm();
+}
+BENCHMARK(BM_DesignerChange)->Unit(benchmark::kMillisecond);
 
 void BM_MainRepaint(benchmark::State& state)
 {

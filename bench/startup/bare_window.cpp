@@ -6,6 +6,8 @@
 // with Qt directly: a menu bar of four Japanese titles, a toolbar of eight buttons, a status
 // bar with its message and three panes, and the four lines of text in the Japanese font.
 // That run tells the cost of showing those things apart from the cost of the framework.
+// With --furnished-at-view-size it is also as large as Tavrel's window, whose view is 1200 by
+// 500: a window of that size paints a backing store of that size, which a smaller one does not.
 
 #include <QApplication>
 #include <QFont>
@@ -74,10 +76,16 @@ void Furnish(QMainWindow& window)
 
 int main(int argc, char** argv)
 {
-    const bool furnished = argc > 1 && std::strcmp(argv[1], "--furnished") == 0;
+    const bool furnished = argc > 1 && std::strncmp(argv[1], "--furnished", 11) == 0;
+    // --furnished-at-view-size: the central part as large as Tavrel's view (1200 by 500), so
+    // that the window and its backing store are as large as Tavrel's.
+    const bool viewSize = argc > 1 && std::strcmp(argv[1], "--furnished-at-view-size") == 0;
     QApplication app(argc, argv);
     QMainWindow window;
-    window.setCentralWidget(new FirstPaintQuits(furnished));
+    auto* central = new FirstPaintQuits(furnished);
+    if (viewSize)
+        central->setMinimumSize(1200, 500);
+    window.setCentralWidget(central);
     if (furnished)
         Furnish(window);
     window.show();

@@ -3,10 +3,10 @@
 // started as programs of their own on Qt's offscreen platform, both ending right after
 // their first paint. Each iteration is one whole run, timed from the spawn until the
 // process has been reaped (so the time includes the short exit processing), with its peak
-// resident set and its processor time from wait4. After the runs the two are compared:
-// Tavrel must stay within 1.25 times the bare window on both. A third program, the bare
-// window furnished by Qt alone with what Tavrel's start screen shows, is measured too, so
-// that the cost of the framework can be told from the cost of menus, bars and Japanese text.
+// resident set and its processor time from wait4; the programs are run in turn in every
+// iteration. After the runs Tavrel is compared with the bare window and with the bare window
+// furnished by Qt alone with what Tavrel's start screen shows, so that the cost of the
+// framework can be told from the cost of menus, bars and Japanese text.
 //
 // Run from data/, as `make bench` does, so that Tavrel starts where its data files are.
 
@@ -34,7 +34,11 @@ extern char** environ;
 
 namespace {
 
-constexpr double kLimit = 1.25;
+// The goals: the first paint no later than the window furnished by Qt alone and within 1.3
+// times the bare one, the peak memory within 1.05 times the furnished window's.
+constexpr double kFurnishedTime = 1.0;
+constexpr double kBareTime = 1.3;
+constexpr double kFurnishedMemory = 1.05;
 constexpr int kRunTimeoutMs = 30000;
 
 std::string g_configDir;
@@ -132,42 +136,60 @@ struct Medians {
 };
 std::map<std::string, Medians> g_runs;
 
-void BM_StartToFirstPaint(benchmark::State& state, const char* name, const char* program, const char* arg)
+// The programs measured, run in turn within every iteration, so that the load of a machine
+// shared with other work falls on all of them alike. A program given in TAVREL_BENCH_EARLIER
+// (say, the program of an earlier build) is run in turn as well, for a figure before and after.
+struct Program {
+    const char* name;
+    std::string path;
+    const char* arg;
+};
+
+std::vector<Program> Programs()
 {
-    Medians& m = g_runs[name];
-    double peakSum = 0;
-    double cpuSum = 0;
-    for (auto _ : state) {
-        const RunResult r = RunOnce(program, arg);
-        if (!r.ok) {
-            state.SkipWithError(r.error.c_str());
-            break;
-        }
-        state.SetIterationTime(r.seconds);
-        m.seconds.push_back(r.seconds);
-        m.peakMiB.push_back(static_cast<double>(r.peakKiB) / 1024.0);
-        peakSum += static_cast<double>(r.peakKiB) * 1024.0;
-        cpuSum += r.cpuSeconds;
-    }
-    state.counters["peak_rss"] =
-        benchmark::Counter(peakSum, benchmark::Counter::kAvgIterations, benchmark::Counter::OneK::kIs1024);
-    // The child's own processor time in seconds: what the machine's load does not stretch.
-    state.counters["child_cpu_s"] = benchmark::Counter(cpuSum, benchmark::Counter::kAvgIterations);
+    std::vector<Program> list = {{"tavrel", TAVREL_EXE, nullptr},
+                                 {"bare_window", BARE_WINDOW_EXE, nullptr},
+                                 // Qt alone showing what Tavrel's start screen shows (menus,
+                                 // bars, the four lines of Japanese text).
+                                 {"furnished_window", BARE_WINDOW_EXE, "--furnished"},
+                                 // The same, as large as Tavrel's window (its view is 1200
+                                 // by 500): the same backing store to paint.
+                                 {"furnished_at_view_size", BARE_WINDOW_EXE, "--furnished-at-view-size"}};
+    if (const char* earlier = std::getenv("TAVREL_BENCH_EARLIER"); earlier != nullptr && *earlier != '\0')
+        list.push_back({"earlier_tavrel", earlier, nullptr});
+    return list;
 }
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, tavrel, "tavrel", TAVREL_EXE, nullptr)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, bare_window, "bare_window", BARE_WINDOW_EXE, nullptr)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
-// For the reading of the figures, not for the limit: Qt alone showing what Tavrel's start
-// screen shows (menus, bars, the four lines of Japanese text).
-BENCHMARK_CAPTURE(BM_StartToFirstPaint, furnished_window, "furnished_window", BARE_WINDOW_EXE, "--furnished")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(40);
+
+void BM_StartToFirstPaintInTurn(benchmark::State& state)
+{
+    const std::vector<Program> programs = Programs();
+    std::map<std::string, double> cpu;
+    for (auto _ : state) {
+        double total = 0;
+        for (const Program& p : programs) {
+            const RunResult r = RunOnce(p.path.c_str(), p.arg);
+            if (!r.ok) {
+                state.SkipWithError(r.error.c_str());
+                return;
+            }
+            Medians& m = g_runs[p.name];
+            m.seconds.push_back(r.seconds);
+            m.peakMiB.push_back(static_cast<double>(r.peakKiB) / 1024.0);
+            cpu[p.name] += r.cpuSeconds;
+            total += r.seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    for (const Program& p : programs) {
+        Medians& m = g_runs[p.name];
+        state.counters[std::string(p.name) + "_ms"] = Median(m.seconds) * 1000;
+        state.counters[std::string(p.name) + "_MiB"] = Median(m.peakMiB);
+        // The child's own processor time: what the machine's load does not stretch.
+        state.counters[std::string(p.name) + "_cpu_ms"] =
+            cpu[p.name] * 1000 / static_cast<double>(std::max<std::size_t>(1, m.seconds.size()));
+    }
+}
+BENCHMARK(BM_StartToFirstPaintInTurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 
@@ -188,21 +210,33 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::remove_all(g_configDir, ec);
 
-    const auto it = g_runs.find("tavrel"), bt = g_runs.find("bare_window");
-    if (it == g_runs.end() || bt == g_runs.end() || it->second.seconds.empty() || bt->second.seconds.empty())
+    const auto it = g_runs.find("tavrel"), bt = g_runs.find("bare_window"), ft = g_runs.find("furnished_window");
+    if (it == g_runs.end() || bt == g_runs.end() || ft == g_runs.end() || it->second.seconds.empty() ||
+        bt->second.seconds.empty() || ft->second.seconds.empty())
         return 0; // filtered out or failed: nothing to compare
+    struct Ratio {
+        double time;
+        double memory;
+    };
     const auto compare = [&](const Medians& other, const char* what) {
         const double t = Median(it->second.seconds), to = Median(other.seconds);
         const double m = Median(it->second.peakMiB), mo = Median(other.peakMiB);
-        std::printf("Against the %s (medians of %zu and %zu runs): start to first paint %.1f ms against %.1f ms "
+        std::printf("Against the %s (medians of %zu runs each, in turn): start to first paint %.1f ms against %.1f ms "
                     "(%.2f times), peak resident memory %.1f MiB against %.1f MiB (%.2f times)\n",
-                    what, it->second.seconds.size(), other.seconds.size(), t * 1000, to * 1000, t / to, m, mo, m / mo);
-        return t / to <= kLimit && m / mo <= kLimit;
+                    what, it->second.seconds.size(), t * 1000, to * 1000, t / to, m, mo, m / mo);
+        return Ratio{t / to, m / mo};
     };
-    if (const auto ft = g_runs.find("furnished_window"); ft != g_runs.end() && !ft->second.seconds.empty())
-        compare(ft->second, "window furnished by Qt alone");
-    const bool within = compare(bt->second, "bare window");
+    if (const auto et = g_runs.find("earlier_tavrel"); et != g_runs.end() && !et->second.seconds.empty())
+        compare(et->second, "earlier program (TAVREL_BENCH_EARLIER)");
+    if (const auto st = g_runs.find("furnished_at_view_size"); st != g_runs.end() && !st->second.seconds.empty())
+        compare(st->second, "window furnished by Qt alone, as large as Tavrel's");
+    const Ratio furnished = compare(ft->second, "window furnished by Qt alone");
+    const Ratio bare = compare(bt->second, "bare window");
     // The verdict is a figure to read, not a failure of `make bench`: the run itself worked.
-    std::printf("Tavrel is %s %.2f times the bare window on both.\n", within ? "within" : "NOT within", kLimit);
+    const bool within =
+        furnished.time <= kFurnishedTime && bare.time <= kBareTime && furnished.memory <= kFurnishedMemory;
+    std::printf("Tavrel is %s its goals: first paint at most %.2f times the furnished window and %.2f times the bare "
+                "one, peak memory at most %.2f times the furnished window.\n",
+                within ? "within" : "NOT within", kFurnishedTime, kBareTime, kFurnishedMemory);
     return 0;
 }

@@ -311,7 +311,7 @@ void CPreviewView::OnDraw(CDC* pDC)
         m_pPrintView->OnPrepareDC(&dc, m_pPreviewInfo);
         if (m_pPreviewInfo->m_bContinuePrinting)
             m_pPrintView->OnPrint(&dc, m_pPreviewInfo);
-        dc.m_pSurface = nullptr;
+        afx::DetachPainter(dc);
         p->restore();
 
         p->setPen(QPen(Qt::black, 0));

@@ -96,7 +96,7 @@ void PreviewPane::paintEvent(QPaintEvent*)
     CDCSurface surface;
     AttachPainter(dc, surface, &painter, viewport()->size());
     pPreview->OnDraw(&dc);
-    dc.m_pSurface = nullptr;
+    DetachPainter(dc);
 }
 
 void PreviewPane::mousePressEvent(QMouseEvent* event)

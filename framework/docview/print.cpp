@@ -128,7 +128,7 @@ bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourR
             break; // also when last is the largest page number
     }
     pView->OnEndPrinting(&dc, &info);
-    dc.m_pSurface = nullptr;
+    afx::DetachPainter(dc);
     return painter.end();
 }
 } // namespace

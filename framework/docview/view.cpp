@@ -68,7 +68,7 @@ protected:
         afx::AttachPainter(dc, surface, &painter, size());
         pView->OnPrepareDC(&dc, nullptr);
         pView->OnDraw(&dc);
-        dc.m_pSurface = nullptr;
+        afx::DetachPainter(dc);
         QuitAfterFirstPaintIfAsked();
     }
 

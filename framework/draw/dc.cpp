@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "framework/core/lang.h"
 #include "framework/draw/dc.h"
@@ -81,6 +84,39 @@ void ApplyPen(QPainter* painter, const CPen* pPen)
 }
 
 bool Drawable(const CDCSurface* s) { return s != nullptr && s->painter != nullptr; }
+
+// The most lines kept at once; a long series goes to the painter in pieces of this many.
+constexpr std::size_t kMaxLines = 4096;
+} // namespace
+
+namespace {
+// The widths of texts measured in one font on one kind of surface. A paint draws the same few
+// dozen texts every time; measuring one costs about as much as drawing it, and the measure
+// never changes for a font on a device of the same resolution. Each table is emptied when it
+// grows past its bound, so a long session of changing texts keeps no more than that.
+constexpr std::size_t kMaxWidths = 4096;
+
+std::unordered_map<QString, int>& WidthsFor(const QFont& font, const QPaintDevice* device)
+{
+    static std::map<std::tuple<QString, int, int, int, int>, std::unordered_map<QString, int>> tables;
+    const auto key = std::make_tuple(font.key(), device->devType(), device->logicalDpiX(), device->logicalDpiY(),
+                                     device->physicalDpiX());
+    return tables[key];
+}
+
+int TextWidth(CDCSurface& s, const QFontMetrics& fm, const QString& text)
+{
+    if (s.widths == nullptr)
+        s.widths = &WidthsFor(s.painter->font(), s.painter->device());
+    auto it = s.widths->find(text);
+    if (it != s.widths->end())
+        return it->second;
+    if (s.widths->size() >= kMaxWidths)
+        s.widths->clear();
+    const int width = fm.horizontalAdvance(text);
+    s.widths->emplace(text, width);
+    return width;
+}
 } // namespace
 
 BOOL CDC::TextOut(int x, int y, const CString& str)
@@ -89,6 +125,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
         return TRUE;
     if (m_pSurface->painter == nullptr)
         return FALSE;
+    afx::FlushLines(*m_pSurface);
     QPainter* p = m_pSurface->painter;
     const QString text = afx::ToQString(str);
     // The surface keeps its font's metrics: the font never changes while it is attached, and
@@ -98,7 +135,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
     const QFontMetrics& fm = *m_pSurface->metrics;
     // Text is drawn in an opaque cell of the background colour, as a device context draws
     // by default; the cell's top-left corner is the point given.
-    const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
+    const QRect cell(x, y, TextWidth(*m_pSurface, fm, text), fm.height());
     p->fillRect(cell, p->background());
     const QPen saved = p->pen();
     p->setPen(QColor(0, 0, 0));
@@ -116,8 +153,14 @@ CPoint CDC::MoveTo(int x, int y)
 
 BOOL CDC::LineTo(int x, int y)
 {
-    if (Drawable(m_pSurface))
-        m_pSurface->painter->drawLine(QPoint(m_ptCurrent.x, m_ptCurrent.y), QPoint(x, y));
+    // Kept until the pen changes, a text is drawn or the paint ends, and then drawn with the
+    // lines before it in one call: each line keeps its own square ends, so the pixels are those
+    // of one call per line, at a fraction of the cost.
+    if (Drawable(m_pSurface)) {
+        m_pSurface->lines.emplace_back(QPoint(m_ptCurrent.x, m_ptCurrent.y), QPoint(x, y));
+        if (m_pSurface->lines.size() >= kMaxLines)
+            afx::FlushLines(*m_pSurface);
+    }
     m_ptCurrent = CPoint(x, y);
     return TRUE;
 }
@@ -128,8 +171,10 @@ CPen* CDC::SelectObject(CPen* pPen)
         return nullptr;
     CPen* old = m_pPen;
     m_pPen = pPen;
-    if (Drawable(m_pSurface))
+    if (Drawable(m_pSurface)) {
+        afx::FlushLines(*m_pSurface);
         ApplyPen(m_pSurface->painter, pPen);
+    }
     return old;
 }
 
@@ -196,11 +241,28 @@ QFont afx::DefaultDCFont()
     return font;
 }
 
+void afx::FlushLines(CDCSurface& surface)
+{
+    if (surface.lines.empty() || surface.painter == nullptr)
+        return;
+    surface.painter->drawLines(surface.lines.data(), static_cast<int>(surface.lines.size()));
+    surface.lines.clear();
+}
+
+void afx::DetachPainter(CDC& dc)
+{
+    if (dc.m_pSurface != nullptr)
+        FlushLines(*dc.m_pSurface);
+    dc.m_pSurface = nullptr;
+}
+
 void afx::AttachPainter(CDC& dc, CDCSurface& surface, QPainter* painter, QSize size)
 {
     surface.painter = painter;
     surface.size = size;
     surface.metrics.reset();
+    surface.widths = nullptr;
+    surface.lines.clear();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setFont(DefaultDCFont());

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 class CDC;
 
@@ -15,6 +17,12 @@ struct CDCSurface {
     QPainter* painter{nullptr};
     QSize size;
     std::optional<QFontMetrics> metrics; // the painter's font measured on it, kept by TextOut
+    // The widths of the texts already drawn in this font on this kind of surface, shared by
+    // every surface alike (see TextOut); null until the first text.
+    std::unordered_map<QString, int>* widths{nullptr};
+    // The lines drawn since the last pen, text or end of paint, all in the selected pen: they
+    // go to the painter together, in the order drawn.
+    std::vector<QLine> lines;
 };
 
 namespace afx {
@@ -22,4 +30,9 @@ namespace afx {
 QFont DefaultDCFont();
 // Makes a CDC draw on painter, whose surface is size; prepares the painter's defaults.
 void AttachPainter(CDC& dc, CDCSurface& surface, QPainter* painter, QSize size);
+// Draws the lines that the context keeps for its painter, if any; before the painter is used
+// by anyone else.
+void FlushLines(CDCSurface& surface);
+// Ends the context's drawing on its painter (drawing what it keeps) and leaves it without one.
+void DetachPainter(CDC& dc);
 } // namespace afx

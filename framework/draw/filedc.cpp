@@ -48,7 +48,7 @@ CImageDC::CImageDC() : m_pImpl(std::make_unique<Impl>()) {}
 
 CImageDC::~CImageDC()
 {
-    m_pSurface = nullptr;
+    afx::DetachPainter(*this);
     if (m_pImpl->painter.isActive())
         m_pImpl->painter.end();
 }
@@ -57,7 +57,7 @@ BOOL CImageDC::Create(int cx, int cy)
 {
     if (!SizeInRange(cx, cy))
         return FALSE;
-    m_pSurface = nullptr;
+    afx::DetachPainter(*this);
     if (m_pImpl->painter.isActive())
         m_pImpl->painter.end();
     m_pImpl->image = QImage(cx, cy, QImage::Format_RGB32);
@@ -70,12 +70,17 @@ BOOL CImageDC::Create(int cx, int cy)
 
 void CImageDC::Erase()
 {
+    if (m_pSurface != nullptr)
+        afx::FlushLines(*m_pSurface);
     if (m_pImpl->painter.isActive())
         m_pImpl->painter.fillRect(QRect(QPoint(0, 0), m_pImpl->image.size()), Qt::white);
 }
 
 COLORREF CImageDC::GetPixel(int x, int y) const
 {
+    // The lines kept for the painter are part of the picture.
+    if (m_pSurface != nullptr)
+        afx::FlushLines(*m_pSurface);
     const QImage& image = m_pImpl->image;
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return CLR_INVALID;
@@ -102,7 +107,7 @@ struct CFileDC::Impl {
 
     void End(CDC& dc)
     {
-        dc.m_pSurface = nullptr;
+        afx::DetachPainter(dc);
         if (painter.isActive())
             painter.end();
     }
@@ -210,8 +215,8 @@ BOOL CFileDC::Close()
     Impl& d = *m_pImpl;
     if (!d.open)
         return FALSE;
+    afx::DetachPainter(*this);
     const bool ended = d.painter.isActive() ? d.painter.end() : false;
-    m_pSurface = nullptr;
     bool ok = ended;
     if (ok && d.kind == Kind::png)
         ok = d.image.save(&d.buffer, "PNG");

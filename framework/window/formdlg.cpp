@@ -61,7 +61,7 @@ protected:
         CDCSurface surface;
         afx::AttachPainter(dc, surface, &painter, size());
         pDlg->OnDrawPicture(&dc);
-        dc.m_pSurface = nullptr;
+        afx::DetachPainter(dc);
     }
 };
 

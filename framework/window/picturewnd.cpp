@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -66,22 +67,57 @@ public:
         setFixedSize(cx, cy);
     }
 
+    // The kept layer of the picture is drawn again at the next paint.
+    void KeepPicture()
+    {
+        m_bKeep = true;
+        m_bStale = true;
+    }
+    void MarkStale() { m_bStale = true; }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), palette().color(QPalette::Base));
         CPictureWnd* pWnd = OwnerOf(this);
-        if (pWnd == nullptr)
+        if (pWnd == nullptr || !m_bKeep || m_nArea == CPictureWnd::kPaneArea) {
+            painter.fillRect(event->rect(), palette().color(QPalette::Base));
+            if (pWnd == nullptr)
+                return;
+            CDC dc;
+            CDCSurface surface;
+            afx::AttachPainter(dc, surface, &painter, size());
+            if (m_nArea == CPictureWnd::kPaneArea)
+                pWnd->OnDrawPane(&dc);
+            else
+                pWnd->OnDraw(&dc);
+            afx::DetachPainter(dc);
             return;
+        }
+        // The kept layer, erased and drawn as the whole picture would be, at the window's
+        // own pixel density, so that it is copied pixel for pixel; then the layer over it.
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (m_bStale || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr) {
+            if (m_kept.size() != pixels)
+                m_kept = QImage(pixels, QImage::Format_RGB32);
+            m_kept.setDevicePixelRatio(dpr);
+            m_kept.fill(palette().color(QPalette::Base));
+            QPainter keptPainter(&m_kept);
+            CDC dc;
+            CDCSurface surface;
+            afx::AttachPainter(dc, surface, &keptPainter, size());
+            pWnd->OnDrawKept(&dc);
+            afx::DetachPainter(dc);
+            m_bStale = false;
+        }
+        const QRect r = event->rect();
+        painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         CDC dc;
         CDCSurface surface;
         afx::AttachPainter(dc, surface, &painter, size());
-        if (m_nArea == CPictureWnd::kPaneArea)
-            pWnd->OnDrawPane(&dc);
-        else
-            pWnd->OnDraw(&dc);
-        dc.m_pSurface = nullptr;
+        pWnd->OnDrawOver(&dc);
+        afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -121,6 +157,9 @@ protected:
 
 private:
     int m_nArea;
+    bool m_bKeep{false};
+    bool m_bStale{true};
+    QImage m_kept;
 };
 
 // The window: Page Up and Page Down move the position wherever the focus is.
@@ -532,6 +571,24 @@ void CPictureWnd::EnablePosControl(BOOL bEnable)
 void CPictureWnd::InvalidatePicture()
 {
     PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr) {
+        w->picture->MarkStale();
+        w->picture->update();
+    }
+}
+
+void CPictureWnd::KeepPicture()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr) {
+        w->picture->KeepPicture();
+        w->picture->update();
+    }
+}
+
+void CPictureWnd::InvalidateOver()
+{
+    PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->picture != nullptr)
         w->picture->update();
 }
@@ -613,6 +670,10 @@ void CPictureWnd::GetSavedPictureSize(int& cx, int& cy) const
 void CPictureWnd::OnDrawSavedPicture(CDC* pDC) { OnDraw(pDC); }
 
 void CPictureWnd::OnPosChanged(int) {}
+
+void CPictureWnd::OnDrawKept(CDC*) {}
+
+void CPictureWnd::OnDrawOver(CDC*) {}
 
 void CPictureWnd::OnSavePicture() {}
 

@@ -17,6 +17,12 @@
 // OnAreaKeyDown (Page Up and Page Down still move the position). A line of text under the
 // position control, when asked for, shows what the program says of the point under the
 // pointer (OnAreaMouseMove, OnAreaMouseLeave).
+//
+// A picture that changes often in a small part only can be kept (KeepPicture): it is then
+// drawn in two layers, the kept one (OnDrawKept), drawn again only after InvalidatePicture,
+// and the one over it (OnDrawOver), drawn at every paint over the kept one, which alone
+// InvalidateOver asks for. OnDraw still draws the whole picture for saving it: the two layers
+// one over the other.
 
 #include "framework/draw/dc.h"
 #include "framework/window/wnd.h"
@@ -50,6 +56,10 @@ public:
     void InvalidatePicture();
     // Paints whatever is marked, now.
     void UpdatePicture();
+    // Keeps the picture from now on, in the two layers OnDrawKept and OnDrawOver.
+    void KeepPicture();
+    // Marks the layer over the kept picture for repainting: the kept layer stays as it is.
+    void InvalidateOver();
 
     // Asks for the name of a picture file to write, in the toolkit's save dialog over this
     // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
@@ -88,6 +98,10 @@ public:
     // window with a pane says so to save the pane with it.
     virtual void GetSavedPictureSize(int& cx, int& cy) const;
     virtual void OnDrawSavedPicture(CDC* pDC);
+    // The kept picture's two layers: what stays until InvalidatePicture, and what is drawn
+    // over it at every paint. Both draw nothing unless the window keeps its picture.
+    virtual void OnDrawKept(CDC* pDC);
+    virtual void OnDrawOver(CDC* pDC);
     // Called after the position has moved, by the person or by SetPos.
     virtual void OnPosChanged(int nPos);
     // Called when the save button is pressed.

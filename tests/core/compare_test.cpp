@@ -21,6 +21,7 @@
 #include "fft/accuracy.h"
 #include "fft/compare.h"
 #include "fft/fftengine.h"
+#include "fft/fixedpoint.h"
 #include "inspect/model.h"
 #include "view/comparepage.h"
 
@@ -465,3 +466,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Detected>& p) { return std::string(p.param.name); });
 
 } // namespace
+
+// A device's q15 output in the comparison window's words: the choice it matches bit for bit, or
+// none and the nearest with its largest difference in LSB; each bin's line says its LSB.
+TEST(Compare, IntegerSpectrumIsSaidAsTheFixedPointChoiceItMatches)
+{
+    const Shipped d;
+    inspect::InspectionModel model;
+    model.Load(d.input.data(), d.trig.data(), 97700.0);
+    fft::FixedChoice choice;
+    const fft::FixedTransform f = fft::FixedFft(d.input.data(), d.trig.data(), choice);
+    for (const int changed : {-1, 40}) {
+        std::string text = "# format q15\n";
+        for (int k = 0; k < N; ++k)
+            text += std::to_string(k) + "," + std::to_string(f.real[10 * N + k] - (k == changed ? 2 : 0)) + "," +
+                    std::to_string(f.imag[10 * N + k]) + "\n";
+        std::string error;
+        ASSERT_TRUE(model.KeepComparison("device.txt", fft::ParseSpectrum(text), error)) << error;
+        const inspect::KeptComparison& kept = *model.GetComparison();
+        if (changed < 0) {
+            EXPECT_EQ(CComparePage::DescribeSummary(kept, 1).str(),
+                      "ファイルのq15の整数は、固定小数点のバタフライ q15:all:round:sat "
+                      "の出力とビットまで一致する(調べた80通りのうち2通りで一致)");
+        } else {
+            EXPECT_EQ(CComparePage::DescribeSummary(kept, 1).str(),
+                      "ファイルのq15の整数は、調べた80通りの固定小数点のバタフライのどれともビットまでは一致しない。"
+                      "最も近いのは q15:all:round:sat で、差は最大 2 LSB、違うビンは1個");
+            const std::string bin = CComparePage::DescribeBin(kept, 40).str();
+            EXPECT_NE(bin.find("、固定小数点のバタフライと 2 LSB"), std::string::npos) << bin;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The butterflies in fixed point: bit for bit against integer loops written here from the
 // declaration's rules alone, what the stages keep of the shipped input, and the saturations a
-// schedule must and must not have.
+// schedule must and must not have; a device's integer spectrum made by those loops found to
+// match under its choice, and one changed by an LSB reported as such.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fft/compare.h"
+#include "fft/fixedcompare.h"
 #include "fft/fixedpoint.h"
 #include "fft/trigcheck.h"
 #include "tests/core/transformdata.h"
@@ -302,4 +305,116 @@ TEST(FixedPoint, EachStageKeepsWhatItsFormatAllows)
             EXPECT_NEAR(f.snrExact[10], 6.02 * 24, 6.0);
         }
     }
+}
+
+namespace {
+// A device's output file: the last step of the integer loops under the choice, as index, real,
+// imag lines after "# format q15" (or q31), the first 513 bins only when bHalf.
+std::string DeviceFile(const Buffer& in, const Buffer& trig, const fft::FixedChoice& choice, bool bHalf,
+                       int nChangedBin = -1)
+{
+    std::vector<std::int64_t> re, im;
+    if (choice.width == fft::FixedWidth::q15) {
+        IntegerReference<std::int16_t, std::int32_t> ref{choice.round, choice.saturate, 0, 0, {}, {}, {}, {}};
+        ref.Run(in, trig, choice.halve);
+        re = ref.re, im = ref.im;
+    } else {
+        IntegerReference<std::int32_t, std::int64_t> ref{choice.round, choice.saturate, 0, 0, {}, {}, {}, {}};
+        ref.Run(in, trig, choice.halve);
+        re = ref.re, im = ref.im;
+    }
+    std::string out = choice.width == fft::FixedWidth::q15 ? "# format q15\n" : "# format q31\n";
+    out += "index,real,imag\n";
+    const std::size_t last = static_cast<std::size_t>(fft::kStages) * N;
+    for (int k = 0; k < (bHalf ? fft::kHalf + 1 : N); ++k) {
+        const std::int64_t r = re[last + k] + (k == nChangedBin ? 1 : 0);
+        out += std::to_string(k) + "," + std::to_string(r) + "," + std::to_string(im[last + k]) + "\n";
+    }
+    return out;
+}
+} // namespace
+
+TEST(FixedPoint, ADevicesOutputMatchesBitForBitUnderItsChoiceAndAnLsbChangedIsSaid)
+{
+    const Buffer trig = coretest::ShippedData("FloatingTri.txt");
+    const Buffer shipped = coretest::ShippedData("FloatingIn.txt");
+    const Buffer loud = Sine(37.0, 0.5, 0.3);
+    struct Case {
+        const char* words; // the choice the file is made under, as the comparison must name it
+        int nMatching;     // the choices searched that match it too
+        bool bHalf;
+        Buffer input;
+    };
+    const Case cases[] = {
+        // Halving at every stage no sum leaves the range: saturating and wrapping agree.
+        {"q15:all:round:sat", 2, false, shipped},
+        {"q15:all:trunc:sat", 2, true, shipped},
+        // Without halvings the loud sine leaves the range: only its own overflow matches.
+        {"q15:none:trunc:wrap", 1, false, loud},
+        {"q15:none:round:sat", 1, false, loud},
+        {"q31:1111100000:trunc:sat", 1, false, loud},
+        {"q31:0000000111:round:wrap", 1, true, loud},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        fft::FixedChoice choice;
+        std::string why;
+        const std::string w = c.words;
+        choice.width = w.rfind("q31", 0) == 0 ? fft::FixedWidth::q31 : fft::FixedWidth::q15;
+        const std::string schedule = w.substr(4, w.find(':', 4) - 4);
+        choice.halve = schedule == "all"    ? Schedule("1111111111")
+                       : schedule == "none" ? Schedule("0000000000")
+                                            : Schedule(schedule.c_str());
+        choice.round = w.find(":round") != std::string::npos;
+        choice.saturate = w.find(":sat") != std::string::npos;
+
+        const fft::SpectrumText text = fft::ParseSpectrum(DeviceFile(c.input, trig, choice, c.bHalf));
+        ASSERT_TRUE(text.bOk) << text.strError;
+        const fft::FixedMatch m = fft::MatchFixed(c.input.data(), trig.data(), text);
+        EXPECT_TRUE(m.bExact);
+        EXPECT_EQ(fft::FixedChoiceWords(m.choice), c.words);
+        EXPECT_EQ(m.nMatching, c.nMatching);
+        EXPECT_EQ(m.nSearched, 80);
+        EXPECT_EQ(m.nLargestLsb, 0);
+        EXPECT_EQ(m.nRowsDiffering, 0);
+
+        const fft::SpectrumText off = fft::ParseSpectrum(DeviceFile(c.input, trig, choice, c.bHalf, 100));
+        ASSERT_TRUE(off.bOk) << off.strError;
+        const fft::FixedMatch n = fft::MatchFixed(c.input.data(), trig.data(), off);
+        EXPECT_FALSE(n.bExact);
+        EXPECT_EQ(n.nMatching, 0);
+        EXPECT_EQ(fft::FixedChoiceWords(n.choice), c.words); // the nearest is the file's own choice
+        EXPECT_EQ(n.nLargestLsb, 1);
+        EXPECT_EQ(n.nRowsDiffering, 1);
+        EXPECT_EQ(n.lsb[100], 1);
+        EXPECT_EQ(n.lsb[99], 0);
+    }
+}
+
+TEST(FixedPoint, AnIntegerFileWithAValueOutsideItsFormatIsRefusedWithItsLine)
+{
+    std::string rows;
+    for (int k = 0; k < N; ++k)
+        rows += std::to_string(k) + " " + (k == 5 ? "1.5" : k == 9 ? "32768" : "-32768") + " 0\n";
+    const fft::SpectrumText halfLsb = fft::ParseSpectrum("# format q15\n" + rows);
+    EXPECT_FALSE(halfLsb.bOk);
+    EXPECT_EQ(halfLsb.strError, "7行目(ビン5)の値はq15の範囲の整数ではない");
+    // The same numbers as a q31 file: 1.5 is no integer either; stated afterwards, the same.
+    fft::SpectrumText stated = fft::ParseSpectrum(rows);
+    ASSERT_TRUE(stated.bOk);
+    EXPECT_FALSE(fft::StateSpectrumFormat(stated, fft::SpectrumFormat::q31));
+    EXPECT_EQ(stated.strError, "6行目(ビン5)の値はq31の範囲の整数ではない");
+    // 2^15 is one beyond q15's range but within q31's.
+    const std::size_t five = rows.find("5 1.5");
+    rows.replace(five, 5, "5 0");
+    const fft::SpectrumText q15 = fft::ParseSpectrum("# format q15\n" + rows);
+    EXPECT_EQ(q15.strError, "11行目(ビン9)の値はq15の範囲の整数ではない");
+    const fft::SpectrumText q31 = fft::ParseSpectrum("# format q31\n" + rows);
+    EXPECT_TRUE(q31.bOk) << q31.strError;
+    // A format the comparison does not know, and a stated one that contradicts the file's.
+    EXPECT_EQ(fft::ParseSpectrum("# format q7\n" + rows).strError,
+              "1行目の形式「q7」は q15、q31、float のどれでもない");
+    fft::SpectrumText contradicted = fft::ParseSpectrum("# format q31\n" + rows);
+    EXPECT_FALSE(fft::StateSpectrumFormat(contradicted, fft::SpectrumFormat::q15));
+    EXPECT_FALSE(contradicted.strError.empty());
 }

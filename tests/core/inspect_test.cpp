@@ -12,6 +12,7 @@
 #include "fft/accuracy.h"
 #include "fft/compare.h"
 #include "fft/steperrors.h"
+#include "inspect/explanation.h"
 #include "inspect/model.h"
 #include "tests/core/transformdata.h"
 
@@ -249,6 +250,46 @@ TEST(InspectionModel, KeptComparisonFollowsEachLoad)
     EXPECT_EQ(model.GetComparison()->error.rfind("nan9.txt\n", 0), 0U) << model.GetComparison()->error;
 }
 
+// A device's q15 spectrum of the data kept: it matches the fixed-point butterflies of the
+// model's own input and table, and after a load of other data it matches none, the nearest
+// said in LSB; its differences in the transform's units are small beside the spectrum's size.
+TEST(InspectionModel, KeptIntegerSpectrumIsMatchedAgainstTheDataOfTheMoment)
+{
+    const Buffer x = coretest::UniformBuffer(3, -1.0, 1.0);
+    const Buffer t = coretest::TrigTable();
+    inspect::InspectionModel model;
+    model.Load(x.data(), t.data(), kRate);
+    fft::FixedChoice choice;
+    choice.round = false;
+    const fft::FixedTransform f = fft::FixedFft(x.data(), t.data(), choice);
+    std::string text = "# format q15\n";
+    for (int k = 0; k < N; ++k)
+        text += std::to_string(k) + " " + std::to_string(f.real[10 * N + k]) + " " +
+                std::to_string(f.imag[10 * N + k]) + "\n";
+    const fft::SpectrumText device = fft::ParseSpectrum(text);
+    ASSERT_TRUE(device.bOk) << device.strError;
+    std::string error;
+    ASSERT_TRUE(model.KeepComparison("device.txt", device, error)) << error;
+    const inspect::KeptComparison* kept = model.GetComparison();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->bInteger);
+    EXPECT_TRUE(kept->fixed.bExact);
+    EXPECT_EQ(fft::FixedChoiceWords(kept->fixed.choice), "q15:all:trunc:sat");
+    // In the transform's units (2^10 / 2^15 per LSB) the file is the spectrum within q15's noise.
+    EXPECT_LT(kept->comparison.dExactRel, 1e-2);
+    EXPECT_GT(kept->comparison.dExactRel, 1e-6);
+
+    Buffer y = x;
+    y[100] += 0.25;
+    model.Load(y.data(), t.data(), kRate);
+    kept = model.GetComparison();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->fixed.bExact);
+    EXPECT_EQ(kept->fixed.nMatching, 0);
+    EXPECT_GT(kept->fixed.nLargestLsb, 0);
+    EXPECT_GT(kept->fixed.nRowsDiffering, 500);
+}
+
 // Observers hear of loads and of changes of display, in order, until they are removed.
 TEST(InspectionModel, ObserversAreToldOfEachChange)
 {
@@ -270,4 +311,66 @@ TEST(InspectionModel, ObserversAreToldOfEachChange)
     EXPECT_EQ(second.changes, (std::vector<C>{C::data, C::display}));
     EXPECT_EQ(model.GetGeneration(), 2U);
     model.RemoveObserver(&first);
+}
+
+// The integer arithmetic of a value, done again from the steps before it, gives the value the
+// fixed-point transform kept, at every position of every step and under choices that round,
+// truncate, saturate and wrap; its words name the integers the step used.
+TEST(FixedExplanation, RedoesEachValueOfTheFixedPointStepsFromTheOneBefore)
+{
+    const Buffer in = coretest::ShippedData("FloatingIn.txt");
+    const Buffer trig = coretest::ShippedData("FloatingTri.txt");
+    struct Case {
+        fft::FixedWidth width;
+        bool halve, round, saturate;
+    };
+    for (const Case c :
+         {Case{fft::FixedWidth::q15, true, true, true}, Case{fft::FixedWidth::q15, false, false, true},
+          Case{fft::FixedWidth::q15, false, true, false}, Case{fft::FixedWidth::q31, false, false, false},
+          Case{fft::FixedWidth::q31, true, false, true}}) {
+        fft::FixedChoice choice;
+        choice.width = c.width;
+        choice.halve.fill(c.halve);
+        choice.round = c.round;
+        choice.saturate = c.saturate;
+        SCOPED_TRACE(std::to_string(fft::FractionBits(choice)) + (c.halve ? " all" : " none") +
+                     (c.round ? " round" : " trunc") + (c.saturate ? " sat" : " wrap"));
+        const fft::FixedTransform t = fft::FixedFft(in.data(), trig.data(), choice);
+        int overflowed = 0;
+        for (int s = 1; s <= fft::kStages; ++s)
+            for (int i = 0; i < N; ++i) {
+                const inspect::FixedExplanation e = inspect::ExplainFixed(t, choice, s, i);
+                ASSERT_EQ(e.resultRe, e.re) << "step " << s << " position " << i;
+                ASSERT_EQ(e.resultIm, e.im) << "step " << s << " position " << i;
+                overflowed += e.saturated + e.wrapped;
+                if (c.saturate)
+                    EXPECT_EQ(e.wrapped, 0);
+                else
+                    EXPECT_EQ(e.saturated, 0);
+            }
+        if (!c.halve) // the shipped sine grows out of the range without halvings
+            EXPECT_GT(overflowed, 1000);
+        else
+            EXPECT_EQ(overflowed, 0);
+    }
+    // The words of one value: the twiddle factor of the table's row 128 and 640 as q15
+    // integers, and the halving of a stage that halves.
+    fft::FixedChoice choice;
+    const fft::FixedTransform t = fft::FixedFft(in.data(), trig.data(), choice);
+    const inspect::FixedExplanation e = inspect::ExplainFixed(t, choice, 3, 6);
+    EXPECT_EQ(e.top, 2);
+    EXPECT_EQ(e.bottom, 6);
+    EXPECT_FALSE(e.sum);
+    EXPECT_EQ(e.p, 256);
+    const std::vector<std::string> lines = inspect::FixedExplanationLines(e, choice);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("固定小数点(q15、形式 4.12)のステップ3の位置6の値: 実数 = " + std::to_string(e.re), 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[1].find("wr = " + std::to_string(t.table[256]) +
+                            "(表のp=256)、wi = " + std::to_string(t.table[768]) + "(p+512=768)"),
+              std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[5].find("この段は半分にする(1を足して1ビット右へ): " + std::to_string(e.re)), std::string::npos)
+        << lines[5];
+    EXPECT_EQ(lines[6], "どの値もq15の範囲に収まり、飽和も折り返しもない");
 }

@@ -9,13 +9,20 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/tavreldoc.h"
 #include "framework/draw/filedc.h"
 #include "framework/core/msgbox.h"
+#include "framework/draw/dcnative.h"
+#include "framework/draw/recordingdc.h"
 #include "framework/window/wndnative.h"
 #include "tests/graph/spectrum_pixels.h"
+#include "tests/support/plainqt.h"
+#include "view/selectionpane.h"
+#include "view/steppicture.h"
 #include "view/tavrelview.h"
 
 namespace {
@@ -107,6 +114,72 @@ Extent DarkExtent(const QImage& image)
                 e.bottom = std::max(e.bottom, y);
             }
     return e;
+}
+
+// The context keeps the widths of the texts it has drawn and draws a pen's lines together; the
+// pixels are those of one plain call per segment with every text measured, on the first paint
+// (nothing kept yet) and on the next (every width kept), on the screens and the step pictures.
+TEST_F(Pixels, KeptWidthsAndLinesDrawnTogetherGiveThePixelsOfOneCallEach)
+{
+    inspect::InspectionModel model;
+    model.Load(view.m_dInput, view.m_dTrig, view.m_dSamplingRate);
+    ASSERT_TRUE(model.IsLoaded());
+    CStageSelection marked;
+    marked.Select(5, 300);
+    const CStageSelection none;
+    struct Case {
+        const char* name;
+        int cx;
+        int cy;
+        std::function<void(CDC*)> draw;
+    };
+    const std::vector<Case> cases = {
+        {"input screen", 1200, 500,
+         [this](CDC* pDC) {
+             view.m_bTransformed = FALSE;
+             view.OnDraw(pDC);
+         }},
+        {"spectrum screen x10", 1200, 500,
+         [this](CDC* pDC) {
+             view.m_bTransformed = TRUE;
+             view.m_bScaleX10 = TRUE;
+             view.OnDraw(pDC);
+             view.m_bScaleX10 = FALSE;
+         }},
+        {"spectrum screen", 1200, 500,
+         [this](CDC* pDC) {
+             view.m_bTransformed = TRUE;
+             view.OnDraw(pDC);
+         }},
+        {"step 0", CStepPicture::kWidth, CStepPicture::kHeight,
+         [&](CDC* pDC) { CStepPicture(model, 0, none).Draw(pDC); }},
+        {"step 5 marked", CStepPicture::kWidth, CStepPicture::kHeight,
+         [&](CDC* pDC) { CStepPicture(model, 5, marked).Draw(pDC); }},
+        {"step 10", CStepPicture::kWidth, CStepPicture::kHeight,
+         [&](CDC* pDC) { CStepPicture(model, 10, none).Draw(pDC); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDC recording;
+        c.draw(&recording);
+        QImage plain(c.cx, c.cy, QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        plainqt::Replay(recording.GetRecords(), plain);
+        for (const char* paint : {"first paint", "next paint"}) {
+            SCOPED_TRACE(paint);
+            CImageDC dc;
+            ASSERT_TRUE(dc.Create(c.cx, c.cy));
+            c.draw(&dc);
+            int differ = 0;
+            for (int y = 0; y < c.cy; ++y)
+                for (int x = 0; x < c.cx; ++x) {
+                    const QRgb q = plain.pixel(x, y);
+                    if (dc.GetPixel(x, y) != RGB(qRed(q), qGreen(q), qBlue(q)))
+                        ++differ;
+                }
+            EXPECT_EQ(differ, 0);
+        }
+    }
 }
 
 TEST(DefaultFont, SixteenUnitsHighOnImagesSvgAndPdfAlike)

@@ -49,6 +49,11 @@ std::vector<std::pair<double, double>> Steps(const QString& path)
     return out;
 }
 
+struct Case {
+    QStringList args;
+    const char* says;
+};
+
 class RendererFixed : public rendertest::RendererFolder {
 protected:
     void SetUp() override
@@ -146,12 +151,62 @@ TEST_F(RendererFixed, PictureIsTheFixedPointWindowsPage)
     EXPECT_GT(blue, 900);
 }
 
+// A device's output in integers, its format stated by --compare-format: the fixed-point choice
+// it matches bit for bit, or, with one bin changed by an LSB, none and the nearest (status 1).
+TEST_F(RendererFixed, ADevicesIntegersAreMatchedBitForBitAndTheirDifferencesSaidInLsb)
+{
+    Result r = Render({"--load", "--fixed", "q15:none:trunc:sat", "--fixed-csv", "fixed.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::pair<double, double>> steps = Steps(Path("fixed.csv"));
+    ASSERT_EQ(steps.size(), 11u * 1024u);
+    const auto write = [this, &steps](const char* name, int changed) {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        std::string text = "bin real imag\n";
+        for (int k = 0; k < 1024; ++k) {
+            const auto& v = steps[static_cast<std::size_t>(10 * 1024 + k)];
+            text += std::to_string(k) + " " + std::to_string(static_cast<long long>(v.first) + (k == changed ? 1 : 0)) +
+                    " " + std::to_string(static_cast<long long>(v.second)) + "\n";
+        }
+        f.write(text.c_str());
+    };
+    write("device.txt", -1);
+    write("device1.txt", 100);
+
+    r = Render({"--load", "--compare", "device.txt", "--compare-format", "q15"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("format q15\nfixed_match q15:none:trunc:sat\nfixed_choices_matching 1\n"
+                          "fixed_choices_searched 80\nlargest_difference_lsb 0\nbins_differing 0\nform ",
+                          0),
+              0u)
+        << r.out;
+
+    r = Render({"--load", "--compare", "device1.txt", "--compare-format=q15"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.rfind("format q15\nfixed_match none\nfixed_nearest q15:none:trunc:sat\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nlargest_difference_lsb 1\nbins_differing 1\nbin_difference_lsb 100 1\n"), std::string::npos)
+        << r.out;
+
+    // Without a format the same numbers are a floating-point file, compared as ever.
+    r = Render({"--load", "--compare", "device.txt"});
+    EXPECT_EQ(r.out.rfind("form ", 0), 0u) << r.out;
+
+    const Case cases[] = {
+        {{"--load", "--compare", "device.txt", "--compare-format", "q16"},
+         "'--compare-format' needs a format q15, q31 or float, not 'q16'"},
+        {{"--load", "--compare-format", "q15"}, "--compare-format says the format of the --compare file"},
+        {{"--load", "--compare", "fixed.csv", "--compare-format", "q31"}, "--compare:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        r = Render(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(RendererFixed, BadFixedOptionsAreUsageErrorsAndWriteNothing)
 {
-    struct Case {
-        QStringList args;
-        const char* says;
-    };
     const Case cases[] = {
         {{"--fixed", "q15"}, "--fixed needs --load"},
         {{"--load", "--fixed", "q16"}, "'--fixed' needs a format q15 or q31, not 'q16'"},

@@ -6,9 +6,12 @@
 #include <QSlider>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/draw/filedc.h"
 #include "framework/draw/recordingdc.h"
 
 #include "shelltest.h"
@@ -129,6 +132,46 @@ TEST_F(SelectingAValue, ClickAndKeysMoveTheSelectionWhichStaysAcrossSteps)
     Click(m_pPicture, 150, 100);
     EXPECT_EQ(Step(), 5);
     EXPECT_EQ(Index(), 7);
+}
+
+// The window keeps the step's picture and draws only the marks over it when the selection
+// changes; what it shows after every kind of change is the whole picture drawn afresh.
+TEST_F(SelectingAValue, TheKeptPictureWithItsMarksIsThePictureDrawnAfresh)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first showing", [] {}},
+        {"a click selects", [&] { Click(m_pPicture, 80 + 37, 165); }},
+        {"Right moves it", [&] { QTest::keyClick(m_pPicture, Qt::Key_Right); }},
+        {"a step", [&] { m_pWnd->SetPos(3); }},
+        {"End", [&] { QTest::keyClick(m_pPicture, Qt::Key_End); }},
+        {"a click at the step", [&] { Click(m_pPicture, 80 + 500, 165); }},
+        {"a node of the diagram",
+         [&] {
+             const CStageSelection::Node leaf = m_pWnd->GetSelection().DiagramNodes().back();
+             Click(m_pPane, leaf.x + 4, leaf.y + 8);
+         }},
+        {"the tenfold scale", [&] { Choose(kView, kScale); }},
+        {"Home after the scale", [&] { QTest::keyClick(m_pPicture, Qt::Key_Home); }},
+        {"a load", [&] { Choose(kFft, kLoad); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        QCoreApplication::processEvents();
+        const QImage shown = m_pPicture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        CImageDC dc;
+        ASSERT_TRUE(dc.Create(shown.width(), shown.height()));
+        m_pWnd->OnDraw(&dc);
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb q = shown.pixel(x, y);
+                if (dc.GetPixel(x, y) != RGB(qRed(q), qGreen(q), qBlue(q)))
+                    ++differ;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_TRUE(m_pWnd->GetSelection().IsSelected());
 }
 
 TEST_F(SelectingAValue, ClickOnADiagramNodeSelectsItAndShowsItsStep)

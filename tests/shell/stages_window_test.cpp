@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStatusTipEvent>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -458,4 +459,66 @@ TEST_F(BesideTheMainWindow, StagesWindowRefusesALinkLoopAndSaysSo)
         loop + QStringLiteral("\nこのファイルに画像を保存できませんでした。\nシンボリック リンクが循環しています。"));
     EXPECT_TRUE(QFileInfo(loop).isSymLink());
     EXPECT_EQ(QFileInfo(loop).symLinkTarget(), TempPath(QStringLiteral("loop.png")));
+}
+
+// F shows the fixed-point values of the step beside the double ones and the selected value's
+// integer arithmetic in the pane; Q switches q15 and q31; F again gives back the picture of
+// before, pixel for pixel.
+TEST_F(BesideTheMainWindow, StagesWindowShowsTheFixedPointValuesOnF)
+{
+    StartWithData();
+    Choose(kFft, kLoad);
+    Choose(kFft, kStages);
+    QWidget* stages = StagesWindow();
+    ASSERT_NE(stages, nullptr);
+    CStagesWnd* wnd = m_pView->GetStagesWnd();
+    QWidget* picture = stages->findChild<QWidget*>(QStringLiteral("picture"));
+    ASSERT_NE(picture, nullptr);
+    wnd->ShowValue(3, 6);
+    QCoreApplication::processEvents();
+    const QImage plain = Picture();
+    const auto paneTexts = [wnd] {
+        CRecordingDC dc;
+        wnd->OnDrawPane(&dc);
+        std::vector<std::string> out;
+        for (const CDCRecord& r : dc.GetRecords())
+            if (r.kind == CDCRecord::Kind::textOut)
+                out.push_back(r.text.str());
+        return out;
+    };
+    const auto has = [](const std::vector<std::string>& texts, const std::string& start) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&start](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    const auto magenta = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == QColor(200, 0, 200) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(wnd->GetFixed(), nullptr);
+    EXPECT_EQ(magenta(plain), 0);
+    EXPECT_FALSE(has(paneTexts(), "固定小数点"));
+
+    QTest::keyClick(picture, Qt::Key_F);
+    QCoreApplication::processEvents();
+    ASSERT_NE(wnd->GetFixed(), nullptr);
+    EXPECT_TRUE(has(StagesTexts(), "青と紫は固定小数点 q15 の実数と虚数(形式 4.12、半分にする段 1111111111"));
+    EXPECT_GT(magenta(Picture()), 50);
+    std::vector<std::string> pane = paneTexts();
+    EXPECT_TRUE(has(pane, "固定小数点(q15、形式 4.12)のステップ3の位置6の値"));
+    EXPECT_TRUE(has(pane, "積(丸める前): br×wr = "));
+    EXPECT_TRUE(has(pane, "差: ar − tr = "));
+
+    QTest::keyClick(picture, Qt::Key_Q);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(has(StagesTexts(), "青と紫は固定小数点 q31 の実数と虚数(形式 4.28"));
+    EXPECT_TRUE(has(paneTexts(), "固定小数点(q31、形式 4.28)のステップ3の位置6の値"));
+
+    QTest::keyClick(picture, Qt::Key_F);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wnd->GetFixed(), nullptr);
+    EXPECT_EQ(Picture(), plain);
+    EXPECT_FALSE(has(paneTexts(), "固定小数点"));
 }

@@ -1,5 +1,6 @@
-// The table check and the comparison windows under Xvfb, opened from the menu after a load: their
-// plots, and the other program's spectrum typed into the file dialog.
+// The table check, the comparison and the fixed-point windows under Xvfb, opened from the menu
+// after a load: their plots, the other program's spectrum typed into the file dialog, and the
+// fixed-point format switched from the keyboard.
 
 #include <QImage>
 
@@ -108,6 +109,35 @@ TEST_F(RealWindow, CompareWindowOpensFromTheMenuWithTheFileTypedIntoTheDialog)
     const QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsGreen) > 500; });
     EXPECT_GT(Count(img, plot, IsGreen), 500) << "no differences in " << *g;
     EXPECT_GT(Count(img, plot, IsRed), 500) << "no differences from Tavrel's in " << *g;
+}
+
+// FFT > fixed point, chosen with the mouse after a load: a window with the noise of each step
+// plotted in blue (against the double transform; in q15 the red against the exact one lies
+// under it); Q, with the pointer over the picture, switches q15 to q31, whose noise against the
+// exact transform (red) stands apart from the double's from stage 3 on.
+TEST_F(RealWindow, FixedPointWindowOpensFromTheMenuAndQSwitchesTheFormat)
+{
+    ChooseFromFftMenu(kFftLoad);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(kFftFixedPoint);
+    const std::string wid = WaitForWindowNamed(m_pid, "固定小数点の段ごとの精度");
+    ASSERT_FALSE(wid.empty()) << "no fixed-point window; its output:\n" << Log();
+    EXPECT_NE(wid, m_wid);
+    const std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+    // The plot box of the picture, between its top (130) and bottom (290) edges.
+    const Rect plot{g->x + 60, g->y + 110, std::min(g->w - 60, 1080), 200};
+    QImage img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsBlue) > 300; });
+    EXPECT_GT(Count(img, plot, IsBlue), 300) << "no noise against the double transform in " << *g;
+    const QImage q15 = img.copy(plot.x, plot.y, plot.w, plot.h);
+
+    ClickAt(g->x + g->w - 40, g->y + 30);
+    ASSERT_TRUE(PressKeys(wid, {"q"})) << "the fixed-point window did not take the keyboard focus";
+    img = WaitForScreen([&](const QImage& s) { return s.copy(plot.x, plot.y, plot.w, plot.h) != q15; });
+    EXPECT_NE(img.copy(plot.x, plot.y, plot.w, plot.h), q15) << "Q did not change the plot";
+    img = WaitForScreen([&](const QImage& s) { return Count(s, plot, IsRed) > 300; });
+    EXPECT_GT(Count(img, plot, IsBlue), 300) << "no noise plotted in q31 in " << *g;
+    EXPECT_GT(Count(img, plot, IsRed), 300) << "no noise against the exact transform in " << *g;
 }
 
 } // namespace

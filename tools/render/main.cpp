@@ -86,7 +86,11 @@ int main(int argc, char** argv)
     // that does not compare is a usage error, and nothing is written then.
     if (!options.compare.empty()) {
         CString error;
-        if (!CComparePage::CompareFile(model, options.compare.c_str(), error)) {
+        const fft::SpectrumFormat stated = options.compareFormat == "q15"   ? fft::SpectrumFormat::q15
+                                           : options.compareFormat == "q31" ? fft::SpectrumFormat::q31
+                                                                            : fft::SpectrumFormat::floating;
+        if (!CComparePage::CompareFile(model, options.compare.c_str(), error,
+                                       options.compareFormat.empty() ? nullptr : &stated)) {
             AfxSetMessageSink({});
             std::string why = error.GetString();
             std::replace(why.begin(), why.end(), '\n', ' ');
@@ -153,8 +157,10 @@ int main(int argc, char** argv)
              ok;
     if (!options.compare.empty()) {
         ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
-        // No form fits: the comparison is with the nearest, which the status says as a warning.
-        if (!model.GetComparison()->comparison.bFits)
+        // No form fits, or a device's integers match none of the fixed-point choices: the
+        // comparison is with the nearest, which the status says as a warning.
+        const inspect::KeptComparison& kept = *model.GetComparison();
+        if (kept.bInteger ? !kept.fixed.bExact : !kept.comparison.bFits)
             warned = true;
     }
     if (options.explainStep >= 0) {

@@ -75,6 +75,14 @@ const char* const kHelp =
     "                     the comparison as the comparison window shows it, 1200 by 650\n"
     "                     units (needs --load; a file that cannot be read or compared is a\n"
     "                     usage error)\n"
+    "  --compare-format q15|q31|float  the numbers of the --compare file, for a file without\n"
+    "                     a line '# format q15' (or q31, float) of its own: q15 and q31 are a\n"
+    "                     device's integers, matched bit for bit against the fixed-point\n"
+    "                     butterflies under the schedules all, none, the first and the last\n"
+    "                     k stages halving, each rounded or truncated, saturating or\n"
+    "                     wrapping: 'format', 'fixed_match CHOICE' as --fixed takes it (or\n"
+    "                     'fixed_match none', the nearest, status 1), the differences in\n"
+    "                     LSB, then the comparison in the transform's units\n"
     "  --select INDEX     with --stage N: mark and explain position INDEX (0 to 1023) of\n"
     "                     step N as the stages window marks and explains a selected value\n"
     "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
@@ -305,6 +313,16 @@ int FixedOption(Options& options, const std::string& key, const std::string& val
     return -1;
 }
 
+int CompareFormat(Options& options, const std::string&, const std::string& value)
+{
+    if (!options.compareFormat.empty())
+        return UsageError("'--compare-format' is given more than once");
+    if (value != "q15" && value != "q31" && value != "float")
+        return UsageError("'--compare-format' needs a format q15, q31 or float, not '" + value + "'");
+    options.compareFormat = value;
+    return -1;
+}
+
 // clang-format off
 constexpr OptionRow kOptions[] = {
     {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
@@ -328,6 +346,7 @@ constexpr OptionRow kOptions[] = {
     {"--table-check",  nullptr,    Takes::nothing, nullptr,             nullptr,
      [](Options& o, const std::string&, const std::string&) { o.tableCheck = true; return -1; }},
     {"--compare",      nullptr,    Takes::file,    &Options::compare,    nullptr,            nullptr},
+    {"--compare-format", nullptr,  Takes::value,   nullptr,             "a format q15, q31 or float", CompareFormat},
     {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
     {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
     {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
@@ -397,6 +416,8 @@ int ParseArguments(int argc, char** argv, Options& options)
     if (!options.fixed && (!options.fixedCsv.empty() || options.fixedScaleGiven))
         return UsageError(std::string(options.fixedCsv.empty() ? "--fixed-scale" : "--fixed-csv") +
                           " needs --fixed FORMAT: it belongs to the fixed-point transform");
+    if (!options.compareFormat.empty() && options.compare.empty())
+        return UsageError("--compare-format says the format of the --compare file: give --compare FILE with it");
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
         options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
         options.explainStep < 0 && options.check.empty() && !options.fixed)

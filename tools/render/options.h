@@ -28,10 +28,11 @@ struct Options {
     std::string stepErrors;
     bool accuracy{false};
     bool tableReport{false};
-    bool tableCheck{false}; // -o and --calls draw the table check
-    std::string compare;    // the other transform's spectrum file
-    int select{-1};         // the position to mark on the step drawn, or -1
-    int explainStep{-1};    // the value to explain, or -1
+    bool tableCheck{false};    // -o and --calls draw the table check
+    std::string compare;       // the other transform's spectrum file
+    std::string compareFormat; // --compare-format: its numbers' format (q15, q31, float), or empty
+    int select{-1};            // the position to mark on the step drawn, or -1
+    int explainStep{-1};       // the value to explain, or -1
     int explainIndex{-1};
     std::string dataFolder;
     int networkSize{0};   // --small-n N: the small network of N points, or 0
