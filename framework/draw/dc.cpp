@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMetaObject>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cstdio>
@@ -90,32 +91,46 @@ constexpr std::size_t kMaxLines = 4096;
 } // namespace
 
 namespace {
-// The widths of texts measured in one font on one kind of surface. A paint draws the same few
-// dozen texts every time; measuring one costs about as much as drawing it, and the measure
-// never changes for a font on a device of the same resolution. Each table is emptied when it
-// grows past its bound, so a long session of changing texts keeps no more than that.
-constexpr std::size_t kMaxWidths = 4096;
+// The texts drawn in one font on one kind of surface, each with its width and, on images, laid
+// out once for good. A paint draws the same few dozen texts every time;
+// measuring one costs about as much as drawing it, and laying it out again for drawing as
+// much again, while neither changes for a font on a device of the same resolution. Each table
+// is emptied when it grows past its bound, so a long session of changing texts keeps no more
+// than that.
+constexpr std::size_t kMaxTexts = 4096;
 
-std::unordered_map<QString, int>& WidthsFor(const QFont& font, const QPaintDevice* device)
+std::unordered_map<QString, CDCSurface::Text>& TextsFor(const QFont& font, const QPaintDevice* device)
 {
-    static std::map<std::tuple<QString, int, int, int, int>, std::unordered_map<QString, int>> tables;
+    static std::map<std::tuple<QString, int, int, int, int>, std::unordered_map<QString, CDCSurface::Text>> tables;
     const auto key = std::make_tuple(font.key(), device->devType(), device->logicalDpiX(), device->logicalDpiY(),
                                      device->physicalDpiX());
     return tables[key];
 }
 
-int TextWidth(CDCSurface& s, const QFontMetrics& fm, const QString& text)
+// Whether a text laid out once draws here as drawText would: on images, in a painter that only
+// moves what it draws (the stages window keeps its picture in one). A window's own surface,
+// printers, PDF and SVG pictures and the scaled page of the preview lay every text out again:
+// on an X server's windows a text laid out beforehand does not always show.
+bool KeepsLayouts(const QPainter* p)
 {
-    if (s.widths == nullptr)
-        s.widths = &WidthsFor(s.painter->font(), s.painter->device());
-    auto it = s.widths->find(text);
-    if (it != s.widths->end())
+    return p->device()->devType() == QInternal::Image && p->worldTransform().type() <= QTransform::TxTranslate;
+}
+
+const CDCSurface::Text& TextOf(CDCSurface& s, const QFontMetrics& fm, const QString& text)
+{
+    if (s.texts == nullptr)
+        s.texts = &TextsFor(s.painter->font(), s.painter->device());
+    auto it = s.texts->find(text);
+    if (it != s.texts->end())
         return it->second;
-    if (s.widths->size() >= kMaxWidths)
-        s.widths->clear();
-    const int width = fm.horizontalAdvance(text);
-    s.widths->emplace(text, width);
-    return width;
+    if (s.texts->size() >= kMaxTexts)
+        s.texts->clear();
+    CDCSurface::Text kept;
+    kept.width = fm.horizontalAdvance(text);
+    kept.layout.setText(text);
+    kept.layout.setTextFormat(Qt::PlainText);
+    kept.layout.prepare(QTransform(), s.painter->font());
+    return s.texts->emplace(text, std::move(kept)).first->second;
 }
 } // namespace
 
@@ -135,11 +150,17 @@ BOOL CDC::TextOut(int x, int y, const CString& str)
     const QFontMetrics& fm = *m_pSurface->metrics;
     // Text is drawn in an opaque cell of the background colour, as a device context draws
     // by default; the cell's top-left corner is the point given.
-    const QRect cell(x, y, TextWidth(*m_pSurface, fm, text), fm.height());
+    const CDCSurface::Text& kept = TextOf(*m_pSurface, fm, text);
+    const QRect cell(x, y, kept.width, fm.height());
     p->fillRect(cell, p->background());
     const QPen saved = p->pen();
     p->setPen(QColor(0, 0, 0));
-    p->drawText(QPoint(x, y + fm.ascent()), text);
+    // A text laid out once is drawn from its top-left corner, which is its baseline less the
+    // font's ascent.
+    if (KeepsLayouts(p))
+        p->drawStaticText(QPoint(x, y), kept.layout);
+    else
+        p->drawText(QPoint(x, y + fm.ascent()), text);
     p->setPen(saved);
     return TRUE;
 }
@@ -261,7 +282,7 @@ void afx::AttachPainter(CDC& dc, CDCSurface& surface, QPainter* painter, QSize s
     surface.painter = painter;
     surface.size = size;
     surface.metrics.reset();
-    surface.widths = nullptr;
+    surface.texts = nullptr;
     surface.lines.clear();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 
 #include <optional>
 #include <unordered_map>
@@ -17,9 +18,14 @@ struct CDCSurface {
     QPainter* painter{nullptr};
     QSize size;
     std::optional<QFontMetrics> metrics; // the painter's font measured on it, kept by TextOut
-    // The widths of the texts already drawn in this font on this kind of surface, shared by
-    // every surface alike (see TextOut); null until the first text.
-    std::unordered_map<QString, int>* widths{nullptr};
+    // A text already drawn in this font on this kind of surface: its width, and its layout
+    // for images.
+    struct Text {
+        int width{0};
+        QStaticText layout;
+    };
+    // The texts, shared by every surface alike (see TextOut); null until the first text.
+    std::unordered_map<QString, Text>* texts{nullptr};
     // The lines drawn since the last pen, text or end of paint, all in the selected pen: they
     // go to the painter together, in the order drawn.
     std::vector<QLine> lines;

@@ -10,27 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/process.h"
+#include "tests/support/realwindow.h"
 #include "tests/support/xserver.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace testsupport;
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-constexpr auto kStartTimeout = 90s;
-constexpr auto kTimeout = 30s;
 // The picture's layout (view/networkpicture.h): the first node's column and row, the columns'
 // pitch, the rows' pitch, a value's width, and the picture's height at its largest.
 constexpr int kFirstColumnX = 280;
@@ -40,102 +30,9 @@ constexpr int kRowPitch = 34;
 constexpr int kValueWidth = 176;
 constexpr int kPictureHeight = 150 + 32 * 34 + 10;
 
-const XServer* const kXServer = XServer::Register();
-
-std::string WaitForWindowNamed(pid_t pid, const std::string& name)
-{
-    const auto deadline = Clock::now() + kTimeout;
-    while (Clock::now() < deadline) {
-        const std::vector<std::string> w = Words(
-            Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(pid), "--name", name}));
-        if (!w.empty())
-            return w.front();
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::string();
-}
-
-class NetworkRealWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!XServer::instance->ok())
-            GTEST_SKIP() << "no X server for the real-window tests: " << XServer::instance->why();
-        ASSERT_TRUE(RunTool({"xdotool", "version"})) << "xdotool is missing: run scripts/install-deps";
-        char tmpl[] = "/tmp/tavrel-network-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        for (const char* f : {"FloatingIn.txt", "FloatingTri.txt"})
-            fs::copy_file(fs::path(TAVREL_DATA_DIR) / f, m_dir / f);
-        fs::create_directories(m_dir / "config");
-        fs::create_directories(m_dir / "runtime");
-        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-        m_pid = Spawn({TAVREL_EXE},
-                      EnvironmentWith({"DISPLAY=" + XServer::instance->display(), "QT_QPA_PLATFORM=xcb",
-                                       "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
-                                       "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(), "HOME=" + m_dir.string(),
-                                       "TAVREL_QUIT_AFTER_FIRST_PAINT"}),
-                      -1, (m_dir / "tavrel.log").string(), m_dir.string());
-        ASSERT_GT(m_pid, 0) << "cannot start " << TAVREL_EXE;
-        const auto deadline = Clock::now() + kStartTimeout;
-        while (m_wid.empty() && Clock::now() < deadline && Alive(m_pid)) {
-            const std::vector<std::string> w = Words(Capture(
-                {"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", "Tavrel$"}));
-            if (!w.empty())
-                m_wid = w.front();
-            else
-                std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_FALSE(m_wid.empty()) << "Tavrel showed no window; its output:\n" << Log();
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && XServer::instance->ok()) {
-            const std::string name =
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-failure.png";
-            if (Screenshot().save(QString::fromStdString(name)))
-                std::fprintf(stderr, "screenshot of the failure: %s\n", (fs::current_path() / name).c_str());
-        }
-        if (m_pid > 0) {
-            EXPECT_TRUE(Alive(m_pid)) << "Tavrel ended during the test; its output:\n" << Log();
-            Stop(m_pid);
-        }
-        if (!m_dir.empty()) {
-            std::error_code ec;
-            fs::remove_all(m_dir, ec);
-        }
-    }
-
-    std::string Log() const
-    {
-        std::string s;
-        if (std::FILE* f = std::fopen((m_dir / "tavrel.log").c_str(), "r")) {
-            char buf[4096];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-                s.append(buf, n);
-            std::fclose(f);
-        }
-        return s;
-    }
-
-    // Chooses item `index` of the FFT menu from the keyboard: F10 brings the menu bar, Down
-    // opens FFT at its first item.
-    void ChooseFromFftMenu(int index)
-    {
-        std::vector<std::string> keys{"xdotool", "key", "--delay", "120", "F10", "Down"};
-        for (int i = 0; i < index; ++i)
-            keys.push_back("Down");
-        keys.push_back("Return");
-        ASSERT_TRUE(RunTool(keys));
-    }
-
-    fs::path m_dir;
-    pid_t m_pid{-1};
-    std::string m_wid;
-};
-
+// Tavrel's own real-window fixture, on a screen that holds the network's window beside the
+// main one.
+class NetworkRealWindow : public RealWindow {};
 } // namespace
 
 TEST_F(NetworkRealWindow, StepsThroughThreeStagesOfFourButterfliesAndAClickExplainsANode)
@@ -144,10 +41,10 @@ TEST_F(NetworkRealWindow, StepsThroughThreeStagesOfFourButterfliesAndAClickExpla
     ASSERT_TRUE(main.has_value());
     ASSERT_TRUE(PointTo(main->x + main->w / 2, main->y + main->h / 2));
     ASSERT_TRUE(WaitForFocus(m_wid));
-    ChooseFromFftMenu(0);
+    ChooseFromFftMenu(kFftLoad);
     WaitForScreen([&](const QImage& s) { return Count(s, *main, IsBlue) > 500; });
     ASSERT_GT(Count(Screenshot(), *main, IsBlue), 500) << "FFT > load drew no input; its output:\n" << Log();
-    ChooseFromFftMenu(3);
+    ChooseFromFftMenu(kFftNetwork);
     const std::string wid = WaitForWindowNamed(m_pid, "回路網");
     ASSERT_FALSE(wid.empty()) << "no network window; its output:\n" << Log();
     const std::optional<Rect> g = WindowGeometry(wid);
