@@ -235,12 +235,14 @@ std::vector<std::string> FixedExplanationLines(const FixedExplanation& e, const 
     else
         std::snprintf(buf, sizeof buf, Tr("%sの範囲を出た値が%d個あり、2の補数の下位ビットで折り返した"), q.c_str(),
                       e.wrapped);
+    // The value brought back into the range follows the sentence that says how.
+    std::string range = buf;
     if (e.resultRe != e.halvedRe || e.resultIm != e.halvedIm) {
         std::snprintf(buf, sizeof buf, Tr("範囲に入れた結果: 実数 = %s、虚数 = %s"), I64(e.resultRe).c_str(),
                       I64(e.resultIm).c_str());
-        lines.back() = Words("%1。%2", {lines.back(), buf});
+        range = Words("%1。%2", {range, buf});
     }
-    lines.push_back(buf);
+    lines.push_back(range);
     return lines;
 }
 

@@ -373,4 +373,24 @@ TEST(FixedExplanation, RedoesEachValueOfTheFixedPointStepsFromTheOneBefore)
     EXPECT_NE(lines[5].find("この段は半分にする(1を足して1ビット右へ): " + std::to_string(e.re)), std::string::npos)
         << lines[5];
     EXPECT_EQ(lines[6], "どの値もq15の範囲に収まり、飽和も折り返しもない");
+
+    // A value that left the range: the halving line stays as it was, and the last line says
+    // how the value was brought back and what it then is.
+    fft::FixedChoice none;
+    none.halve.fill(false);
+    const fft::FixedTransform grown = fft::FixedFft(in.data(), trig.data(), none);
+    for (int s = 1; s <= fft::kStages; ++s)
+        for (int i = 0; i < N; ++i) {
+            const inspect::FixedExplanation o = inspect::ExplainFixed(grown, none, s, i);
+            if (o.saturated == 0 || (o.resultRe == o.halvedRe && o.resultIm == o.halvedIm))
+                continue;
+            const std::vector<std::string> words = inspect::FixedExplanationLines(o, none);
+            ASSERT_EQ(words.size(), 7u);
+            EXPECT_EQ(words[5].find("範囲に入れた結果"), std::string::npos) << words[5];
+            EXPECT_EQ(words[6], "q15の範囲を出た値が" + std::to_string(o.saturated) +
+                                    "個あり、範囲の端で飽和させた。範囲に入れた結果: 実数 = " +
+                                    std::to_string(o.resultRe) + "、虚数 = " + std::to_string(o.resultIm));
+            return;
+        }
+    ADD_FAILURE() << "no value of the unhalved transform was saturated";
 }
