@@ -18,7 +18,6 @@
 #include "fft/fpenv.h"
 #include "fft/powerdb.h"
 #include "fft/words.h"
-#include "inspect/words.h"
 #include "plot/plotbox.h"
 #include "view/dbfloordlg.h"
 #include "view/picturesave.h"
@@ -224,9 +223,8 @@ void CTavrelView::DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData
 // ---------------------------------------------------------------------------------------
 // The readout under the pointer
 
-// The inspection model's texts (the explanation of a value) and the transform's (a spectrum
-// file's read errors, a comparison's form) in the program's language.
-[[maybe_unused]] const bool g_bInspectionWords = (inspect::SetTranslation(&AfxTr), true);
+// The transform's texts (a spectrum file's read errors, a comparison's form) and the inspection
+// model's, which speaks through them (the explanation of a value), in the program's language.
 [[maybe_unused]] const bool g_bTransformWords = (fft::SetTranslation(&AfxTr), true);
 
 namespace {
