@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
+#include "fft/words.h"
 #include "fft/signaldesign.h"
 #include "tools/datagen_cmdline.h"
 
@@ -109,11 +111,14 @@ int WriteSet(const std::vector<Output>& outputs)
 int main(int argc, char** argv)
 {
     AfxGuardStandardStreams();
+    // The command line's and the designer's texts in the language of the framework's catalog.
+    fft::SetTranslation(&AfxTr);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     datagen::Arguments parsed;
     std::string error;
     if (!datagen::ParseArguments(args, parsed, error)) {
-        std::fprintf(stderr, "tavrel-datagen: %s\n(tavrel-datagen --help lists the options)\n", error.c_str());
+        std::fprintf(stderr, "tavrel-datagen: %s\n%s\n", error.c_str(),
+                     AfxTr("(オプションの一覧は tavrel-datagen --help で表示されます)"));
         return kExitUsage;
     }
     if (parsed.help)
@@ -126,10 +131,11 @@ int main(int argc, char** argv)
         int n = 0;
         while (n + 1 < sigdesign::kSize && std::isfinite(input[n]))
             ++n;
-        std::fprintf(stderr,
-                     "tavrel-datagen: sample %d lies beyond single precision (about 3.4e38), the precision in which "
-                     "Tavrel reads it; nothing written\n",
-                     n);
+        std::fprintf(stderr, "tavrel-datagen: %s\n",
+                     AfxWords("標本 %1 は、Tavrel が読み込む精度である単精度の範囲 (約 3.4e38) を超えています。"
+                              "何も書いていません",
+                              {std::to_string(n)})
+                         .c_str());
         return kExitUsage;
     }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "fft/words.h"
+
 namespace datagen {
 
 using sigdesign::kMaxSeed;
@@ -17,20 +19,22 @@ using sigdesign::Tone;
 using sigdesign::Window;
 
 namespace {
-// Reads a whole word as a finite double (a leading '+' allowed); else says why not, as the
-// end of a sentence that starts with the word.
-std::string ParseDouble(const std::string& text, double& v)
+constexpr const char* kNotANumber = "%1は数ではありません";
+
+// Reads a whole word as a finite double (a leading '+' allowed); else says why not, as a
+// sentence whose '%1' is the part that was read ("SEED x").
+const char* ParseDouble(const std::string& text, double& v)
 {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+')
         ++first;
     if (first == last)
-        return "is not a number";
+        return kNotANumber;
     double value = 0;
     const auto [end, ec] = std::from_chars(first, last, value);
     if (end != last || ec == std::errc::invalid_argument)
-        return "is not a number";
+        return kNotANumber;
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: long double's wider exponent tells which.
         long double wide = 0;
@@ -38,17 +42,18 @@ std::string ParseDouble(const std::string& text, double& v)
         const bool small = wideEc == std::errc()
                                ? std::fabs(wide) < 1.0L
                                : text.find("e-") != std::string::npos || text.find("E-") != std::string::npos;
-        return small ? "lies below double precision (the smallest it holds is about 4.9e-324; write 0 for none)"
-                     : "lies beyond double precision (about 1.8e308)";
+        return small ? "%1は倍精度で表せる最小の値 (約 4.9e-324) より小さい値です。なしにするには 0 と書いてください"
+                     : "%1は倍精度の範囲 (約 1.8e308) を超えています";
     }
     if (!std::isfinite(value))
-        return "is not a finite number";
+        return "%1は有限の数ではありません";
     v = value;
-    return std::string();
+    return nullptr;
 }
 
-// Reads a whole word as an integer within [low, high]; else says why not, naming the range.
-std::string ParseInt(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& v)
+// Reads a whole word as an integer within [low, high]; else says why not, as a sentence whose
+// '%1' is the part that was read and '%2' the range.
+const char* ParseInt(const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& v)
 {
     const char* first = text.data();
     const char* last = first + text.size();
@@ -57,13 +62,12 @@ std::string ParseInt(const std::string& text, std::int64_t low, std::int64_t hig
     std::int64_t value = 0;
     const auto [end, ec] = first == last ? std::from_chars_result{first, std::errc::invalid_argument}
                                          : std::from_chars(first, last, value);
-    const std::string range = std::to_string(low) + ".." + std::to_string(high);
     if (end != last || ec == std::errc::invalid_argument)
-        return "is not a whole number in " + range;
+        return "%1は %2 の整数ではありません";
     if (ec == std::errc::result_out_of_range || value < low || value > high)
-        return "lies outside " + range;
+        return "%1は %2 の範囲外です";
     v = value;
-    return std::string();
+    return nullptr;
 }
 
 std::vector<std::string> Split(const std::string& text, char sep)
@@ -88,6 +92,7 @@ std::string Number(double v)
 
 // One part of an option's value, read as a double or an integer, with the message that names
 // the option, its value and the part: "--noise 0.1:x: SEED x is not a whole number in ...".
+// The part's name is a text of the catalog ("ノイズのシード"), as the messages say it.
 struct Part {
     const std::string& option;
     const std::string& value;
@@ -98,20 +103,23 @@ struct Part {
     }
     bool Int(const char* name, const std::string& text, std::int64_t low, std::int64_t high, std::int64_t& v) const
     {
-        return Say(name, text, ParseInt(text, low, high, v));
+        return Say(name, text, ParseInt(text, low, high, v), std::to_string(low) + ".." + std::to_string(high));
     }
-    bool Say(const char* name, const std::string& text, const std::string& why) const
+    // why: the sentence, '%1' the part and '%2' the range; null when nothing is wrong.
+    bool Say(const char* name, const std::string& text, const char* why, const std::string& range = {}) const
     {
-        if (why.empty())
+        if (why == nullptr)
             return true;
         // The part's own text is shown where the value has several parts.
-        const std::string shown = text == value ? std::string() : " " + (text.empty() ? std::string("(empty)") : text);
-        error = option + " " + value + ": " + name + shown + " " + why;
+        const std::string shown =
+            text == value ? std::string() : " " + (text.empty() ? std::string(fft::Tr("(空)")) : text);
+        error = option + " " + value + ": " + fft::Words(why, {fft::Tr(name) + shown, range});
         return false;
     }
-    bool Shape(const char* shape) const
+    // form: the sentence that says the shape the value takes, '%1' the option and '%2' the value.
+    bool Shape(const char* form) const
     {
-        error = option + " takes " + shape + ": " + value;
+        error = fft::Words(form, {option, value});
         return false;
     }
 };
@@ -120,7 +128,7 @@ bool ParseTone(const Part& p, bool cosine, Tone& tone)
 {
     const std::vector<std::string> parts = Split(p.value, ':');
     if (parts.size() > 3)
-        return p.Shape("FREQ[:AMPLITUDE[:PHASE]]");
+        return p.Shape("%1 は 周波数[:振幅[:位相]] の形で指定してください: %2");
     tone = Tone{};
     tone.cosine = cosine;
     std::string freq = parts[0];
@@ -128,33 +136,33 @@ bool ParseTone(const Part& p, bool cosine, Tone& tone)
         tone.inBins = true;
         freq.resize(freq.size() - 3);
     }
-    return p.Double("FREQ", freq, tone.frequency) &&
-           (parts.size() < 2 || p.Double("AMPLITUDE", parts[1], tone.amplitude)) &&
-           (parts.size() < 3 || p.Double("PHASE", parts[2], tone.phaseDegrees));
+    return p.Double("トーンの周波数", freq, tone.frequency) &&
+           (parts.size() < 2 || p.Double("トーンの振幅", parts[1], tone.amplitude)) &&
+           (parts.size() < 3 || p.Double("トーンの位相", parts[2], tone.phaseDegrees));
 }
 
 bool ParseNoise(const Part& p, sigdesign::Noise& noise)
 {
     const std::vector<std::string> parts = Split(p.value, ':');
     if (parts.size() > 2)
-        return p.Shape("RMS[:SEED]");
-    if (!p.Double("RMS", parts[0], noise.rms))
+        return p.Shape("%1 は 実効値[:シード] の形で指定してください: %2");
+    if (!p.Double("ノイズの実効値", parts[0], noise.rms))
         return false;
     if (noise.rms < 0)
-        return p.Say("RMS", parts[0], "is negative; it must be 0 or more");
-    return parts.size() < 2 || p.Int("SEED", parts[1], 0, kMaxSeed, noise.seed);
+        return p.Say("ノイズの実効値", parts[0], "%1は負の数です。0 以上にしてください");
+    return parts.size() < 2 || p.Int("ノイズのシード", parts[1], 0, kMaxSeed, noise.seed);
 }
 
 bool ParseImpulse(const Part& p, sigdesign::Impulse& impulse)
 {
     const std::vector<std::string> parts = Split(p.value, ':');
     if (parts.size() > 2)
-        return p.Shape("N[:V]");
+        return p.Shape("%1 は 位置[:値] の形で指定してください: %2");
     std::int64_t at = 0;
-    if (!p.Int("N", parts[0], 0, kSize - 1, at))
+    if (!p.Int("インパルスの位置", parts[0], 0, kSize - 1, at))
         return false;
     impulse.at = static_cast<int>(at);
-    return parts.size() < 2 || p.Double("V", parts[1], impulse.value);
+    return parts.size() < 2 || p.Double("インパルスの値", parts[1], impulse.value);
 }
 
 bool ParseTable(const Part& p, Settings& s)
@@ -169,13 +177,13 @@ bool ParseTable(const Part& p, Settings& s)
     } else if (parts.size() == 3 && parts[0] == "perturb") {
         std::int64_t row = 0;
         std::int64_t ulps = 0;
-        if (!p.Int("ROW", parts[1], 0, kSize - 1, row) || !p.Int("ULPS", parts[2], -kMaxUlps, kMaxUlps, ulps))
+        if (!p.Int("表の行", parts[1], 0, kSize - 1, row) || !p.Int("表の ULPS", parts[2], -kMaxUlps, kMaxUlps, ulps))
             return false;
         s.table = Table::perturb;
         s.perturbRow = static_cast<int>(row);
         s.perturbUlps = static_cast<int>(ulps);
     } else {
-        return p.Shape("shipped, negsin, perturb:ROW:ULPS or keep");
+        return p.Shape("%1 には shipped、negsin、perturb:行:ULPS、keep のどれかを指定してください: %2");
     }
     return true;
 }
@@ -209,11 +217,12 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
         }
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             if (folderGiven) {
-                error = "only one DIRECTORY may be given: " + arg;
+                error = fft::Words("ディレクトリは一つしか指定できません: %1", {arg});
                 return false;
             }
             if (arg.empty()) {
-                error = "an empty DIRECTORY names no folder (write . for the current one)";
+                error = fft::Tr(
+                    "空のディレクトリ名はどのフォルダーも指しません (カレントディレクトリには . と書いてください)");
                 return false;
             }
             out.folder = arg;
@@ -222,18 +231,18 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
         }
         if (arg != "--tone" && arg != "--cos-tone" && arg != "--offset" && arg != "--noise" && arg != "--impulse" &&
             arg != "--window" && arg != "--table") {
-            error = "unknown option: " + arg;
+            error = fft::Words("不明なオプションです: %1", {arg});
             return false;
         }
         if (i + 1 >= args.size()) {
-            error = arg + " needs a value";
+            error = fft::Words("%1 には値が必要です", {arg});
             return false;
         }
         const std::string& value = args[++i];
         const Part part{arg, value, error};
         if (arg == "--tone" || arg == "--cos-tone") {
             if (s.tones.size() >= static_cast<std::size_t>(kMaxTones)) {
-                error = "at most 8 tones (--tone and --cos-tone together): " + arg + " " + value;
+                error = fft::Words("トーンは --tone と --cos-tone を合わせて 8 個までです: %1 %2", {arg, value});
                 return false;
             }
             Tone tone;
@@ -243,12 +252,12 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
             signalGiven = true;
         } else if (arg == "--offset") {
             double offset = 0;
-            if (!part.Double("V", value, offset))
+            if (!part.Double("オフセットの値", value, offset))
                 return false;
             s.offset += offset;
             if (!std::isfinite(s.offset)) {
-                error =
-                    "--offset " + value + ": the offsets add up to more than double precision holds (about 1.8e308)";
+                error = fft::Words("--offset %1: オフセットの合計が倍精度で表せる範囲 (約 1.8e308) を超えています",
+                                   {value});
                 return false;
             }
             signalGiven = true;
@@ -278,15 +287,15 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
             signalGiven = true;
         } else if (arg == "--window") {
             if (windowGiven) {
-                error = "--window is given twice: the sum is multiplied by one window: --window " + value;
+                error = fft::Words("--window が二度指定されています。和に掛ける窓は一つです: --window %1", {value});
                 return false;
             }
             if (!sigdesign::WindowFromName(value, s.window))
-                return part.Shape("rect, hann, hamming, blackman or flattop");
+                return part.Shape("%1 には rect、hann、hamming、blackman、flattop のどれかを指定してください: %2");
             windowGiven = true;
         } else {
             if (tableGiven) {
-                error = "--table is given twice: one table is written: --table " + value;
+                error = fft::Words("--table が二度指定されています。書く表は一つです: --table %1", {value});
                 return false;
             }
             if (!ParseTable(part, s))
@@ -357,37 +366,44 @@ std::string CommandOptions(const Settings& s)
 
 std::string UsageText()
 {
-    return "Usage: tavrel-datagen [OPTIONS] [DIRECTORY]\n"
-           "Writes FloatingIn.txt (1024 samples at 97700 Hz) and FloatingTri.txt (the trig table)\n"
-           "into DIRECTORY (default: the current directory; its last folder is made when missing).\n"
-           "Without signal options the input is the shipped 6000 Hz sine of amplitude 1.\n"
-           "\n"
-           "  --tone FREQ[:AMPLITUDE[:PHASE]]   add AMPLITUDE*sin(2*pi*FREQ*t + PHASE); FREQ in Hz,\n"
-           "                                    or in bins with the suffix \"bin\" (63bin);\n"
-           "                                    AMPLITUDE 1 and PHASE 0 degrees by default;\n"
-           "                                    repeat for more tones (at most 8 in all)\n"
-           "  --cos-tone FREQ[:AMPLITUDE[:PHASE]]  the same with a cosine\n"
-           "  --offset V                        add the constant V; repeated, each adds\n"
-           "  --noise RMS[:SEED]                add white Gaussian noise (RMS 0 or more, SEED\n"
-           "                                    0..2147483647, 1); repeated, each adds\n"
-           "  --impulse N[:V]                   add V (1) at sample N (0..1023); repeated, each adds\n"
-           "  --window rect|hann|hamming|blackman|flattop\n"
-           "                                    multiply the sum by this window (rect); once\n"
-           "  --table shipped|negsin|perturb:ROW:ULPS|keep\n"
-           "                                    the trig table as shipped, with -sin, with entry\n"
-           "                                    ROW (0..1023) moved by ULPS (-16777216..16777216)\n"
-           "                                    single-precision steps, or leave FloatingTri.txt\n"
-           "                                    alone (shipped); once\n"
-           "  --help                            show this text\n"
-           "  --version                         show the version\n"
-           "  --                                the next word is DIRECTORY, even if it starts with -\n"
-           "\n"
-           "Every value is rounded to single precision and written so that it reads back exactly.\n"
-           "Both files are written completely before either replaces the old one: after a failure\n"
-           "both old files are as they were.\n"
-           "\n"
-           "Exit status: 0 done; 1 a file could not be written (nothing was replaced, unless the\n"
-           "message says so); 2 the command line was wrong (nothing is written).\n";
+    // In Japanese, the program's own language; its English is in the catalog.
+    return fft::Tr("使用法: tavrel-datagen [オプション] [ディレクトリ]\n"
+                   "FloatingIn.txt (97700 Hz で標本化した 1024 個の標本) と FloatingTri.txt (三角関\n"
+                   "数の表) を、ディレクトリ (省略時はカレントディレクトリ。最後のディレクトリはな\n"
+                   "ければ作る) に書きます。信号のオプションがなければ、入力は付属の 6000 Hz、振幅\n"
+                   "1 のサイン波です。\n"
+                   "\n"
+                   "  --tone 周波数[:振幅[:位相]]       振幅*sin(2*pi*周波数*t + 位相) を加える。周\n"
+                   "                                    波数は Hz、または末尾に \"bin\" を付けてビン\n"
+                   "                                    で表す (63bin)。振幅は既定で 1、位相は 0\n"
+                   "                                    度。繰り返すとトーンが増える (合わせて 8 個\n"
+                   "                                    まで)\n"
+                   "  --cos-tone 周波数[:振幅[:位相]]   同じものをコサインで加える\n"
+                   "  --offset 値                       値 (定数) を加える。繰り返すとそれぞれ加わ\n"
+                   "                                    る\n"
+                   "  --noise 実効値[:シード]           白色ガウスノイズを加える (実効値は 0 以上、\n"
+                   "                                    シードは 0..2147483647 で既定は 1)。繰り返\n"
+                   "                                    すとそれぞれ加わる\n"
+                   "  --impulse 位置[:値]               位置 (0..1023) の標本に 値 (既定は 1) を加\n"
+                   "                                    える。繰り返すとそれぞれ加わる\n"
+                   "  --window rect|hann|hamming|blackman|flattop\n"
+                   "                                    和にこの窓を掛ける (既定は rect)。一度まで\n"
+                   "  --table shipped|negsin|perturb:行:ULPS|keep\n"
+                   "                                    三角関数の表。付属のまま、サインの符号を反\n"
+                   "                                    転、付属の表の 行 (0..1023) を単精度の ULPS\n"
+                   "                                    (-16777216..16777216) 刻みだけ動かす、また\n"
+                   "                                    は FloatingTri.txt をそのまま残す (既定は\n"
+                   "                                    shipped)。一度まで\n"
+                   "  --help                            この説明を表示\n"
+                   "  --version                         バージョンを表示\n"
+                   "  --                                次の語は - で始まってもディレクトリ\n"
+                   "\n"
+                   "どの値も単精度に丸め、読み戻すと同じ値になるように書きます。2 つのファイルは、\n"
+                   "どちらかが古いファイルを置き換える前に両方とも最後まで書くので、失敗しても古い\n"
+                   "ファイルが 2 つともそのまま残ります。\n"
+                   "\n"
+                   "終了ステータス: 0 完了。1 ファイルを書けなかった (メッセージに示さない限り、何\n"
+                   "も置き換えていない)。2 コマンドラインが正しくない (何も書いていない)。\n");
 }
 
 std::string VersionText()

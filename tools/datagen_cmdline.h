@@ -4,7 +4,9 @@
 // generator write the files of given settings (the line the program's designer shows), and
 // the help and version texts. Plain C++ over the signal designer's numbers
 // (fft/signaldesign.h) alone, so that the generator, the designer, the tests and the fuzzer
-// all read the same line.
+// all read the same line. Its texts are Japanese, the program's own language, and come in the
+// program's language through the transform's translation (fft/words.h), which the generator
+// sets to the framework's catalog.
 
 #include <string>
 #include <vector>
@@ -29,7 +31,7 @@ bool ParseArguments(const std::vector<std::string>& args, Arguments& out, std::s
 // The options that make the generator write the files of these settings, as one line
 // ("--tone 6000 --table shipped"); its numbers read back to the same doubles.
 std::string CommandOptions(const sigdesign::Settings& s);
-// The generator's help text.
+// The generator's help text, in the program's language.
 std::string UsageText();
 // Its version, in the form the program's other commands print it.
 std::string VersionText();

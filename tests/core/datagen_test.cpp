@@ -22,12 +22,19 @@
 
 #include "tests/core/coretest.h"
 #include "fft/signaldesign.h"
+#include "fft/words.h"
+#include "framework/core/lang.h"
 #include "tools/datagen_cmdline.h"
 
 namespace {
 
 using sigdesign::Settings;
 using sigdesign::Tone;
+
+// The messages and the help are read here in English, the catalog's translation, as the
+// generator run below says them in an English locale (its Japanese, its own language, is read
+// by cmdline_languages_test.sh).
+[[maybe_unused]] const bool g_bInEnglish = (AfxSetLanguage(AfxLanguage::english), fft::SetTranslation(&AfxTr), true);
 
 std::vector<std::string> Words(const std::string& line)
 {
@@ -185,6 +192,9 @@ Outcome Generate(const std::vector<std::string>& words, const std::filesystem::p
     if (pid == 0) {
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
             ::_exit(126);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            ::unsetenv(name);
+        ::setenv("LANG", "en_US.UTF-8", 1);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0)

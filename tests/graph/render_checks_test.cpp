@@ -265,16 +265,17 @@ TEST_F(RendererChecks, BadCheckOptionsAreUsageErrorsAndWriteNothing)
         {{"--fft", "--compare", "bad.csv"}, "--compare needs --load"},
         {{"--load", "--compare"}, "'--compare' needs a file name"},
         {{"--load", "--compare", "none.csv", "-o", "x.png"}, "none.csv\n"},
-        {{"--load", "--compare", "bad.csv", "-o", "x.png"}, "--compare: bad.csv 2行目の3列目「x」は数ではない"},
+        {{"--load", "--compare", "bad.csv", "-o", "x.png"},
+         "--compare: bad.csv Column 3 of line 2, \"x\", is not a number"},
         {{"--load", "--compare", "bad.csv", "--stage", "3", "-o", "x.png"}, "--stage and --compare both choose"},
         {{"--load", "--compare", "bad.csv", "--csv", "bad.csv"}, "is the file given to --compare"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         if (std::string(c.says) == "none.csv\n")
-            EXPECT_NE(r.err.find("このファイルを開けませんでした"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("This file could not be opened."), std::string::npos) << r.err;
         else
             EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;

@@ -199,7 +199,7 @@ TEST_F(RendererFixed, ADevicesIntegersAreMatchedBitForBitAndTheirDifferencesSaid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        r = Render(c.args);
+        r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
@@ -226,7 +226,7 @@ TEST_F(RendererFixed, BadFixedOptionsAreUsageErrorsAndWriteNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;

@@ -136,12 +136,13 @@ TEST_F(RendererNetwork, BadNetworkOptionsAreUsageErrorsAndWriteNothing)
         {{"--small-n", "8", "-o", "n.png"}, "--small-n needs --load"},
         {{"--load", "--small-n", "8", "--stage", "4", "-o", "n.png"}, "a stage from 0 to 3"},
         {{"--load", "--check", "bad.csv"}, "--check needs --small-n"},
-        {{"--load", "--small-n", "8", "--check", "bad.csv", "-o", "n.png"}, "--check: 2 行目"},
+        {{"--load", "--small-n", "8", "--check", "bad.csv", "-o", "n.png"},
+         "--check: Line 2: not in the form step,node,real,imaginary"},
         {{"--load", "--small-n", "8", "--check", "none.csv", "-o", "n.png"}, "--check: none.csv"},
         {{"--load", "--small-n", "8", "--check", "bad.csv", "-o", "bad.csv"}, "is the file given to --check"},
     };
     for (const Case& c : cases) {
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_FALSE(QFile::exists(Path("n.png")));

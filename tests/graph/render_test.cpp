@@ -180,14 +180,14 @@ TEST_F(Renderer, BadCommandLinesAreExplainedAndDoNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // only the data files
 
-    const Result help = Render({"--help"});
+    const Result help = Render({"--help"}, rendertest::InEnglish());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: tavrel-render"), std::string::npos);
     EXPECT_NE(help.out.find("Exit status"), std::string::npos);
@@ -198,11 +198,11 @@ TEST_F(Renderer, AnOutputThatCannotBeWrittenFails)
     CopyData();
     for (const char* target : {"no-such-folder/x.png", "no-such-folder/x.pdf", "no-such-folder/x.svg"}) {
         SCOPED_TRACE(target);
-        const Result r = Render({"--load", "-o", target});
+        const Result r = Render({"--load", "-o", target}, rendertest::InEnglish());
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
     }
-    const Result r = Render({"--load", "--csv", "no-such-folder/b.csv"});
+    const Result r = Render({"--load", "--csv", "no-such-folder/b.csv"}, rendertest::InEnglish());
     EXPECT_EQ(r.status, 3);
 }
 
@@ -352,7 +352,7 @@ TEST_F(Renderer, BadStageOptionsAreExplainedAndDoNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
@@ -435,7 +435,7 @@ TEST_F(Renderer, SizeFitsThePictureAndTheLectureLookThickensItsTraces)
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.args.join(QLatin1Char(' ')).toStdString());
-        const Result r = Render(b.args);
+        const Result r = Render(b.args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
         EXPECT_FALSE(QFile::exists(Path("x.png")));
@@ -481,7 +481,7 @@ TEST_F(Renderer, DataFolderOptionReadsThereAndWritesWhereStarted)
                                     QStringList{"--load", "--csv", "b.csv", "-C"}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         QFile::remove(Path("b.csv"));
-        const Result r = Render(args);
+        const Result r = Render(args, rendertest::InEnglish());
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.find("no-such-folder") != std::string::npos ||
                     r.err.find("needs a directory") != std::string::npos)
@@ -492,7 +492,7 @@ TEST_F(Renderer, DataFolderOptionReadsThereAndWritesWhereStarted)
 
 TEST_F(Renderer, HelpAndVersionGoToStandardOutput)
 {
-    const Result help = Render({"--help"});
+    const Result help = Render({"--help"}, rendertest::InEnglish());
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("-C, --directory DIR"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -21,6 +22,18 @@ struct Result {
     std::string out;
     std::string err;
 };
+
+// The environment of a run in an English locale. The renderer speaks Japanese, its own
+// language, in every other locale (C among them); the tests that read its messages read them in
+// English, the catalog's translation.
+inline QProcessEnvironment InEnglish()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    return env;
+}
 
 class RendererFolder : public ::testing::Test {
 protected:

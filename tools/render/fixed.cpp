@@ -10,7 +10,7 @@
 
 namespace render {
 
-bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, std::string& why)
+bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, const char*& why)
 {
     std::vector<std::string> parts;
     std::size_t from = 0;
@@ -22,7 +22,7 @@ bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, std::st
         from = colon + 1;
     }
     if (parts.size() > 4) {
-        why = "at most four parts, FORMAT:SCHEDULE:ROUNDING:OVERFLOW";
+        why = "'--fixed' の値 '%1' は使えません: 形式:予定:丸め:桁あふれ の 4 つまでの部分で指定してください";
         return false;
     }
     if (parts[0] == "q15")
@@ -30,7 +30,7 @@ bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, std::st
     else if (parts[0] == "q31")
         choice.width = fft::FixedWidth::q31;
     else {
-        why = "a format q15 or q31";
+        why = "'--fixed' の値 '%1' は使えません: 形式 q15 か q31 を指定してください";
         return false;
     }
     if (parts.size() > 1) {
@@ -43,20 +43,21 @@ bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, std::st
             for (int i = 0; i < fft::kStages; ++i)
                 choice.halve[static_cast<std::size_t>(i)] = s[static_cast<std::size_t>(i)] == '1';
         else {
-            why = "a schedule all, none or ten digits 0 and 1 (1 halves at that stage)";
+            why =
+                "'--fixed' の値 '%1' は使えません: 予定は all、none、または 0 と 1 の 10 桁 (1 の段で半分にする) です";
             return false;
         }
     }
     if (parts.size() > 2) {
         if (parts[2] != "round" && parts[2] != "trunc") {
-            why = "a rounding round or trunc";
+            why = "'--fixed' の値 '%1' は使えません: 丸めは round か trunc です";
             return false;
         }
         choice.round = parts[2] == "round";
     }
     if (parts.size() > 3) {
         if (parts[3] != "sat" && parts[3] != "wrap") {
-            why = "an overflow sat or wrap";
+            why = "'--fixed' の値 '%1' は使えません: 桁あふれは sat か wrap です";
             return false;
         }
         choice.saturate = parts[3] == "sat";

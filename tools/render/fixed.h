@@ -11,8 +11,9 @@
 
 namespace render {
 
-// Reads the value of --fixed into choice; false, with what is wrong in why, when it is not one.
-bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, std::string& why);
+// Reads the value of --fixed into choice; false when it is not one, with the message that says
+// what is wrong in why (a text of the catalog, '%1' the value).
+bool ParseFixedChoice(const std::string& text, fft::FixedChoice& choice, const char*& why);
 // Reads the value of --fixed-scale (a finite number above 0); false when it is not one.
 bool ParseFixedScale(const std::string& text, double& scale);
 

@@ -8,6 +8,7 @@
 #include "framework/draw/filedc.h"
 #include "res/resource.h"
 #include "fft/fftreference.h"
+#include "framework/core/lang.h"
 #include "tools/render/fixed.h"
 #include "tools/render/outputs.h"
 #include "view/stages.h"
@@ -15,125 +16,141 @@
 namespace render {
 
 namespace {
-const char* const kHelp =
-    "Usage: tavrel-render [-C DIR] [COMMAND]... [-o FILE] [--csv FILE] [--calls FILE]\n"
-    "                     [--stage N] [--stages-csv FILE] [--accuracy]\n"
-    "                     [--step-errors FILE] [--table-report] [--table-check] [--compare FILE]\n"
-    "                     [--select INDEX] [--explain STEP:INDEX] [--size WxH] [--lecture]\n"
-    "                     [--small-n N [--group G]] [--check FILE]\n"
-    "                     [--fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]] [--fixed-scale X]\n"
-    "                     [--fixed-csv FILE]\n"
-    "\n"
-    "Draws Tavrel's screen without a window: carries out the commands in the order given,\n"
-    "as the menu does, then draws the screen that results.\n"
-    "\n"
-    "Commands (each may be given any number of times, in any order):\n"
-    "  --load          FFT > load input waveform and trig functions: reads FloatingIn.txt\n"
-    "                  and FloatingTri.txt from the current directory (or -C DIR)\n"
-    "  --fft           FFT > run FFT\n"
-    "  --scale         View > scale x10 (turns the tenfold scale on, or off again)\n"
-    "\n"
-    "Outputs, written after the last command:\n"
-    "  -o, --output FILE  the screen, 1200 by 500 units on white, as PNG, SVG or PDF\n"
-    "                     by the file name's extension (.png, .svg, .pdf)\n"
-    "  --csv FILE         the view's buffers, one row per index, with the header\n"
-    "                     index,input,trig,real,imag,power; every value reads back exactly\n"
-    "  --calls FILE       the paint's drawing calls, one a line\n"
-    "  --stage N          draw step N (0 to 10) of the transform as the stages window\n"
-    "                     shows and saves it, with the error at every step under it and\n"
-    "                     the selected value's explanation under that, 1200 by 1260\n"
-    "                     units, in place of the screen (-o, --calls)\n"
-    "  --stages-csv FILE  the working arrays at every step, one row per step and index,\n"
-    "                     with the header step,index,real,imag; every value reads back\n"
-    "                     exactly (needs --load)\n"
-    "  --accuracy         how far the spectrum lies from the exact DFT of the table's\n"
-    "                     exponent (the whole error) and from the same butterflies (the\n"
-    "                     rounding alone), both in 128 bits: four lines 'name value' on\n"
-    "                     standard output, then the exponent, the bins left out and the\n"
-    "                     certificate: L1, L2 and Linf relative errors on the data and on\n"
-    "                     random inputs, with the table and a correctly rounded one,\n"
-    "                     beside the growth envelopes (needs --load)\n"
-    "  --step-errors FILE the error of every position at every step, one row per step\n"
-    "                     and index, with the header step,index,abs_whole,abs_rounding:\n"
-    "                     the distance from 128-bit butterflies with exact twiddle\n"
-    "                     factors (the whole error) and with the table's (the rounding\n"
-    "                     alone); every value reads back exactly (needs --load)\n"
-    "  --table-report     the trig table checked row by row against the exact cos and sin:\n"
-    "                     'name value' lines, then the worst rows as CSV (row, value\n"
-    "                     read, exact value, error in ulps of single and of double\n"
-    "                     precision) on standard output (needs --load)\n"
-    "  --table-check      draw the table checked row by row as its window shows it, at its\n"
-    "                     worst row, 1200 by 1040 units, in place of the screen (-o,\n"
-    "                     --calls; needs --load)\n"
-    "  --compare FILE     another transform's spectrum of the same input (lines of index,\n"
-    "                     real, imag; header optional; 1024 bins or the 513 of a half\n"
-    "                     spectrum) compared with Tavrel's and the exact DFT: first\n"
-    "                     'form WORDS', the form that fits the exact DFT (sign, scale,\n"
-    "                     order, layout, precision), or 'form none' and the nearest with\n"
-    "                     its residual (status 1); then 'name value' lines and the bins of\n"
-    "                     the largest differences as CSV on standard output; -o then draws\n"
-    "                     the comparison as the comparison window shows it, 1200 by 650\n"
-    "                     units (needs --load; a file that cannot be read or compared is a\n"
-    "                     usage error)\n"
-    "  --compare-format q15|q31|float  the numbers of the --compare file, for a file without\n"
-    "                     a line '# format q15' (or q31, float) of its own: q15 and q31 are a\n"
-    "                     device's integers, matched bit for bit against the fixed-point\n"
-    "                     butterflies under the schedules all, none, the first and the last\n"
-    "                     k stages halving, each rounded or truncated, saturating or\n"
-    "                     wrapping: 'format', 'fixed_match CHOICE' as --fixed takes it (or\n"
-    "                     'fixed_match none', the nearest, status 1), the differences in\n"
-    "                     LSB, then the comparison in the transform's units\n"
-    "  --select INDEX     with --stage N: mark and explain position INDEX (0 to 1023) of\n"
-    "                     step N as the stages window marks and explains a selected value\n"
-    "  --explain STEP:INDEX  how the transform computed the value at position INDEX\n"
-    "                     (0 to 1023) after step STEP (0 to 10), in the stages window's\n"
-    "                     words, on standard output (needs --load)\n"
-    "  --small-n N        the butterfly network of N points (4, 8, 16 or 32), of samples\n"
-    "                     0 to N - 1 for a transform of their own; -o and --calls draw it\n"
-    "                     as its window shows it (with --stage S: computed up to stage S,\n"
-    "                     0 to log2 N), --stages-csv writes its values with the header\n"
-    "                     step,index,real,imag (needs --load)\n"
-    "  --group G          with --small-n N: the network of group G (0 to 1024/N - 1) of\n"
-    "                     the 1024-point transform instead\n"
-    "  --check FILE       with --small-n: hand-worked values of the network (lines of\n"
-    "                     step,index,real,imag) checked against it; the finding goes to\n"
-    "                     standard output, and a wrong value is a finding, not an error\n"
-    "  --fixed FORMAT[:SCHEDULE[:ROUNDING[:OVERFLOW]]]\n"
-    "                     the same butterflies in fixed point: FORMAT q15 (16 bits) or q31\n"
-    "                     (32 bits); SCHEDULE all (halve at every stage, the default), none,\n"
-    "                     or ten digits such as 1111100000 (halve at the stages marked 1);\n"
-    "                     ROUNDING round (to nearest, ties upward; the default) or trunc;\n"
-    "                     OVERFLOW sat (the default) or wrap. Each stage's signal-to-noise\n"
-    "                     ratio against the double and the exact steps, its saturations,\n"
-    "                     wraps, largest size and format as 'name value' lines on standard\n"
-    "                     output; -o then draws them as the fixed-point window shows\n"
-    "                     them, 1200 by 700 units (needs --load)\n"
-    "  --fixed-scale X    with --fixed: multiply the input by X before rounding it into the\n"
-    "                     format (by default 2^15 or 2^31, so that 1.0 is the largest value)\n"
-    "  --fixed-csv FILE   with --fixed: its working arrays at every step as integers, one\n"
-    "                     row per step and index, with the header step,index,real,imag\n"
-    "  --size WxH         with -o: the picture fitted whole into W by H pixels (each 1 to\n"
-    "                     16384), scaled alike both ways with its texts and centred on white\n"
-    "  --lecture          with -o: the look for a projector: the picture half as large\n"
-    "                     again (or fitted by --size), every trace and mark at least 3\n"
-    "                     pixels wide\n"
-    "Each output is named at most once, and each to a file of its own. A file is\n"
-    "replaced only once its new content is written completely.\n"
-    "\n"
-    "  -C, --directory DIR  read the data files from DIR instead of the current directory;\n"
-    "                       the output files are still written where their names say,\n"
-    "                       relative to the current directory\n"
-    "  -h, --help           this text\n"
-    "  -V, --version        the version\n"
-    "\n"
-    "The warnings that Tavrel shows in boxes (a data file that cannot be found or read, or\n"
-    "that holds fewer than 1024 numbers) go to standard error.\n"
-    "\n"
-    "Exit status: 0 done; 1 a warning was shown (the outputs are still written);\n"
-    "2 the command line was wrong (nothing is done); 3 an output file could not be written.\n"
-    "\n"
-    "Example: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
-    "         tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
+// The help: in Japanese, the program's own language; its English is in the catalog.
+const char* const kHelp = "使用法: tavrel-render [-C ディレクトリ] [コマンド]... [-o ファイル]\n"
+                          "                      [--csv ファイル] [--calls ファイル] [--stage N]\n"
+                          "                      [--stages-csv ファイル] [--accuracy]\n"
+                          "                      [--step-errors ファイル] [--table-report] [--table-check]\n"
+                          "                      [--compare ファイル] [--select 位置]\n"
+                          "                      [--explain ステップ:位置] [--size 幅x高さ] [--lecture]\n"
+                          "                      [--small-n 点数 [--group グループ]] [--check ファイル]\n"
+                          "                      [--fixed 形式[:予定[:丸め[:桁あふれ]]]]\n"
+                          "                      [--fixed-scale 倍率] [--fixed-csv ファイル]\n"
+                          "\n"
+                          "ウィンドウを開かずに Tavrel の画面を描きます。コマンドを指定した順にメニューと\n"
+                          "同じように実行し、その結果の画面を描きます。\n"
+                          "\n"
+                          "コマンド (どれも何回でも、どの順でも指定できます):\n"
+                          "  --load          FFT > 入力波形と三角関数の読込。FloatingIn.txt と\n"
+                          "                  FloatingTri.txt をカレントディレクトリ (または -C\n"
+                          "                  ディレクトリ) から読み込む\n"
+                          "  --fft           FFT > FFTの実行\n"
+                          "  --scale         表示 > スケール10倍。10 倍表示を入れる (もう一度で元に戻す)\n"
+                          "\n"
+                          "出力 (最後のコマンドの後に書き出します):\n"
+                          "  -o, --output ファイル   画面。白地に 1200 × 500 単位で、ファイル名の拡張子\n"
+                          "                          (.png、.svg、.pdf) により PNG、SVG、PDF のどれかで書\n"
+                          "                          く\n"
+                          "  --csv ファイル          ビューのバッファー。1 行に 1 つの添字で、見出し行は\n"
+                          "                          index,input,trig,real,imag,power。どの値も読み戻すと\n"
+                          "                          同じ値になる\n"
+                          "  --calls ファイル        描画の呼び出し (1 行に 1 つ)\n"
+                          "  --stage N               画面の代わりに、変換のステップ N (0 〜 10) を途中経過\n"
+                          "                          のウィンドウが表示し保存するとおりに描く。下に各\n"
+                          "                          ステップの誤差、その下に選んだ値の説明が付き、大きさ\n"
+                          "                          は 1200 × 1260 単位 (-o、--calls)\n"
+                          "  --stages-csv ファイル   各ステップの作業配列。1 行に 1 つのステップと添字で、\n"
+                          "                          見出し行は step,index,real,imag。どの値も読み戻すと同\n"
+                          "                          じ値になる (--load が必要)\n"
+                          "  --accuracy              スペクトルと、表の指数による正確な DFT (誤差の全体)\n"
+                          "                          および同じバタフライ演算 (丸めだけの誤差) との差。ど\n"
+                          "                          ちらも 128 ビットで求め、「名前 値」の 4 行で標準出力\n"
+                          "                          に書き、続けて指数、除いたビン、精度の証明書を書く。\n"
+                          "                          証明書は、データと乱数の入力について、読み込んだ表と\n"
+                          "                          正しく丸めた表それぞれによる L1、L2、Linf の相対誤差\n"
+                          "                          を、増え方の目安と並べたもの (--load が必要)\n"
+                          "  --step-errors ファイル  各ステップの各位置の誤差。1 行に 1 つのステップと添字\n"
+                          "                          で、見出し行は step,index,abs_whole,abs_rounding。正\n"
+                          "                          確な回転因子による 128 ビットのバタフライ演算との差\n"
+                          "                          (誤差の全体) と、表の回転因子によるものとの差 (丸めだ\n"
+                          "                          け) で、どの値も読み戻すと同じ値になる (--load が必\n"
+                          "                          要)\n"
+                          "  --table-report          三角関数の表を行ごとに正確な cos と sin と比べた結\n"
+                          "                          果。「名前 値」の行に続けて、誤差の大きい行を CSV\n"
+                          "                          (行、読み込んだ値、正確な値、単精度と倍精度の ulp で\n"
+                          "                          の誤差) で標準出力に書く (--load が必要)\n"
+                          "  --table-check           画面の代わりに、三角関数の表の検査をそのウィンドウの\n"
+                          "                          とおりに、誤差の最も大きい行を選んで描く。大きさは\n"
+                          "                          1200 × 1040 単位 (-o、--calls。--load が必要)\n"
+                          "  --compare ファイル      同じ入力を他の変換で求めたスペクトル (番号、実部、虚\n"
+                          "                          部の行。見出しは任意で、1024 ビンか片側スペクトルの\n"
+                          "                          513 ビン) を、Tavrel のスペクトルおよび正確な DFT と\n"
+                          "                          比べる。標準出力には、まず正確な DFT に合う形 (符号、\n"
+                          "                          倍率、順序、配置、精度) を言う「form 語」、合わなけれ\n"
+                          "                          ば「form none」と最も近い形とその残差 (終了ステータス\n"
+                          "                          1)、続けて「名前 値」の行と、差の最も大きいビンの CSV\n"
+                          "                          を書く。-o は比較のウィンドウのとおりに比較を 1200 ×\n"
+                          "                          650 単位で描く (--load が必要。読めない、または比べら\n"
+                          "                          れないファイルはコマンドラインの誤り)\n"
+                          "  --compare-format q15|q31|float\n"
+                          "                          --compare のファイルの数の形式。「# format q15」(また\n"
+                          "                          は q31、float) の行を持たないファイルに使う。q15 と\n"
+                          "                          q31 は機器の整数で、固定小数点のバタフライ演算と、半\n"
+                          "                          分にする段が all、none、最初の k 段、最後の k 段の各\n"
+                          "                          予定について、丸めか切り捨て、飽和か折り返しで、\n"
+                          "                          ビットまで比べる。出力は「format」、--fixed の書き方\n"
+                          "                          での「fixed_match 選び方」(または「fixed_match none」\n"
+                          "                          と最も近いもの。終了ステータス 1)、LSB での差、続けて\n"
+                          "                          変換の単位での比較\n"
+                          "  --select 位置           --stage N と一緒に使い、ステップ N の位置 (0 〜 1023)\n"
+                          "                          に、途中経過のウィンドウで選んだ値と同じく印を付けて\n"
+                          "                          説明する\n"
+                          "  --explain ステップ:位置\n"
+                          "                          ステップ (0 〜 10) の後の位置 (0 〜 1023) の値を変換\n"
+                          "                          がどう求めたかを、途中経過のウィンドウと同じ言葉で標\n"
+                          "                          準出力に書く (--load が必要)\n"
+                          "  --small-n 点数          点数 (4、8、16、32) のバタフライ演算の回路網。標本 0\n"
+                          "                          〜 点数 - 1 だけの変換のもの。-o と --calls はその\n"
+                          "                          ウィンドウのとおりに描き (--stage S なら段 S (0 〜\n"
+                          "                          log2 点数) まで計算したところ)、--stages-csv は見出し\n"
+                          "                          step,index,real,imag でその値を書く (--load が必要)\n"
+                          "  --group グループ        --small-n 点数 と一緒に使い、代わりに 1024 点の変換の\n"
+                          "                          グループ (0 〜 1024/点数 - 1) の回路網にする\n"
+                          "  --check ファイル        --small-n と一緒に使い、回路網の手計算の値\n"
+                          "                          (step,index,real,imag の行) を回路網と比べる。結果は\n"
+                          "                          標準出力に書き、違う値は誤りではなく結果の一つ\n"
+                          "  --fixed 形式[:予定[:丸め[:桁あふれ]]]\n"
+                          "                          同じバタフライ演算を固定小数点で計算する。形式は q15\n"
+                          "                          (16 ビット) か q31 (32 ビット)。予定は all (どの段で\n"
+                          "                          も半分にする。既定)、none、または 1111100000 のような\n"
+                          "                          10 桁 (1 の段で半分にする)。丸めは round (最も近い値\n"
+                          "                          へ、ちょうど中間は上へ。既定) か trunc。桁あふれは\n"
+                          "                          sat (既定) か wrap。段ごとの、倍精度のステップと正確\n"
+                          "                          なステップに対する信号対雑音比、飽和と折り返しの回\n"
+                          "                          数、最大の大きさ、形式を「名前 値」の行で標準出力に書\n"
+                          "                          く。-o は固定小数点のウィンドウのとおりに 1200 × 700\n"
+                          "                          単位で描く (--load が必要)\n"
+                          "  --fixed-scale 倍率      --fixed と一緒に使い、入力に倍率を掛けてから形式に丸\n"
+                          "                          める (既定は 2^15 または 2^31 で、1.0 が最大の値にな\n"
+                          "                          る)\n"
+                          "  --fixed-csv ファイル    --fixed と一緒に使い、各ステップの作業配列を整数で書\n"
+                          "                          く。1 行に 1 つのステップと添字で、見出し行は\n"
+                          "                          step,index,real,imag\n"
+                          "  --size 幅x高さ          -o と一緒に使い、絵の全体を 幅 × 高さ ピクセル (それ\n"
+                          "                          ぞれ 1 〜 16384) に収める。縦横同じ倍率で文字も拡大縮\n"
+                          "                          小し、白地の中央に置く\n"
+                          "  --lecture               -o と一緒に使い、プロジェクター向けの見た目にする。絵\n"
+                          "                          を 1.5 倍にし (--size があればその大きさに収め)、線と\n"
+                          "                          印をどれも 3 ピクセル以上の太さで描く\n"
+                          "どの出力も指定は一度までで、それぞれ別のファイルに書きます。ファイルは、新しい\n"
+                          "内容を最後まで書き終えてから置き換えます。\n"
+                          "\n"
+                          "  -C, --directory ディレクトリ\n"
+                          "                          データファイルを、カレントディレクトリではなく指定し\n"
+                          "                          たディレクトリから読み込む。出力ファイルはこれまでど\n"
+                          "                          おり、名前が示す場所 (カレントディレクトリからの相対\n"
+                          "                          パス) に書く\n"
+                          "  -h, --help              この説明を表示\n"
+                          "  -V, --version           バージョンを表示\n"
+                          "\n"
+                          "Tavrel がメッセージボックスで示す警告 (見つからない、読めない、または数値が\n"
+                          "1024 個に足りないデータファイル) は標準エラー出力に書きます。\n"
+                          "\n"
+                          "終了ステータス: 0 完了。1 警告を出した (出力は書いてある)。2 コマンドラインが正\n"
+                          "しくない (何もしていない)。3 出力ファイルを書けなかった。\n"
+                          "\n"
+                          "例: tavrel-render --load --fft --scale -o spectrum.png --csv buffers.csv\n"
+                          "    tavrel-render -C /usr/share/tavrel --load --fft -o spectrum.png\n";
 
 const char* const kVersion = "tavrel-render (Tavrel) " TAVREL_VERSION "\n"
                              "Licensed under the MIT License.\n";
@@ -189,7 +206,7 @@ struct OptionRow {
     const char* alias; // another name of the same option, or null
     Takes takes;
     std::string Options::*file; // Takes::file: where the name goes
-    const char* needs;          // Takes::value: what it needs, for the message when it is missing
+    const char* missing;        // Takes::value: the message when its value is missing ('%1' the option)
     // Takes::nothing and Takes::value: applies the option; -1 to go on, else the exit status.
     int (*apply)(Options& options, const std::string& key, const std::string& value);
 };
@@ -198,7 +215,7 @@ int AnswerInformation(Options&, const std::string& key, const std::string&)
 {
     // A text longer than the stream's buffer is written, and may fail, while it is put.
     errno = 0;
-    const bool put = std::fputs(key == "--version" || key == "-V" ? kVersion : kHelp, stdout) >= 0;
+    const bool put = std::fputs(key == "--version" || key == "-V" ? kVersion : AfxTr(kHelp), stdout) >= 0;
     const int putError = errno;
     errno = 0;
     if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
@@ -208,12 +225,17 @@ int AnswerInformation(Options&, const std::string& key, const std::string&)
     return kExitOk;
 }
 
+constexpr const char* kFileMissing = "'%1' にはファイル名を指定してください";
+constexpr const char* kNoStages = "%1 には --load が必要です: データを読み込む前にはステップがありません";
+constexpr const char* kNoTable = "%1 には --load が必要です: データを読み込む前には三角関数の表がありません";
+constexpr const char* kDirectoryMissing = "'%1' にはディレクトリを指定してください";
+
 int DataFolder(Options& options, const std::string& key, const std::string& value)
 {
     if (value.empty())
-        return UsageError("'" + key + "' needs a directory");
+        return UsageError(AfxWords(kDirectoryMissing, {key}));
     if (!options.dataFolder.empty())
-        return UsageError("'" + key + "' is given more than once: name one directory");
+        return UsageError(AfxWords("'%1' が二度以上指定されています: ディレクトリは一つだけ指定してください", {key}));
     options.dataFolder = value;
     return -1;
 }
@@ -221,10 +243,10 @@ int DataFolder(Options& options, const std::string& key, const std::string& valu
 int Stage(Options& options, const std::string&, const std::string& value)
 {
     if (options.stage >= 0)
-        return UsageError("'--stage' is given more than once: name one step");
+        return UsageError(AfxTr("'--stage' が二度以上指定されています: ステップは一つだけ指定してください"));
     options.stage = StageNumber(value);
     if (options.stage < 0)
-        return UsageError("'--stage' needs a step from 0 to 10, not '" + value + "'");
+        return UsageError(AfxWords("'--stage' の値 '%1' は使えません: 0 〜 10 のステップを指定してください", {value}));
     return -1;
 }
 
@@ -232,7 +254,7 @@ int Stage(Options& options, const std::string&, const std::string& value)
 int Size(Options& options, const std::string& key, const std::string& value)
 {
     if (options.width > 0)
-        return UsageError("'" + key + "' is given more than once: name one size");
+        return UsageError(AfxWords("'%1' が二度以上指定されています: 大きさは一つだけ指定してください", {key}));
     const std::size_t x = value.find('x');
     const auto pixels = [](const std::string& text) {
         if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -243,24 +265,29 @@ int Size(Options& options, const std::string& key, const std::string& value)
     const int w = x == std::string::npos ? -1 : pixels(value.substr(0, x));
     const int h = x == std::string::npos ? -1 : pixels(value.substr(x + 1));
     if (w < 1 || h < 1)
-        return UsageError("'" + key + "' needs WIDTHxHEIGHT, each from 1 to 16384 pixels, not '" + value + "'");
+        return UsageError(AfxWords(
+            "'%1' の値 '%2' は使えません: 幅x高さ (それぞれ 1 〜 16384 ピクセル) を指定してください", {key, value}));
     options.width = w;
     options.height = h;
     return -1;
 }
 
-constexpr const char* kPositionNeeded = "a position from 0 to 1023";
-constexpr const char* kValueNeeded = "STEP:INDEX, a step from 0 to 10 and a position from 0 to 1023";
+constexpr const char* kPositionMissing = "'%1' には 0 〜 1023 の位置を指定してください";
+constexpr const char* kValueMissing =
+    "'%1' には ステップ:位置 (0 〜 10 のステップと 0 〜 1023 の位置) を指定してください";
 
 int SelectOrExplain(Options& options, const std::string& key, const std::string& value)
 {
     const bool select = key == "--select";
     if ((select ? options.select : options.explainStep) >= 0)
-        return UsageError("'" + key + "' is given more than once");
+        return UsageError(AfxWords("'%1' が二度以上指定されています", {key}));
     int step = 0;
     int index = 0;
     if (!ValueAt(value, !select, step, index))
-        return UsageError("'" + key + "' needs " + (select ? kPositionNeeded : kValueNeeded) + ", not '" + value + "'");
+        return UsageError(AfxWords(select ? "'%1' の値 '%2' は使えません: 0 〜 1023 の位置を指定してください"
+                                          : "'%1' の値 '%2' は使えません: ステップ:位置 (0 〜 10 のステップと 0 〜 "
+                                            "1023 の位置) を指定してください",
+                                   {key, value}));
     if (select) {
         options.select = index;
     } else {
@@ -276,18 +303,19 @@ int NetworkOption(Options& options, const std::string& key, const std::string& v
 {
     if (key == "--group") {
         if (options.networkGroupGiven)
-            return UsageError("'--group' is given more than once: name one group");
+            return UsageError(AfxTr("'--group' が二度以上指定されています: グループは一つだけ指定してください"));
         options.networkGroup = WholeNumber(value, fft::kSize / 4 - 1);
         if (options.networkGroup < 0)
-            return UsageError("'--group' needs a group from 0 to 1024/N - 1, not '" + value + "'");
+            return UsageError(
+                AfxWords("'--group' の値 '%1' は使えません: 0 〜 1024/点数 - 1 のグループを指定してください", {value}));
         options.networkGroupGiven = true;
         return -1;
     }
     if (options.networkSize > 0)
-        return UsageError("'--small-n' is given more than once: name one network");
+        return UsageError(AfxTr("'--small-n' が二度以上指定されています: 回路網は一つだけ指定してください"));
     const int n = WholeNumber(value, 32);
     if (n != 4 && n != 8 && n != 16 && n != 32)
-        return UsageError("'--small-n' needs N of 4, 8, 16 or 32, not '" + value + "'");
+        return UsageError(AfxWords("'--small-n' の値 '%1' は使えません: 点数は 4、8、16、32 のどれかです", {value}));
     options.networkSize = n;
     return -1;
 }
@@ -296,18 +324,19 @@ int FixedOption(Options& options, const std::string& key, const std::string& val
 {
     if (key == "--fixed-scale") {
         if (options.fixedScaleGiven)
-            return UsageError("'--fixed-scale' is given more than once");
+            return UsageError(AfxTr("'--fixed-scale' が二度以上指定されています"));
         if (!ParseFixedScale(value, options.fixedChoice.scale))
-            return UsageError("'--fixed-scale' needs a number above 0, not '" + value + "'");
+            return UsageError(
+                AfxWords("'--fixed-scale' の値 '%1' は使えません: 0 より大きい数を指定してください", {value}));
         options.fixedScaleGiven = true;
         return -1;
     }
     if (options.fixed)
-        return UsageError("'--fixed' is given more than once: choose one fixed-point transform");
-    std::string why;
+        return UsageError(AfxTr("'--fixed' が二度以上指定されています: 固定小数点の変換は一つだけ選んでください"));
+    const char* why = nullptr;
     const double scale = options.fixedChoice.scale;
     if (!ParseFixedChoice(value, options.fixedChoice, why))
-        return UsageError("'--fixed' needs " + why + ", not '" + value + "'");
+        return UsageError(AfxWords(why, {value}));
     options.fixedChoice.scale = scale;
     options.fixed = true;
     return -1;
@@ -316,9 +345,10 @@ int FixedOption(Options& options, const std::string& key, const std::string& val
 int CompareFormat(Options& options, const std::string&, const std::string& value)
 {
     if (!options.compareFormat.empty())
-        return UsageError("'--compare-format' is given more than once");
+        return UsageError(AfxTr("'--compare-format' が二度以上指定されています"));
     if (value != "q15" && value != "q31" && value != "float")
-        return UsageError("'--compare-format' needs a format q15, q31 or float, not '" + value + "'");
+        return UsageError(AfxWords(
+            "'--compare-format' の値 '%1' は使えません: 形式 q15、q31、float のどれかを指定してください", {value}));
     options.compareFormat = value;
     return -1;
 }
@@ -327,7 +357,7 @@ int CompareFormat(Options& options, const std::string&, const std::string& value
 constexpr OptionRow kOptions[] = {
     {"-h",             "--help",   Takes::nothing, nullptr,             nullptr,            AnswerInformation},
     {"-V",             "--version", Takes::nothing, nullptr,             nullptr,            AnswerInformation},
-    {"-C",             "--directory", Takes::value, nullptr,            "a directory",      DataFolder},
+    {"-C",             "--directory", Takes::value, nullptr,            kDirectoryMissing, DataFolder},
     {"--load",         nullptr,    Takes::nothing, nullptr,             nullptr,
      [](Options& o, const std::string&, const std::string&) { o.commands.push_back(ID_FFT_LOAD_INPUTS); return -1; }},
     {"--fft",          nullptr,    Takes::nothing, nullptr,             nullptr,
@@ -346,17 +376,17 @@ constexpr OptionRow kOptions[] = {
     {"--table-check",  nullptr,    Takes::nothing, nullptr,             nullptr,
      [](Options& o, const std::string&, const std::string&) { o.tableCheck = true; return -1; }},
     {"--compare",      nullptr,    Takes::file,    &Options::compare,    nullptr,            nullptr},
-    {"--compare-format", nullptr,  Takes::value,   nullptr,             "a format q15, q31 or float", CompareFormat},
-    {"--stage",        nullptr,    Takes::value,   nullptr,             "a step from 0 to 10", Stage},
-    {"--select",       nullptr,    Takes::value,   nullptr,             kPositionNeeded,    SelectOrExplain},
-    {"--explain",      nullptr,    Takes::value,   nullptr,             kValueNeeded,       SelectOrExplain},
-    {"--small-n",      nullptr,    Takes::value,   nullptr,             "N",                NetworkOption},
-    {"--group",        nullptr,    Takes::value,   nullptr,             "G",                NetworkOption},
+    {"--compare-format", nullptr,  Takes::value,   nullptr,             "'%1' には形式 q15、q31、float のどれかを指定してください", CompareFormat},
+    {"--stage",        nullptr,    Takes::value,   nullptr,             "'%1' には 0 〜 10 のステップを指定してください", Stage},
+    {"--select",       nullptr,    Takes::value,   nullptr,             kPositionMissing, SelectOrExplain},
+    {"--explain",      nullptr,    Takes::value,   nullptr,             kValueMissing, SelectOrExplain},
+    {"--small-n",      nullptr,    Takes::value,   nullptr,             "'%1' には点数を指定してください", NetworkOption},
+    {"--group",        nullptr,    Takes::value,   nullptr,             "'%1' にはグループを指定してください", NetworkOption},
     {"--check",        nullptr,    Takes::file,    &Options::check,      nullptr,            nullptr},
-    {"--fixed",        nullptr,    Takes::value,   nullptr,             "a format q15 or q31", FixedOption},
-    {"--fixed-scale",  nullptr,    Takes::value,   nullptr,             "a number above 0", FixedOption},
+    {"--fixed",        nullptr,    Takes::value,   nullptr,             "'%1' には形式 q15 か q31 を指定してください", FixedOption},
+    {"--fixed-scale",  nullptr,    Takes::value,   nullptr,             "'%1' には 0 より大きい数を指定してください", FixedOption},
     {"--fixed-csv",    nullptr,    Takes::file,    &Options::fixedCsv,   nullptr,            nullptr},
-    {"--size",         nullptr,    Takes::value,   nullptr,             "WIDTHxHEIGHT",     Size},
+    {"--size",         nullptr,    Takes::value,   nullptr,             "'%1' には 幅x高さ を指定してください", Size},
     {"--lecture",      nullptr,    Takes::nothing, nullptr,             nullptr,
      [](Options& o, const std::string&, const std::string&) { o.lecture = true; return -1; }},
 };
@@ -365,7 +395,8 @@ constexpr OptionRow kOptions[] = {
 
 int UsageError(const std::string& message)
 {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kName, message.c_str(), kName);
+    const std::string more = AfxWords("詳しくは '%1 --help' を実行してください。", {kName});
+    std::fprintf(stderr, "%s: %s\n%s\n", kName, message.c_str(), more.c_str());
     return kExitUsage;
 }
 
@@ -387,7 +418,7 @@ int ParseArguments(int argc, char** argv, Options& options)
             if (key == r.name || (r.alias != nullptr && key == r.alias))
                 row = &r;
         if (row == nullptr || (row->takes == Takes::nothing && hasValue))
-            return UsageError("unknown option '" + arg + "'");
+            return UsageError(AfxWords("'%1' というオプションはありません", {arg}));
         if (row->takes == Takes::nothing) {
             if (const int status = row->apply(options, key, value); status >= 0)
                 return status;
@@ -395,7 +426,7 @@ int ParseArguments(int argc, char** argv, Options& options)
         }
         if (!hasValue) {
             if (i + 1 >= argc)
-                return UsageError("'" + key + "' needs " + (row->takes == Takes::file ? "a file name" : row->needs));
+                return UsageError(AfxWords(row->takes == Takes::file ? kFileMissing : row->missing, {key}));
             value = argv[++i];
         }
         if (row->takes == Takes::value) {
@@ -404,91 +435,99 @@ int ParseArguments(int argc, char** argv, Options& options)
             continue;
         }
         if (value.empty())
-            return UsageError("'" + key + "' needs a file name");
+            return UsageError(AfxWords(kFileMissing, {key}));
         // Each output is written once: a second file for it would silently win over the first.
         std::string& target = options.*(row->file);
         if (!target.empty())
-            return UsageError("'" + key + "' is given more than once: name one file for it");
+            return UsageError(AfxWords("'%1' が二度以上指定されています: ファイルは一つだけ指定してください", {key}));
         target = value;
     }
     if (const std::string twice = NamedTwice(options); !twice.empty())
-        return UsageError("'" + twice + "' is named for two outputs: one would replace the other");
+        return UsageError(AfxWords("'%1' が二つの出力に指定されています: 一方が他方を置き換えてしまいます", {twice}));
     if (!options.fixed && (!options.fixedCsv.empty() || options.fixedScaleGiven))
-        return UsageError(std::string(options.fixedCsv.empty() ? "--fixed-scale" : "--fixed-csv") +
-                          " needs --fixed FORMAT: it belongs to the fixed-point transform");
+        return UsageError(AfxWords("%1 には --fixed 形式 が必要です: 固定小数点の変換のオプションです",
+                                   {options.fixedCsv.empty() ? "--fixed-scale" : "--fixed-csv"}));
     if (!options.compareFormat.empty() && options.compare.empty())
-        return UsageError("--compare-format says the format of the --compare file: give --compare FILE with it");
+        return UsageError(AfxTr("--compare-format は --compare のファイルの形式を指定します: --compare ファイル "
+                                "と一緒に指定してください"));
     if (options.picture.empty() && options.csv.empty() && options.calls.empty() && options.stagesCsv.empty() &&
         options.stepErrors.empty() && !options.accuracy && !options.tableReport && options.compare.empty() &&
         options.explainStep < 0 && options.check.empty() && !options.fixed)
-        return UsageError("nothing to write: give -o FILE, --csv FILE, --calls FILE, --stages-csv FILE, --accuracy, "
-                          "--step-errors FILE, --table-report, --compare FILE, --explain STEP:INDEX or --fixed FORMAT");
+        return UsageError(
+            AfxTr("書き出すものがありません: -o ファイル、--csv ファイル、--calls ファイル、"
+                  "--stages-csv ファイル、--accuracy、--step-errors ファイル、--table-report、"
+                  "--compare ファイル、--explain ステップ:位置、--fixed 形式 のどれかを指定してください"));
     // Before a load there are no stages to write or measure (the stages window says so too).
     const bool loads =
         std::find(options.commands.begin(), options.commands.end(), ID_FFT_LOAD_INPUTS) != options.commands.end();
     if (options.explainStep >= 0 && !loads)
-        return UsageError("--explain needs --load: there are no stages before the data are loaded");
+        return UsageError(AfxWords(kNoStages, {"--explain"}));
     if ((options.width > 0 || options.lecture) && options.picture.empty())
-        return UsageError(std::string(options.width > 0 ? "--size" : "--lecture") +
-                          " needs -o FILE: it changes the picture written");
+        return UsageError(AfxWords("%1 には -o ファイル が必要です: 書き出す絵を変えるオプションです",
+                                   {options.width > 0 ? "--size" : "--lecture"}));
     if (options.select >= 0 && options.stage < 0)
-        return UsageError("--select needs --stage N: it marks a position of the step drawn");
+        return UsageError(AfxTr("--select には --stage N が必要です: 描くステップの位置に印を付けるオプションです"));
     if ((!options.stagesCsv.empty() || options.accuracy) && !loads)
-        return UsageError(std::string(options.accuracy ? "--accuracy" : "--stages-csv") +
-                          " needs --load: there are no stages before the data are loaded");
+        return UsageError(AfxWords(kNoStages, {options.accuracy ? "--accuracy" : "--stages-csv"}));
     if (!options.stepErrors.empty() && !loads)
-        return UsageError("--step-errors needs --load: there are no stages before the data are loaded");
+        return UsageError(AfxWords(kNoStages, {"--step-errors"}));
     if (options.tableReport && !loads)
-        return UsageError("--table-report needs --load: there is no table before the data are loaded");
+        return UsageError(AfxWords(kNoTable, {"--table-report"}));
     if (!options.compare.empty() && !loads)
-        return UsageError("--compare needs --load: there is no spectrum to compare before the data are loaded");
+        return UsageError(
+            AfxTr("--compare には --load が必要です: データを読み込む前には比べるスペクトルがありません"));
     if (options.fixed && !loads)
-        return UsageError("--fixed needs --load: there are no stages before the data are loaded");
+        return UsageError(AfxWords(kNoStages, {"--fixed"}));
     if (options.tableCheck && !loads)
-        return UsageError("--table-check needs --load: there is no table before the data are loaded");
+        return UsageError(AfxWords(kNoTable, {"--table-check"}));
     if (!options.check.empty() && options.networkSize == 0)
-        return UsageError("--check needs --small-n N: it checks the values of that network");
+        return UsageError(AfxTr("--check には --small-n 点数 が必要です: その回路網の値を調べるオプションです"));
     if (options.networkGroupGiven && options.networkSize == 0)
-        return UsageError("--group needs --small-n N: it chooses a group of that network's size");
+        return UsageError(
+            AfxTr("--group には --small-n 点数 が必要です: その大きさの回路網のグループを選ぶオプションです"));
     if (options.networkSize > 0) {
         if (!loads)
-            return UsageError("--small-n needs --load: there is no network before the data are loaded");
+            return UsageError(AfxTr("--small-n には --load が必要です: データを読み込む前には回路網がありません"));
         if (options.networkGroup > fft::kSize / options.networkSize - 1)
-            return UsageError("--group with --small-n " + std::to_string(options.networkSize) +
-                              " needs a group from 0 to " + std::to_string(fft::kSize / options.networkSize - 1));
+            return UsageError(
+                AfxWords("--small-n %1 の --group には 0 〜 %2 のグループを指定してください",
+                         {std::to_string(options.networkSize), std::to_string(fft::kSize / options.networkSize - 1)}));
         int stages = 0;
         for (int n = options.networkSize; n > 1; n /= 2)
             ++stages;
         if (options.stage > stages)
-            return UsageError("--stage with --small-n " + std::to_string(options.networkSize) +
-                              " needs a stage from 0 to " + std::to_string(stages));
+            return UsageError(AfxWords("--small-n %1 の --stage には 0 〜 %2 の段を指定してください",
+                                       {std::to_string(options.networkSize), std::to_string(stages)}));
         if (options.select >= 0 || options.tableCheck || !options.compare.empty())
-            return UsageError(
-                "--small-n chooses what -o draws: give none of --select, --table-check and --compare with it");
+            return UsageError(AfxTr("--small-n は -o で描くものを選びます: --select、--table-check、--compare "
+                                    "は一緒に指定できません"));
         for (const std::string* out :
              {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors})
             if (!options.check.empty() && !out->empty() && SameFile(*out, options.check))
-                return UsageError("'" + *out + "' is the file given to --check: it would be replaced");
+                return UsageError(AfxWords("'%1' は --check に指定したファイルです: 置き換えられてしまいます", {*out}));
     }
     const int drawers = (options.stage >= 0 ? 1 : 0) + (options.compare.empty() ? 0 : 1) + (options.tableCheck ? 1 : 0);
     if (drawers > 1 && (!options.picture.empty() || !options.calls.empty()))
-        return UsageError(options.tableCheck
-                              ? "--stage, --table-check and --compare each choose what -o draws: give one of them"
-                              : "--stage and --compare both choose what -o draws: give one of them");
+        return UsageError(
+            AfxTr(options.tableCheck
+                      ? "--stage、--table-check、--compare はどれも -o で描くものを選びます: 一つだけ指定してください"
+                      : "--stage と --compare はどちらも -o で描くものを選びます: 一方だけ指定してください"));
     if (options.fixed && (drawers > 0 || options.networkSize > 0) &&
         (!options.picture.empty() || !options.calls.empty()))
-        return UsageError("--fixed chooses what -o draws, as --stage, --table-check, --compare and --small-n do: "
-                          "give one of them");
+        return UsageError(AfxTr("--fixed は --stage、--table-check、--compare、--small-n と同じく -o で描くものを"
+                                "選びます: 一つだけ指定してください"));
     // The spectrum file is read, never written: naming it for an output would replace it.
     if (!options.compare.empty())
         for (const std::string* out : {&options.picture, &options.csv, &options.calls, &options.stagesCsv,
                                        &options.stepErrors, &options.fixedCsv})
             if (!out->empty() && SameFile(*out, options.compare))
-                return UsageError("'" + *out + "' is the file given to --compare: it would be replaced");
+                return UsageError(
+                    AfxWords("'%1' は --compare に指定したファイルです: 置き換えられてしまいます", {*out}));
     if (!options.picture.empty() && CFileDC::KindOf(options.picture.c_str()) == CFileDC::Kind::unknown &&
         !IsDeviceOrPipe(options.picture))
-        return UsageError("cannot tell the kind of picture from '" + options.picture +
-                          "': end its name in .png, .svg or .pdf");
+        return UsageError(
+            AfxWords("'%1' からは絵の種類がわかりません: 名前の末尾を .png、.svg、.pdf のどれかにしてください",
+                     {options.picture}));
     return -1;
 }
 
