@@ -57,7 +57,7 @@ int Put(const std::string& text)
     errno = 0;
     if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         const int err = errno != 0 ? errno : (putError != 0 ? putError : EIO);
-        return Fail(std::string("cannot write to standard output: ") + std::strerror(err));
+        return Fail(AfxWords("標準出力に書けません: %1", {std::strerror(err)}));
     }
     return kExitOk;
 }
@@ -67,7 +67,9 @@ std::string Names(const std::vector<std::string>& names)
 {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        text = i == 0                  ? names[i]
+               : i + 1 == names.size() ? AfxWords("%1 と %2", {text, names[i]})
+                                       : AfxWords("%1、%2", {text, names[i]});
     return text;
 }
 
@@ -96,15 +98,21 @@ int WriteSet(const std::vector<Output>& outputs)
     std::vector<std::string> replaced, kept;
     for (std::size_t i = 0; i < outputs.size(); ++i)
         (changed[i] ? replaced : kept).push_back(outputs[i].name);
-    std::string what;
+    const bool oneReplaced = replaced.size() == 1;
+    const bool oneKept = kept.size() == 1;
+    const char* form = nullptr;
     if (replaced.empty())
-        what =
-            kept.size() == 1 ? kept[0] + " is as it was" : "nothing was replaced: " + Names(kept) + " are as they were";
+        form = oneKept ? "%2 は元のままです" : "何も置き換えていません: %2 は、いずれも元のままです";
+    else if (kept.empty())
+        form = oneReplaced ? "%1 は置き換えました" : "%1 は、いずれも置き換えました";
+    else if (oneReplaced)
+        form = oneKept ? "%1 は置き換えました。%2 は元のままです" : "%1 は置き換えました。%2 は、いずれも元のままです";
     else
-        what = Names(replaced) + (replaced.size() == 1 ? " was" : " were") + " replaced" +
-               (kept.empty() ? std::string()
-                             : ", " + Names(kept) + (kept.size() == 1 ? " is as it was" : " are as they were"));
-    return Fail(outputs[failed < outputs.size() ? failed : 0].path + ": " + std::strerror(err) + "; " + what);
+        form = oneKept ? "%1 は、いずれも置き換えました。%2 は元のままです"
+                       : "%1 は、いずれも置き換えました。%2 は、いずれも元のままです";
+    const std::string what = AfxWords(form, {Names(replaced), Names(kept)});
+    return Fail(
+        AfxWords("%1: %2 (%3)", {outputs[failed < outputs.size() ? failed : 0].path, std::strerror(err), what}));
 }
 } // namespace
 
@@ -147,10 +155,11 @@ int main(int argc, char** argv)
         struct stat st {};
         if (::stat(folder.c_str(), &st) != 0) {
             if (errno != ENOENT || ::mkdir(folder.c_str(), 0777) != 0)
-                return Fail(folder + ": cannot make the folder: " + std::strerror(errno) + "; nothing written");
+                return Fail(
+                    AfxWords("%1: フォルダーを作れません: %2 (何も書いていません)", {folder, std::strerror(errno)}));
             madeFolder = true;
         } else if (!S_ISDIR(st.st_mode)) {
-            return Fail(folder + ": " + std::strerror(ENOTDIR) + "; nothing written");
+            return Fail(AfxWords("%1: %2 (何も書いていません)", {folder, std::strerror(ENOTDIR)}));
         }
     }
     const std::string dir = folder.empty() ? std::string() : folder + "/";

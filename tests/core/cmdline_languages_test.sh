@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The renderer's and the generator's help and the messages of a wrong command line in three
-# locales: in English they hold no Japanese character, in Japanese they are exactly what the C
+# The renderer's and the generator's help, the messages of a wrong command line and those of a
+# file that cannot be written, in three locales: in English they hold no Japanese character, in Japanese they are exactly what the C
 # locale gives (the programs' own language), and each case ends with the same status in all
 # three. A few messages are held to their words in both languages, and the Japanese help to
 # the 80 columns of a terminal.
@@ -11,31 +11,34 @@ datagen=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+: >a-file
 japanese='[\x{3000}-\x{30ff}\x{3400}-\x{9fff}\x{ff00}-\x{ffef}]'
 
-# Each case: a name, the program and its arguments. None of them writes a file.
+# Each case: a name, the status it ends with, the program and its arguments. None of them
+# writes a file.
 cases=(
-  "render-help|$render --help"
-  "render-stage|$render --stage 11 -o x.png"
-  "render-unknown|$render --bogus"
-  "render-missing|$render --load -C"
-  "render-nothing|$render --load"
-  "render-fixed|$render --load --fixed q15:half"
-  "render-twice|$render --load --csv a.csv --calls a.csv"
-  "render-kind|$render --load -o x.bmp"
-  "datagen-help|$datagen --help"
-  "datagen-ulps|$datagen --table perturb:3:16777217"
-  "datagen-number|$datagen --tone abc"
-  "datagen-part|$datagen --noise 0.1:"
-  "datagen-shape|$datagen --window square"
-  "datagen-unknown|$datagen --bogus"
-  "datagen-folders|$datagen one two"
+  "render-help|0|$render --help"
+  "render-stage|2|$render --stage 11 -o x.png"
+  "render-unknown|2|$render --bogus"
+  "render-missing|2|$render --load -C"
+  "render-nothing|2|$render --load"
+  "render-fixed|2|$render --load --fixed q15:half"
+  "render-twice|2|$render --load --csv a.csv --calls a.csv"
+  "render-kind|2|$render --load -o x.bmp"
+  "datagen-help|0|$datagen --help"
+  "datagen-ulps|2|$datagen --table perturb:3:16777217"
+  "datagen-number|2|$datagen --tone abc"
+  "datagen-part|2|$datagen --noise 0.1:"
+  "datagen-shape|2|$datagen --window square"
+  "datagen-unknown|2|$datagen --bogus"
+  "datagen-folders|2|$datagen one two"
+  "render-write|3|$render --csv no-such-folder/x.csv"
+  "datagen-write|1|$datagen a-file"
 )
 status=0
 fail() { echo "$1"; status=1; }
 for c in "${cases[@]}"; do
-  name=${c%%|*}
-  command=${c#*|}
+  IFS='|' read -r name expected command <<<"$c"
   for lang in en_US.UTF-8 ja_JP.UTF-8 C; do
     # shellcheck disable=SC2086
     env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=$lang $command >"$name.$lang" 2>&1
@@ -50,8 +53,7 @@ for c in "${cases[@]}"; do
     cmp -s "$name.$lang.status" "$name.C.status" ||
       fail "$name ends with status $(cat "$name.$lang.status") in $lang, $(cat "$name.C.status") in C"
   done
-  [[ $name == *-help ]] && [[ $(cat "$name.C.status") != 0 ]] && fail "$name: status $(cat "$name.C.status")"
-  [[ $name != *-help ]] && [[ $(cat "$name.C.status") != 2 ]] && fail "$name: status $(cat "$name.C.status")"
+  [[ $(cat "$name.C.status") == "$expected" ]] || fail "$name: status $(cat "$name.C.status"), not $expected"
 done
 
 # The words of a few, in both languages.
@@ -70,6 +72,10 @@ expect datagen-ulps.C "tavrel-datagen: --table perturb:3:16777217: 表の ULPS 1
 expect datagen-ulps.en_US.UTF-8 "tavrel-datagen: --table perturb:3:16777217: ULPS 16777217 lies outside \
 -16777216..16777216
 (tavrel-datagen --help lists the options)"
+expect datagen-write.C "tavrel-datagen: a-file: Not a directory (何も書いていません)"
+expect datagen-write.en_US.UTF-8 "tavrel-datagen: a-file: Not a directory; nothing written"
+expect render-write.en_US.UTF-8 "tavrel-render: cannot write the buffers 'no-such-folder/x.csv': No such file or \
+directory"
 expect datagen-part.en_US.UTF-8 "tavrel-datagen: --noise 0.1:: SEED (empty) is not a whole number in 0..2147483647
 (tavrel-datagen --help lists the options)"
 for p in render datagen; do

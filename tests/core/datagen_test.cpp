@@ -393,7 +393,8 @@ TEST(Generator, AFullDiskLeavesBothOldFiles)
     const std::string disk = (dir / "disk");
     const std::string script =
         "mount -t tmpfs -o size=" + std::to_string(size) + " tmpfs '" + disk + "' && printf 'old input\\n' > '" + disk +
-        "/FloatingIn.txt' && printf 'old table\\n' > '" + disk + "/FloatingTri.txt' && { " + TAVREL_DATAGEN + " '" +
+        "/FloatingIn.txt' && printf 'old table\\n' > '" + disk +
+        "/FloatingTri.txt' && { env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 " + TAVREL_DATAGEN + " '" +
         disk + "' 2> '" + (dir / "err") + "'; echo \\$? > '" + (dir / "status") + "'; }; cp '" + disk +
         "/FloatingIn.txt' '" + disk + "/FloatingTri.txt' '" + dir.path().string() + "'; ls -a '" + disk + "' > '" +
         (dir / "names") + "'";

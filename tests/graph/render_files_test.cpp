@@ -89,6 +89,14 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    // In the child: an English locale, for the tests that read the renderer's messages in
+    // English, the catalog's translation (its own language is Japanese).
+    static void InEnglish()
+    {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            ::unsetenv(name);
+        ::setenv("LANG", "en_US.UTF-8", 1);
+    }
     // The renderer that Render runs: the built one, or a copy of it.
     std::string renderer{TAVREL_RENDER};
     static QByteArray Read(const std::string& path)
@@ -141,7 +149,7 @@ TEST_F(RendererFiles, AnOutputThatCannotBeWrittenCompletelyLeavesTheEarlierFileA
         const QByteArray good = Read(Path(c.file));
         ASSERT_GT(good.size(), 8192);
         // Now the disk gives out after 4 KiB: the run says so, and the earlier file stays.
-        const Result r = Render(c.args, 4096);
+        const Result r = Render(c.args, 4096, InEnglish);
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
         EXPECT_EQ(Read(Path(c.file)), good);
@@ -250,7 +258,7 @@ TEST_F(RendererFiles, OutputsThatAreNoRegularFilesAreWrittenInPlaceOrRefusedAndN
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const Result r = Render(c.args);
+        const Result r = Render(c.args, 0, InEnglish);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         struct stat st {};

@@ -134,29 +134,31 @@ int main(int argc, char** argv)
     if (!options.picture.empty())
         ok = WritePicture(*picture, view, options.picture, options) && ok;
     if (!options.csv.empty())
-        ok = WriteText(options.csv, BuffersAsCsv(view), "the buffers") && ok;
+        ok = WriteText(options.csv, BuffersAsCsv(view), "'%1' にバッファーを書けません") && ok;
     if (!options.calls.empty())
-        ok = WriteText(options.calls, CallsOf(*picture), "the drawing calls") && ok;
+        ok = WriteText(options.calls, CallsOf(*picture), "'%1' に描画の呼び出しを書けません") && ok;
     if (!options.stagesCsv.empty())
         ok = WriteText(options.stagesCsv,
                        options.networkSize > 0 ? NetworkAsCsv(network.Make(model)) : StagesAsCsv(model.GetStages()),
-                       "the stages") &&
+                       "'%1' に各ステップの値を書けません") &&
              ok;
     if (!options.check.empty())
-        ok = PutText(finding, "the finding to") && ok;
+        ok = PutText(finding, "標準出力に確かめた結果を書けません") && ok;
     if (!options.stepErrors.empty())
-        ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors), "the step errors") && ok;
+        ok = WriteText(options.stepErrors, StepErrorsAsCsv(model.GetStepErrors().errors),
+                       "'%1' に各ステップの誤差を書けません") &&
+             ok;
     if (options.accuracy)
         ok = PutText(AccuracyAsText(model.GetAccuracy(), fft::MeasureCertificate(model.GetInput(), model.GetTrig())),
-                     "the accuracy to") &&
+                     "標準出力に精度を書けません") &&
              ok;
     if (options.tableReport)
         ok = PutText(WithTableOrigin(CTrigCheckPage::Report(model.GetTableCheck()).GetString(),
                                      model.GetStages().GetInput(), model.GetStages().GetTrig()),
-                     "the table report to") &&
+                     "標準出力に三角関数の表の検査を書けません") &&
              ok;
     if (!options.compare.empty()) {
-        ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "the comparison to") && ok;
+        ok = PutText(CComparePage::Report(*model.GetComparison()).GetString(), "標準出力に比較を書けません") && ok;
         // No form fits, or a device's integers match none of the fixed-point choices: the
         // comparison is with the nearest, which the status says as a warning.
         const inspect::KeptComparison& kept = *model.GetComparison();
@@ -168,12 +170,14 @@ int main(int argc, char** argv)
         const inspect::Explanation e = model.Explain(options.explainStep, options.explainIndex);
         for (const std::string& line : inspect::ExplanationLines(e))
             text += line + "\n";
-        ok = PutText(text, "the explanation to") && ok;
+        ok = PutText(text, "標準出力に説明を書けません") && ok;
     }
     if (fixed) {
-        ok = PutText(FixedFiguresAsText(*fixed), "the fixed-point figures to") && ok;
+        ok = PutText(FixedFiguresAsText(*fixed), "標準出力に固定小数点の値を書けません") && ok;
         if (!options.fixedCsv.empty())
-            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed->fixed), "the fixed-point steps") && ok;
+            ok = WriteText(options.fixedCsv, FixedStepsAsCsv(fixed->fixed),
+                           "'%1' に固定小数点の各ステップの値を書けません") &&
+                 ok;
     }
     AfxSetMessageSink({});
     if (!ok)

@@ -219,7 +219,7 @@ int AnswerInformation(Options&, const std::string& key, const std::string&)
     const int putError = errno;
     errno = 0;
     if (!put || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        WriteFailed("standard output", "to", errno != 0 ? errno : putError);
+        WriteFailed(std::string(), "標準出力に書けません", errno != 0 ? errno : putError);
         return kExitWriteFailed;
     }
     return kExitOk;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
 #include "view/tavrelview.h"
 
 namespace render {
@@ -86,7 +87,8 @@ bool EnterDataFolder(Options& options)
     std::vector<char> start(4096);
     while (relative && ::getcwd(start.data(), start.size()) == nullptr) {
         if (errno != ERANGE) {
-            std::fprintf(stderr, "%s: cannot tell the current directory: %s\n", kName, std::strerror(errno));
+            std::fprintf(stderr, "%s: %s\n", kName,
+                         AfxWords("カレントディレクトリがわかりません: %1", {std::strerror(errno)}).c_str());
             return false;
         }
         start.resize(start.size() * 2);
@@ -95,35 +97,36 @@ bool EnterDataFolder(Options& options)
          {&options.picture, &options.csv, &options.calls, &options.stagesCsv, &options.stepErrors, &options.compare})
         AnchorToStartFolder(*path, start.data());
     if (::chdir(options.dataFolder.c_str()) != 0) {
-        std::fprintf(stderr, "%s: cannot enter the directory '%s': %s\n", kName, options.dataFolder.c_str(),
-                     std::strerror(errno));
+        std::fprintf(
+            stderr, "%s: %s\n", kName,
+            AfxWords("ディレクトリ '%1' に入れません: %2", {options.dataFolder, std::strerror(errno)}).c_str());
         return false;
     }
     return true;
 }
 
-bool WriteFailed(const std::string& path, const char* what, int err)
+bool WriteFailed(const std::string& path, const char* form, int err)
 {
-    std::fprintf(stderr, "%s: cannot write %s '%s'%s%s\n", kName, what, path.c_str(), err != 0 ? ": " : "",
+    std::fprintf(stderr, "%s: %s%s%s\n", kName, AfxWords(form, {path}).c_str(), err != 0 ? ": " : "",
                  err != 0 ? std::strerror(err) : "");
     return false;
 }
 
 // Written as the pictures are: to a temporary file, then in place of the old one, so that a
 // write that fails (a full disk) leaves an earlier file as it was.
-bool WriteText(const std::string& path, const std::string& text, const char* what)
+bool WriteText(const std::string& path, const std::string& text, const char* form)
 {
     int err = 0;
     if (!AfxWriteWholeFile(path.c_str(), text.data(), text.size(), &err))
-        return WriteFailed(path, what, err);
+        return WriteFailed(path, form, err);
     return true;
 }
 
-bool PutText(const std::string& text, const char* what)
+bool PutText(const std::string& text, const char* form)
 {
     errno = 0;
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-        return WriteFailed("standard output", what, errno);
+        return WriteFailed(std::string(), form, errno);
     return true;
 }
 

@@ -27,12 +27,15 @@ bool IsDeviceOrPipe(const std::string& name);
 // the reason said, when the folder cannot be entered.
 bool EnterDataFolder(Options& options);
 
-// Says that what (at path) could not be written, with the reason of err when not 0; false.
-bool WriteFailed(const std::string& path, const char* what, int err);
-// Writes text to path in one piece (a write that fails leaves an earlier file as it was).
-bool WriteText(const std::string& path, const std::string& text, const char* what);
-// Writes text on standard output; false, with the reason said, when it cannot.
-bool PutText(const std::string& text, const char* what);
+// Says that something could not be written, in the words of form (a text of the catalog, '%1'
+// the path), with the reason of err when not 0; false.
+bool WriteFailed(const std::string& path, const char* form, int err);
+// Writes text to path in one piece (a write that fails leaves an earlier file as it was); a
+// failure is said in the words of form.
+bool WriteText(const std::string& path, const std::string& text, const char* form);
+// Writes text on standard output; false, with the reason said in the words of form, when it
+// cannot.
+bool PutText(const std::string& text, const char* form);
 
 std::string BuffersAsCsv(const CTavrelView& view);
 std::string StagesAsCsv(const inspect::Stages& stages);

@@ -77,6 +77,7 @@ private:
     CPen* m_pTargetPen{nullptr};
     std::vector<std::unique_ptr<CPen>> m_pens;
 };
+constexpr const char* kPictureNotWritten = "'%1' に絵を書けません";
 } // namespace
 
 bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path, const Options& options)
@@ -97,7 +98,7 @@ bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string&
         height = cy * 3 / 2;
     }
     if (!dc.CreateFitted(path.c_str(), cx, cy, width, height, kind))
-        return WriteFailed(path, "the picture", dc.GetError());
+        return WriteFailed(path, kPictureNotWritten, dc.GetError());
     view.OnPrepareDC(&dc, nullptr);
     if (options.lecture) {
         // The units a line of kLecturePixels takes at the scale the picture is drawn at.
@@ -109,7 +110,7 @@ bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string&
         picture.Draw(&dc);
     }
     if (!dc.Close())
-        return WriteFailed(path, "the picture", dc.GetError());
+        return WriteFailed(path, kPictureNotWritten, dc.GetError());
     return true;
 }
 
