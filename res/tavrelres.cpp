@@ -171,8 +171,8 @@ constinit const AFX_DLGTEMPLATE dialogs[] = {
 // Version information: 1.0.0.1, one Japanese block.
 constinit const AFX_VERSION_STRING versionStrings[] = {
     // What the program does, as its --help says it first.
-    {"Comments", "Shows how a 1024-point radix-2 FFT is computed and plots every stage.\n"
-                 "It reads FloatingIn.txt and FloatingTri.txt from the folder it is started in."},
+    {"Comments", "1024 点の基数 2 の FFT がどう計算されるかを示し、その各段階をグラフに描きます。\n"
+                 "起動したフォルダーにある FloatingIn.txt と FloatingTri.txt を読み込みます。"},
     {"CompanyName", "Tavrel の開発者"},
     {"FileDescription", "1024 点 FFT の各段階を倍精度で表示するプログラム"},
     {"FileVersion", "1.0.0.1"},

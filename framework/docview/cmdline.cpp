@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/ids.h"
+#include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/docview/app.h"
 #include "framework/docview/appstate.h"
@@ -140,7 +141,8 @@ bool StandardOutputTook(int argc, char** argv)
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
         return true;
     const int err = errno != 0 ? errno : EIO;
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", CommandName(argc, argv), std::strerror(err));
+    std::fprintf(stderr, "%s\n",
+                 AfxWords("%1: 標準出力に書き込めません: %2", {CommandName(argc, argv), std::strerror(err)}).c_str());
     return false;
 }
 } // namespace
@@ -169,24 +171,28 @@ BOOL AfxAnswerInformationSwitch(int argc, char** argv, int* pnExitCode)
             const char* name = CommandName(argc, argv);
             // First what the program does, from its version information.
             if (const char* comments = VersionString("Comments", nullptr))
-                std::printf("%s\n\n", comments);
-            std::printf("Usage: %s [FILE]\n"
-                        "       %s -p FILE\n"
-                        "       %s -pt FILE PRINTER DRIVER PORT\n"
-                        "\n"
-                        "Opens the main window with a new untitled document, or with FILE as its document.\n"
-                        "\n"
-                        "  -p FILE          print FILE's view on the default printer without a dialog, then end\n"
-                        "  -pt FILE PRINTER DRIVER PORT\n"
-                        "                   the same on the printer named PRINTER\n"
-                        "  -h, --help       this text\n"
-                        "  -V, --version    the program's name and version\n"
-                        "\n"
-                        "A switch begins with '-', or with '/' when its name is one the program knows\n"
-                        "(p, pt, dde, register, regserver, unregister, unregserver, embedding,\n"
-                        "automation, in any case); other switches are ignored. The first word that is\n"
-                        "not a switch is the file.\n",
-                        name, name, name);
+                std::printf("%s\n\n", AfxTr(comments));
+            std::fputs(
+                AfxWords(
+                    "使い方: %1 [ファイル]\n"
+                    "        %1 -p ファイル\n"
+                    "        %1 -pt ファイル プリンター ドライバー ポート\n"
+                    "\n"
+                    "メイン ウィンドウを、新しい無題のドキュメントで、またはファイルをドキュメントとして開きます。\n"
+                    "\n"
+                    "  -p ファイル      ファイルのビューを既定のプリンターにダイアログなしで印刷して終了します\n"
+                    "  -pt ファイル プリンター ドライバー ポート\n"
+                    "                   同じ印刷を、プリンターという名前のプリンターで行います\n"
+                    "  -h, --help       この説明を表示します\n"
+                    "  -V, --version    プログラムの名前とバージョンを表示します\n"
+                    "\n"
+                    "スイッチは '-' で始まります。プログラムの知っている名前 (p、pt、dde、register、\n"
+                    "regserver、unregister、unregserver、embedding、automation。大文字と小文字は\n"
+                    "区別しません) なら '/' で始めることもできます。ほかのスイッチは無視されます。\n"
+                    "スイッチでない最初の語がファイルです。\n",
+                    {name})
+                    .c_str(),
+                stdout);
             if (!StandardOutputTook(argc, argv) && pnExitCode != nullptr)
                 *pnExitCode = 1;
             return TRUE;
@@ -216,17 +222,21 @@ namespace {
 // so that a script that passes it learns why nothing happened.
 void SayMeaningless(const char* lpszSwitch, const char* lpszWhat)
 {
-    std::fprintf(stderr, "%s: the switch /%s means nothing on this system: %s.\n", AfxGetAppName().GetString(),
-                 lpszSwitch, lpszWhat);
+    std::fprintf(stderr, "%s\n",
+                 AfxWords("%1: スイッチ /%2 はこのシステムでは意味がありません。%3",
+                          {AfxGetAppName().GetString(), lpszSwitch, AfxTr(lpszWhat)})
+                     .c_str());
 }
 } // namespace
 
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     if (rCmdInfo.m_bRunEmbedded)
-        SayMeaningless("embedding", "no other program embeds this one here; it starts without a document");
+        SayMeaningless("embedding",
+                       "ここではこのプログラムを埋め込むほかのプログラムがないため、ドキュメントなしで起動します。");
     if (rCmdInfo.m_bRunAutomated)
-        SayMeaningless("automation", "no other program drives this one here; it starts without a document");
+        SayMeaningless("automation",
+                       "ここではこのプログラムを操作するほかのプログラムがないため、ドキュメントなしで起動します。");
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
@@ -250,14 +260,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
         return FALSE;
     case CCommandLineInfo::FileDDE:
         // Nothing to talk to on this platform: success, without a window.
-        SayMeaningless("dde", "there is no shell conversation to answer; nothing was done");
+        SayMeaningless("dde", "応答するシェルとの会話がありません。何もしませんでした。");
         return TRUE;
     case CCommandLineInfo::AppRegister:
     case CCommandLineInfo::AppUnregister:
         // No file types are registered; the profile is not written back either.
         SayMeaningless(rCmdInfo.m_nShellCommand == CCommandLineInfo::AppRegister ? "register" : "unregister",
-                       "the desktop learns of the program from its installed desktop entry, and nothing is "
-                       "registered or removed; nothing was done");
+                       "デスクトップはインストールされたデスクトップ エントリーからこのプログラムを知るため、登録も"
+                       "削除もしません。何もしませんでした。");
         m_bWriteProfile = FALSE;
         afx::appstate::shellCommandDone = true;
         return FALSE;

@@ -137,6 +137,12 @@ bool WaylandPluginInstalled()
     return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
 }
 
+// What a run without a window can use instead, said after the reason the window cannot be shown.
+const char* RendererHint()
+{
+    return AfxTr("画面は、ディスプレイがなくても tavrel-render でファイルに描けます (tavrel-render --help を参照)。");
+}
+
 // While the toolkit starts its window system, what it says goes through here: should it
 // fail (a window system that is not installed, a display that cannot be reached or that
 // goes away meanwhile), the program says so in its own words and ends with status 1
@@ -155,12 +161,11 @@ struct StartUpWatch {
     static inline bool xcbNoConnection = false;
     static inline bool waylandNotFound = false;
 
-    [[noreturn]] static void Fail(const char* what)
+    // What failed, as a whole sentence in the run's language, and what to use instead; then
+    // the run ends.
+    [[noreturn]] static void Fail(const std::string& sentence)
     {
-        std::fprintf(stderr,
-                     "%s: %s, so the window cannot be shown.\nIts screens can be drawn to files without a display by "
-                     "tavrel-render (see tavrel-render --help).\n",
-                     AfxGetAppName().GetString(), what);
+        std::fprintf(stderr, "%s: %s\n%s\n", AfxGetAppName().GetString(), sentence.c_str(), RendererHint());
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -172,18 +177,22 @@ struct StartUpWatch {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const bool waylandSession = wayland != nullptr && *wayland != '\0' && !platformChosen;
         if (waylandNotFound || (waylandSession && !WaylandPluginInstalled()))
-            Fail("this Wayland session needs the toolkit's Wayland plugin (Debian package qt6-wayland), which is "
-                 "not installed, and no X display answers in its place");
+            Fail(
+                AfxTr("この Wayland セッションにはツールキットの Wayland プラグイン (Debian パッケージ "
+                      "qt6-wayland) が必要ですが、インストールされておらず、代わりに応答する X ディスプレイもないため、"
+                      "ウィンドウを表示できません。"));
         Fail(connectProblem);
     }
 
     [[noreturn]] static void FailNotAvailable()
     {
-        std::string what =
-            "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) is not available";
         if (platform.rfind("wayland", 0) == 0)
-            what += " (its plugin is in the Debian package qt6-wayland)";
-        Fail(what.c_str());
+            Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) が使えない (その"
+                          "プラグインは Debian パッケージ qt6-wayland にあります) ため、ウィンドウを表示できません。",
+                          {platform}));
+        Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) が使えないため、"
+                      "ウィンドウを表示できません。",
+                      {platform}));
     }
 
     static void Handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -200,16 +209,15 @@ struct StartUpWatch {
                 (text.find("no Qt platform plugin could be initialized") != std::string::npos &&
                  platform.rfind("xcb", 0) != 0))
                 FailNotAvailable();
-            if (platformChosen) {
-                const std::string what =
-                    "the window system \"" + platform + "\" (from -platform or QT_QPA_PLATFORM) could not be started";
-                Fail(what.c_str());
-            }
-            Fail("the window system could not be started");
+            if (platformChosen)
+                Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) を起動できなかった"
+                              "ため、ウィンドウを表示できません。",
+                              {platform}));
+            Fail(AfxTr("ウィンドウ システムを起動できなかったため、ウィンドウを表示できません。"));
         }
         if (text.find("X11 connection broke") != std::string::npos) {
             afx::appstate::SaveProfileAtLostDisplay(); // this run's recent files are kept all the same
-            Fail("the connection to the X display was lost");
+            Fail(AfxTr("X ディスプレイとの接続が切れたため、ウィンドウを表示できません。"));
         }
         if (starting)
             held.emplace_back(type, message);
@@ -223,14 +231,20 @@ struct StartUpWatch {
     static void CheckScreen()
     {
         const std::string name = QGuiApplication::platformName().toStdString();
-        std::string what;
         if (name == "vkkhrdisplay")
-            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) shows only Vulkan surfaces";
-        else if (QGuiApplication::primaryScreen() == nullptr)
-            what = "the window system \"" + name + "\" (from -platform or QT_QPA_PLATFORM) has no screen" +
-                   (name == "linuxfb" ? " (no frame buffer device that it can use, such as /dev/fb0)" : "");
-        if (!what.empty())
-            Fail(what.c_str());
+            Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) は Vulkan の面しか"
+                          "表示しないため、ウィンドウを表示できません。",
+                          {name}));
+        if (QGuiApplication::primaryScreen() == nullptr) {
+            if (name == "linuxfb")
+                Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) に画面がない "
+                              "(/dev/fb0 のような、使えるフレーム バッファー デバイスがない) ため、ウィンドウを表示"
+                              "できません。",
+                              {name}));
+            Fail(AfxWords("ウィンドウ システム \"%1\" (-platform または QT_QPA_PLATFORM で指定) に画面がないため、"
+                          "ウィンドウを表示できません。",
+                          {name}));
+        }
     }
 
     static void End()
@@ -285,15 +299,11 @@ int AfxWinMain(int argc, char** argv)
     if (QCoreApplication::instance() == nullptr) {
         // Said plainly and ended cleanly, instead of the toolkit's abort.
         if (const char* problem = afx::X11DisplayProblem(argc, argv)) {
-            std::fprintf(stderr,
-                         "%s: %s.\nIts screens can be drawn to files without a display by tavrel-render "
-                         "(see tavrel-render --help).\n",
-                         AfxGetAppName().GetString(), problem);
+            std::fprintf(stderr, "%s: %s\n%s\n", AfxGetAppName().GetString(), problem, RendererHint());
             if (AsksToPrint(argc, argv))
-                std::fprintf(stderr,
-                             "%s: printing (-p, -pt) needs a display too: the view is printed from its "
-                             "window, hidden; nothing was printed.\n",
-                             AfxGetAppName().GetString());
+                std::fprintf(stderr, "%s: %s\n", AfxGetAppName().GetString(),
+                             AfxTr("印刷 (-p、-pt) にもディスプレイが必要です。ビューは隠したウィンドウから印刷"
+                                   "されるためです。何も印刷されませんでした。"));
             return 1;
         }
         StartUpWatch::Begin(argc, argv);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/core/lang.h"
 #include "framework/native/display.h"
 
 namespace {
@@ -34,13 +35,15 @@ const char* afx::X11DisplayProblem(int argc, char** argv)
     const char* option = DisplayOption(argc, argv);
     const char* name = option != nullptr ? option : std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
-        return option != nullptr ? "the display named by -display is empty, so the window cannot be shown"
-                                 : "no display is set (DISPLAY is empty), so the window cannot be shown";
+        return option != nullptr
+                   ? AfxTr("-display で指定されたディスプレイの名前が空のため、ウィンドウを表示できません。")
+                   : AfxTr("ディスプレイが設定されていない (DISPLAY が空の) ため、ウィンドウを表示できません。");
     return nullptr;
 }
 
 const char* afx::X11ConnectProblem(int argc, char** argv)
 {
-    return DisplayOption(argc, argv) != nullptr ? "cannot connect to the X display named by -display"
-                                                : "cannot connect to the X display named by DISPLAY";
+    return DisplayOption(argc, argv) != nullptr
+               ? AfxTr("-display で指定された X ディスプレイに接続できないため、ウィンドウを表示できません。")
+               : AfxTr("DISPLAY で指定された X ディスプレイに接続できないため、ウィンドウを表示できません。");
 }

@@ -7,10 +7,11 @@ namespace afx {
 // Why the program cannot open its window on an X server, told before the toolkit starts:
 // no display is named (DISPLAY, or the toolkit's -display option, is empty). Null when one
 // is named, or when the toolkit will not use X (another platform was asked for, or a
-// Wayland session is there). argc and argv are the program's command line.
+// Wayland session is there). argc and argv are the program's command line. The answer is a
+// whole sentence in the run's language.
 const char* X11DisplayProblem(int argc, char** argv);
 
 // What to say when the toolkit could not connect to the display that was named: which of
-// -display and DISPLAY named it.
+// -display and DISPLAY named it; a whole sentence in the run's language.
 const char* X11ConnectProblem(int argc, char** argv);
 } // namespace afx

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The renderer's and the generator's help, the messages of a wrong command line and those of a
+# The window program's, the renderer's and the generator's help, the messages of a wrong command line and those of a
 # file that cannot be written, in three locales: in English they hold no Japanese character, in Japanese they are exactly what the C
 # locale gives (the programs' own language), and each case ends with the same status in all
 # three. A few messages are held to their words in both languages, and the Japanese help to
 # the 80 columns of a terminal.
-#   cmdline_languages_test.sh RENDER DATAGEN
+#   cmdline_languages_test.sh RENDER DATAGEN TAVREL
 set -u
 render=$1
 datagen=$2
+tavrel=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -34,6 +35,10 @@ cases=(
   "datagen-folders|2|$datagen one two"
   "render-write|3|$render --csv no-such-folder/x.csv"
   "datagen-write|1|$datagen a-file"
+  "tavrel-help|0|$tavrel --help"
+  "tavrel-nodisplay|1|env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY= $tavrel"
+  "tavrel-print|1|env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY= $tavrel -p x.tvl"
+  "tavrel-dde|1|env QT_QPA_PLATFORM=offscreen HOME=$work XDG_RUNTIME_DIR=$work $tavrel /dde"
 )
 status=0
 fail() { echo "$1"; status=1; }
@@ -41,7 +46,7 @@ for c in "${cases[@]}"; do
   IFS='|' read -r name expected command <<<"$c"
   for lang in en_US.UTF-8 ja_JP.UTF-8 C; do
     # shellcheck disable=SC2086
-    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=$lang $command >"$name.$lang" 2>&1
+    timeout 60 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=$lang $command >"$name.$lang" 2>&1
     echo $? >"$name.$lang.status"
   done
   grep -qP "$japanese" "$name.en_US.UTF-8" &&
@@ -76,6 +81,11 @@ expect datagen-write.C "tavrel-datagen: a-file: Not a directory (何も書いて
 expect datagen-write.en_US.UTF-8 "tavrel-datagen: a-file: Not a directory; nothing written"
 expect render-write.en_US.UTF-8 "tavrel-render: cannot write the buffers 'no-such-folder/x.csv': No such file or \
 directory"
+expect tavrel-print.C "Tavrel: ディスプレイが設定されていない (DISPLAY が空の) ため、ウィンドウを表示できません。
+画面は、ディスプレイがなくても tavrel-render でファイルに描けます (tavrel-render --help を参照)。
+Tavrel: 印刷 (-p、-pt) にもディスプレイが必要です。ビューは隠したウィンドウから印刷されるためです。何も印刷されませんでした。"
+expect tavrel-dde.en_US.UTF-8 "Tavrel: the switch /dde means nothing on this system: there is no shell conversation to \
+answer; nothing was done."
 expect datagen-part.en_US.UTF-8 "tavrel-datagen: --noise 0.1:: SEED (empty) is not a whole number in 0..2147483647
 (tavrel-datagen --help lists the options)"
 for p in render datagen; do

@@ -2,12 +2,14 @@
 # and says so in its own words (what failed, and that the renderer needs no display), with
 # none of the toolkit's abort text. ENV, ARGS and WRAPPER are lists joined with "|": the
 # environment settings, the program's arguments, and a command that runs it (such as
-# xvfb-run with its options).
+# xvfb-run with its options). The words are those of the English catalog; the same cases in
+# Japanese are the catalog check's and the command line's language test's.
 foreach(v ENV ARGS WRAPPER)
   string(REPLACE "|" ";" ${v} "${${v}}")
 endforeach()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=WAYLAND_DISPLAY ${ENV} ${WRAPPER} ${PROGRAM} ${ARGS}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=WAYLAND_DISPLAY --unset=LANGUAGE --unset=LC_ALL
+          --unset=LC_MESSAGES LANG=en_US.UTF-8 ${ENV} ${WRAPPER} ${PROGRAM} ${ARGS}
   RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 60)
 if(NOT rc STREQUAL "1")
   message(FATAL_ERROR "expected exit status 1, got '${rc}':\n${err}")
