@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/core/resources.h"
@@ -57,7 +58,7 @@ UINT VirtualKey(const QKeyEvent* key)
 // window's OnDraw or OnDrawPane. A click gives it the focus.
 class PictureArea final : public QWidget {
 public:
-    PictureArea(int cx, int cy, int nArea = CPictureWnd::kPictureArea) : m_nArea(nArea)
+    PictureArea(int cx, int cy, int nArea = CPictureWnd::kPictureArea) : m_nArea(nArea), m_logical(cx, cy)
     {
         setObjectName(nArea == CPictureWnd::kPaneArea ? QStringLiteral("pane") : QStringLiteral("picture"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,6 +66,18 @@ public:
         setFocusPolicy(Qt::ClickFocus);
         setMouseTracking(true);
         setFixedSize(cx, cy);
+    }
+
+    // The area's size in the picture's units, and the scale it is shown at.
+    QSize Logical() const { return m_logical; }
+    void SetScale(double scale)
+    {
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        setFixedSize(std::max(1, qRound(m_logical.width() * scale)), std::max(1, qRound(m_logical.height() * scale)));
+        m_bStale = true;
+        update();
     }
 
     // The kept layer of the picture is drawn again at the next paint.
@@ -80,17 +93,22 @@ protected:
     {
         QPainter painter(this);
         CPictureWnd* pWnd = OwnerOf(this);
+        const CPictureLook look = pWnd != nullptr ? pWnd->GetPictureLook() : CPictureLook{};
+        // The lecture look is on white whatever the palette says.
+        const QColor ground = look.m_bLecture ? QColor(255, 255, 255) : palette().color(QPalette::Base);
         if (pWnd == nullptr || !m_bKeep || m_nArea == CPictureWnd::kPaneArea) {
-            painter.fillRect(event->rect(), palette().color(QPalette::Base));
+            painter.fillRect(event->rect(), ground);
             if (pWnd == nullptr)
                 return;
             CDC dc;
             CDCSurface surface;
-            afx::AttachPainter(dc, surface, &painter, size());
-            if (m_nArea == CPictureWnd::kPaneArea)
-                pWnd->OnDrawPane(&dc);
-            else
-                pWnd->OnDraw(&dc);
+            Attach(dc, surface, painter);
+            afx::DrawInLook(&dc, look, m_scale, [this, pWnd](CDC* pDC) {
+                if (m_nArea == CPictureWnd::kPaneArea)
+                    pWnd->OnDrawPane(pDC);
+                else
+                    pWnd->OnDraw(pDC);
+            });
             afx::DetachPainter(dc);
             return;
         }
@@ -102,12 +120,12 @@ protected:
             if (m_kept.size() != pixels)
                 m_kept = QImage(pixels, QImage::Format_RGB32);
             m_kept.setDevicePixelRatio(dpr);
-            m_kept.fill(palette().color(QPalette::Base));
+            m_kept.fill(ground);
             QPainter keptPainter(&m_kept);
             CDC dc;
             CDCSurface surface;
-            afx::AttachPainter(dc, surface, &keptPainter, size());
-            pWnd->OnDrawKept(&dc);
+            Attach(dc, surface, keptPainter);
+            afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawKept(pDC); });
             afx::DetachPainter(dc);
             m_bStale = false;
         }
@@ -115,8 +133,8 @@ protected:
         painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         CDC dc;
         CDCSurface surface;
-        afx::AttachPainter(dc, surface, &painter, size());
-        pWnd->OnDrawOver(&dc);
+        Attach(dc, surface, painter);
+        afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
         afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -127,14 +145,14 @@ protected:
         }
         setFocus(Qt::MouseFocusReason);
         if (CPictureWnd* pWnd = OwnerOf(this)) {
-            const QPoint at = event->position().toPoint();
+            const QPoint at = InUnits(event->position());
             pWnd->OnAreaLButtonDown(m_nArea, CPoint(at.x(), at.y()));
         }
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (CPictureWnd* pWnd = OwnerOf(this)) {
-            const QPoint at = event->position().toPoint();
+            const QPoint at = InUnits(event->position());
             pWnd->OnAreaMouseMove(m_nArea, CPoint(at.x(), at.y()));
         }
         QWidget::mouseMoveEvent(event);
@@ -156,7 +174,25 @@ protected:
     }
 
 private:
+    // A context on painter in the picture's units: the area's pixels at scale 1, else scaled.
+    void Attach(CDC& dc, CDCSurface& surface, QPainter& painter) const
+    {
+        if (m_scale == 1.0) {
+            afx::AttachPainter(dc, surface, &painter, size());
+            return;
+        }
+        painter.scale(m_scale, m_scale);
+        afx::AttachPainter(dc, surface, &painter, m_logical);
+    }
+    // A point of the area in the picture's units.
+    QPoint InUnits(QPointF at) const
+    {
+        return QPoint(static_cast<int>(std::floor(at.x() / m_scale)), static_cast<int>(std::floor(at.y() / m_scale)));
+    }
+
     int m_nArea;
+    QSize m_logical;
+    double m_scale{1.0};
     bool m_bKeep{false};
     bool m_bStale{true};
     QImage m_kept;
@@ -175,6 +211,7 @@ public:
     }
 
     // Children of this window, which live as long as it does.
+    QScrollArea* scroll{nullptr};
     PictureArea* picture{nullptr};
     PictureArea* pane{nullptr};
     QLabel* status{nullptr};
@@ -192,9 +229,38 @@ public:
             child->installEventFilter(this);
     }
 
+    // Shows the picture and the pane at the scale the owner's look asks for: fitted to the
+    // room the scroll area has (with no scroll bars then, since nothing is left to scroll to),
+    // else half as large again in the lecture look, else as they are.
+    void Rescale()
+    {
+        CPictureWnd* pWnd = OwnerOf(this);
+        if (pWnd == nullptr || scroll == nullptr || picture == nullptr)
+            return;
+        const CPictureLook& look = pWnd->GetPictureLook();
+        const Qt::ScrollBarPolicy bars = look.m_bFit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        scroll->setHorizontalScrollBarPolicy(bars);
+        scroll->setVerticalScrollBarPolicy(bars);
+        // The pane lies under the picture.
+        QSize content = picture->Logical();
+        if (pane != nullptr)
+            content = QSize(std::max(content.width(), pane->Logical().width()),
+                            content.height() + pane->Logical().height());
+        const QSize room = scroll->viewport()->size();
+        const double scale = look.ScaleFor(content.width(), content.height(), room.width(), room.height());
+        picture->SetScale(scale);
+        if (pane != nullptr)
+            pane->SetScale(scale);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A fitted picture follows the room it has.
+        if (event->type() == QEvent::Resize && scroll != nullptr && watched == scroll->viewport()) {
+            if (CPictureWnd* pWnd = OwnerOf(this); pWnd != nullptr && pWnd->GetPictureLook().m_bFit)
+                Rescale();
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int step = key->key() == Qt::Key_PageDown ? 1 : key->key() == Qt::Key_PageUp ? -1 : 0;
@@ -371,6 +437,7 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
         w->setWindowIcon(owner->window()->windowIcon());
 
     auto* scroll = new QScrollArea(w);
+    w->scroll = scroll;
     scroll->setObjectName(QStringLiteral("pictureScroll"));
     scroll->setBackgroundRole(QPalette::Base);
     w->picture = new PictureArea(cx, cy);
@@ -433,6 +500,8 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     w->resize(size);
+    if (!m_look.IsPlain())
+        w->Rescale();
     return TRUE;
 }
 
@@ -461,6 +530,8 @@ BOOL CPictureWnd::CreatePane(int cx, int cy)
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     w->resize(size.expandedTo(w->size()));
+    if (!m_look.IsPlain())
+        w->Rescale();
     return TRUE;
 }
 
@@ -568,6 +639,19 @@ void CPictureWnd::EnablePosControl(BOOL bEnable)
         w->spin->setEnabled(bEnable != FALSE);
 }
 
+void CPictureWnd::SetPictureLook(const CPictureLook& look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    w->Rescale();
+    InvalidatePicture();
+    InvalidatePane();
+}
+
 void CPictureWnd::InvalidatePicture()
 {
     PictureWindow* w = WindowOf(this);
@@ -651,9 +735,13 @@ BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
     if (cx <= 0 || cy <= 0)
         return FALSE;
     CFileDC dc;
-    BOOL ok = dc.Create(lpszPathName, cx, cy);
+    // In the lecture look, as the renderer draws it: half as large again, its pens thick.
+    const double magnify = m_look.m_bLecture ? CPictureLook::kLectureMagnify : 1.0;
+    BOOL ok = m_look.m_bLecture ? dc.CreateFitted(lpszPathName, cx, cy, static_cast<int>(cx * magnify),
+                                                  static_cast<int>(cy * magnify))
+                                : dc.Create(lpszPathName, cx, cy);
     if (ok) {
-        OnDrawSavedPicture(&dc);
+        afx::DrawInLook(&dc, m_look, magnify, [this](CDC* pDC) { OnDrawSavedPicture(pDC); });
         ok = dc.Close();
     }
     if (!ok && pnError != nullptr)
