@@ -244,8 +244,8 @@ public:
         // The pane lies under the picture.
         QSize content = picture->Logical();
         if (pane != nullptr)
-            content = QSize(std::max(content.width(), pane->Logical().width()),
-                            content.height() + pane->Logical().height());
+            content =
+                QSize(std::max(content.width(), pane->Logical().width()), content.height() + pane->Logical().height());
         const QSize room = scroll->viewport()->size();
         const double scale = look.ScaleFor(content.width(), content.height(), room.width(), room.height());
         picture->SetScale(scale);
