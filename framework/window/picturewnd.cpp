@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -229,25 +230,34 @@ public:
             child->installEventFilter(this);
     }
 
-    // Shows the picture and the pane at the scale the owner's look asks for: fitted to the
-    // room the scroll area has (with no scroll bars then, since nothing is left to scroll to),
-    // else half as large again in the lecture look, else as they are.
+    // Shows the picture and the pane at the scale the owner's look asks for: fitted, the
+    // picture whole in the room the scroll area has and as large as the room lets it, with a
+    // pane under it at the same scale that scrolls into sight (without a pane nothing is left to
+    // scroll to, and there are no scroll bars); else half as large again in the lecture look,
+    // else as they are.
     void Rescale()
     {
         CPictureWnd* pWnd = OwnerOf(this);
         if (pWnd == nullptr || scroll == nullptr || picture == nullptr)
             return;
         const CPictureLook& look = pWnd->GetPictureLook();
-        const Qt::ScrollBarPolicy bars = look.m_bFit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        const Qt::ScrollBarPolicy bars =
+            look.m_bFit && pane == nullptr ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
         scroll->setHorizontalScrollBarPolicy(bars);
         scroll->setVerticalScrollBarPolicy(bars);
-        // The pane lies under the picture.
-        QSize content = picture->Logical();
-        if (pane != nullptr)
-            content =
-                QSize(std::max(content.width(), pane->Logical().width()), content.height() + pane->Logical().height());
-        const QSize room = scroll->viewport()->size();
-        const double scale = look.ScaleFor(content.width(), content.height(), room.width(), room.height());
+        const QSize own = picture->Logical();
+        // The room without scroll bars, which does not change as they come and go; less the
+        // bars that the pane will need.
+        QSize room = scroll->maximumViewportSize();
+        double scale = look.ScaleFor(own.width(), own.height(), room.width(), room.height());
+        if (look.m_bFit && pane != nullptr) {
+            const QSize all(std::max(own.width(), pane->Logical().width()), own.height() + pane->Logical().height());
+            if (all.height() * scale > room.height())
+                room.setWidth(room.width() - scroll->verticalScrollBar()->sizeHint().width());
+            if (all.width() * scale > room.width())
+                room.setHeight(room.height() - scroll->horizontalScrollBar()->sizeHint().height());
+            scale = look.ScaleFor(own.width(), own.height(), room.width(), room.height());
+        }
         picture->SetScale(scale);
         if (pane != nullptr)
             pane->SetScale(scale);

@@ -63,8 +63,9 @@ public:
     void InvalidateOver();
 
     // How the picture and the pane are laid on the window (framework/draw/look.h); as they are
-    // until set. Fitted, both are scaled alike to the largest size at which they are whole in
-    // the window, as it is resized, with no scroll bars; in the lecture look they are drawn in
+    // until set. Fitted, both are scaled alike to the largest size at which the picture is whole
+    // in the window, as it is resized (the pane under it scrolls into sight; without one there
+    // are no scroll bars); in the lecture look they are drawn in
     // that look. The mouse's points come to the areas in the picture's units; a saved picture
     // is in the lecture look too, half as large again, as the renderer draws it.
     void SetPictureLook(const CPictureLook& look);

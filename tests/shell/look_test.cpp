@@ -230,10 +230,10 @@ TEST_F(PictureLook, TheLectureLookThickensTheTracesAndEnlargesTheTexts)
     EXPECT_EQ(Thickness(plain, kGreen), 1);
 }
 
-// Every window beside the main one: fitted, its picture (with the pane under it, if any) is
-// scaled to the window keeping its proportions, whole and without scroll bars, as the window
-// is resized; in the lecture look its traces are at least 3 pixels wide; both off, it is as it
-// was, pixel for pixel.
+// Every window beside the main one: fitted, its picture is scaled to the window keeping its
+// proportions, whole and as large as the window lets it, as the window is resized (a pane
+// under it at the same scale scrolls into sight; without one there are no scroll bars); in the lecture look its traces
+// are at least 3 pixels wide; both off, it is as it was, pixel for pixel.
 TEST_F(PictureLook, EveryWindowBesideFitsItsPictureAndTakesTheLectureLook)
 {
     StartWithData();
@@ -258,16 +258,17 @@ TEST_F(PictureLook, EveryWindowBesideFitsItsPictureAndTakesTheLectureLook)
             w->resize(size.w, size.h);
             Settle();
             SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-            const QSize content = scroll->widget()->size();
             const QSize room = scroll->viewport()->size();
-            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-            EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
-            EXPECT_LE(content.width(), room.width());
-            EXPECT_LE(content.height(), room.height());
-            EXPECT_TRUE(std::abs(content.width() - room.width()) <= 1 ||
-                        std::abs(content.height() - room.height()) <= 1)
-                << "content " << content.width() << "x" << content.height() << " in " << room.width() << "x"
+            EXPECT_LE(picture->width(), room.width());
+            EXPECT_LE(picture->height(), room.height());
+            EXPECT_TRUE(std::abs(picture->width() - room.width()) <= 1 ||
+                        std::abs(picture->height() - room.height()) <= 1)
+                << "picture " << picture->width() << "x" << picture->height() << " in " << room.width() << "x"
                 << room.height();
+            if (w->findChild<QWidget*>(QStringLiteral("pane")) == nullptr) {
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+                EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+            }
             EXPECT_NEAR(static_cast<double>(picture->width()) / picture->height(),
                         static_cast<double>(own.width()) / own.height(), 0.01);
         }
