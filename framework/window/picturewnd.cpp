@@ -503,8 +503,10 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     // Large enough for the whole picture and the row under it, if the screen has the room.
     const QMargins m = layout->contentsMargins();
     const int frame = 2 * scroll->frameWidth();
-    QSize size(cx + frame + m.left() + m.right(),
-               cy + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
+    // The picture as large as the look shows it when it is not fitted to the window.
+    const double magnify = m_look.m_bFit ? 1.0 : m_look.ScaleFor(cx, cy, 0, 0);
+    QSize size(qRound(cx * magnify) + frame + m.left() + m.right(),
+               qRound(cy * magnify) + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
     const QScreen* screen =
         owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
@@ -535,7 +537,8 @@ BOOL CPictureWnd::CreatePane(int cx, int cy)
     scroll->setWidget(both);
     w->pane->installEventFilter(w);
 
-    QSize size = w->size() + QSize(std::max(0, cx - m_cx), cy);
+    const double magnify = m_look.m_bFit ? 1.0 : m_look.ScaleFor(cx, cy, 0, 0);
+    QSize size = w->size() + QSize(qRound(std::max(0, cx - m_cx) * magnify), qRound(cy * magnify));
     const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
