@@ -30,3 +30,8 @@ inline constexpr UINT ID_FFT_FIXED_POINT = 32792;
 inline constexpr UINT ID_VIEW_POWER_DB_FLOOR = 32830;
 // View > save the screen as a picture, the last item of the View menu.
 inline constexpr UINT ID_VIEW_SAVE_PICTURE = 32831;
+// View > the Nyquist mark on the spectrum screen, fitting the pictures to their windows and the
+// lecture look: the options after the decibel floor, before the save item.
+inline constexpr UINT ID_VIEW_NYQUIST_MARK = 32832;
+inline constexpr UINT ID_VIEW_FIT_WINDOW = 32833;
+inline constexpr UINT ID_VIEW_LECTURE = 32834;

@@ -71,6 +71,9 @@ constinit const AFX_STRING_ENTRY strings[] = {
     {ID_FFT_NETWORK, "4〜32点のバタフライ演算の回路網を、1024点のFFTの一部として別のウィンドウに表示し、手計算の値を確かめる\nバタフライ演算の回路網"},
     {ID_VIEW_POWER_DB_FLOOR, "デシベル表示の下限を -60 dB から -320 dB までの間で選び、デシベル表示にする\nデシベル表示の下限"},
     {ID_VIEW_SAVE_PICTURE, "表示している画面を画像 (PNG、SVG、PDF) としてファイルに保存\n画面を画像として保存"},
+    {ID_VIEW_NYQUIST_MARK, "スペクトルの画面の2つのグラフに、サンプリング周波数の半分 (fs/2) の位置を線で示す\nナイキスト周波数を表示"},
+    {ID_VIEW_FIT_WINDOW, "画面と各ウィンドウの図を、縦横の比を保ってウィンドウの大きさに合わせる (印刷では用紙に合わせる)\nウィンドウに合わせて表示"},
+    {ID_VIEW_LECTURE, "プロジェクタ向けに、グラフの線と印を太く、文字を大きくして白地に表示する\n講義用の表示"},
 };
 // clang-format on
 
@@ -111,6 +114,9 @@ constinit const AFX_MENU_ENTRY mainMenu[] = {
     Item("スケール10倍", ID_VIEW_SCALE_X10),
     Item("パワーをデシベルで表示", ID_VIEW_POWER_DB),
     Item("デシベル表示の下限...", ID_VIEW_POWER_DB_FLOOR),
+    Item("ナイキスト周波数を表示(&N)", ID_VIEW_NYQUIST_MARK),
+    Item("ウィンドウに合わせて表示(&F)", ID_VIEW_FIT_WINDOW),
+    Item("講義用の表示(&L)", ID_VIEW_LECTURE),
     Item("画面を画像として保存...", ID_VIEW_SAVE_PICTURE),
     Popup("ヘルプ(&H)"),
     Item("バージョン情報 Tavrel(&A)...", ID_APP_ABOUT),

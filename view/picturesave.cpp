@@ -44,11 +44,38 @@ const char* const kCaption = "画像として保存";
 const char* const kFilter = "画像 (*.png *.svg *.pdf)";
 } // namespace
 
+namespace {
+// Writes picture into the file, as it is or in the lecture look (half as large again, its pens
+// thick), as the renderer writes it with --lecture; with pView, prepared for it as a view's
+// paint is.
+bool WriteInLook(const CPicture& picture, const CPictureLook& look, const char* lpszPathName, int* pnError,
+                 CTavrelView* pView = nullptr)
+{
+    if (pnError != nullptr)
+        *pnError = 0;
+    const int cx = picture.GetWidth();
+    const int cy = picture.GetHeight();
+    const double scale = look.m_bLecture ? CPictureLook::kLectureMagnify : 1.0;
+    CFileDC dc;
+    bool ok =
+        dc.CreateFitted(lpszPathName, cx, cy, static_cast<int>(cx * scale), static_cast<int>(cy * scale)) != FALSE;
+    if (ok) {
+        if (pView != nullptr)
+            pView->OnPrepareDC(&dc, nullptr);
+        afx::DrawInLook(&dc, look, scale, [&picture](CDC* pDC) { picture.Draw(pDC); });
+        ok = dc.Close() != FALSE;
+    }
+    if (!ok && pnError != nullptr)
+        *pnError = dc.GetError();
+    return ok;
+}
+} // namespace
+
 void SavePictureAsAsked(CPictureWnd& wnd, const char* lpszProposed, const CPicture* pPicture)
 {
     SaveAsAsked([&] { return wnd.PromptPictureFileName(AfxTr(kCaption), AfxTr(kFilter), lpszProposed); },
                 [&](const char* lpszPath, int* pnError) {
-                    return pPicture != nullptr ? SavePictureFile(*pPicture, lpszPath, pnError)
+                    return pPicture != nullptr ? WriteInLook(*pPicture, wnd.GetPictureLook(), lpszPath, pnError)
                                                : wnd.SavePicture(lpszPath, pnError) != FALSE;
                 });
 }
@@ -57,31 +84,11 @@ void SaveScreenAsAsked(CTavrelView& view, const char* lpszProposed)
 {
     SaveAsAsked([&] { return CPictureWnd::PromptSaveFileName(&view, AfxTr(kCaption), AfxTr(kFilter), lpszProposed); },
                 [&](const char* lpszPath, int* pnError) {
-                    const CScreenPicture picture(view);
-                    CFileDC dc;
-                    bool ok = dc.Create(lpszPath, picture.GetWidth(), picture.GetHeight()) != FALSE;
-                    if (ok) {
-                        view.OnPrepareDC(&dc, nullptr);
-                        picture.Draw(&dc);
-                        ok = dc.Close() != FALSE;
-                    }
-                    if (!ok)
-                        *pnError = dc.GetError();
-                    return ok;
+                    return WriteInLook(CScreenPicture(view), view.GetPictureLook(), lpszPath, pnError, &view);
                 });
 }
 
 bool SavePictureFile(const CPicture& picture, const char* lpszPathName, int* pnError)
 {
-    if (pnError != nullptr)
-        *pnError = 0;
-    CFileDC dc;
-    bool ok = dc.Create(lpszPathName, picture.GetWidth(), picture.GetHeight()) != FALSE;
-    if (ok) {
-        picture.Draw(&dc);
-        ok = dc.Close() != FALSE;
-    }
-    if (!ok && pnError != nullptr)
-        *pnError = dc.GetError();
-    return ok;
+    return WriteInLook(picture, CPictureLook{}, lpszPathName, pnError);
 }

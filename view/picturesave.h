@@ -4,7 +4,8 @@
 // without one of the three kinds (asking first when that name is another file that is there),
 // and a box that says why when the file cannot be written. For the windows beside the view
 // (the stages, the table check, the comparison) it is what the window shows; for View > save
-// the screen, the main window's screen as the renderer writes it.
+// the screen, the main window's screen as the renderer writes it. In the lecture look of the
+// window or the view the picture is saved in that look, as the renderer's --lecture writes it.
 
 class CPicture;
 class CPictureWnd;

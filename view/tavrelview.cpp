@@ -20,6 +20,8 @@
 #include "fft/words.h"
 #include "plot/plotbox.h"
 #include "view/dbfloordlg.h"
+#include "view/lookoptions.h"
+#include "view/screenpicture.h"
 #include "view/picturesave.h"
 #include "view/powergraph.h"
 #include "view/signaldlg.h"
@@ -51,6 +53,12 @@ const AFX_MSGMAP_ENTRY CTavrelView::messageEntries[] = {
     afx::OnCommand(ID_FFT_FIXED_POINT, &CTavrelView::OnFftFixedPoint),
     afx::OnCommand(ID_VIEW_POWER_DB_FLOOR, &CTavrelView::OnViewPowerDbFloor),
     afx::OnCommand(ID_VIEW_SAVE_PICTURE, &CTavrelView::OnViewSavePicture),
+    afx::OnCommand(ID_VIEW_NYQUIST_MARK, &CTavrelView::OnViewNyquistMark),
+    afx::OnUpdateCommandUI(ID_VIEW_NYQUIST_MARK, &CTavrelView::OnUpdateViewNyquistMark),
+    afx::OnCommand(ID_VIEW_FIT_WINDOW, &CTavrelView::OnViewFitWindow),
+    afx::OnUpdateCommandUI(ID_VIEW_FIT_WINDOW, &CTavrelView::OnUpdateViewFitWindow),
+    afx::OnCommand(ID_VIEW_LECTURE, &CTavrelView::OnViewLecture),
+    afx::OnUpdateCommandUI(ID_VIEW_LECTURE, &CTavrelView::OnUpdateViewLecture),
     afx::EndOfMessageMap(),
 };
 constinit const AFX_MSGMAP CTavrelView::messageMap{&CView::messageMap, CTavrelView::messageEntries};
@@ -63,6 +71,10 @@ CTavrelView::CTavrelView()
 {
     m_bPowerDb = PowerDbSetting();
     m_dPowerDbFloor = PowerDbFloorSetting();
+    m_bNyquistMark = LookSetting(kNyquistMarkSetting);
+    m_bFitWindow = LookSetting(kFitWindowSetting);
+    m_bLectureLook = LookSetting(kLectureLookSetting);
+    ApplyPictureLook();
 }
 
 CTavrelView::~CTavrelView() = default;
@@ -119,6 +131,7 @@ void CTavrelView::OnFftStages()
         pOwner = this;
     if (m_pStagesWnd == nullptr)
         m_pStagesWnd = std::make_unique<CStagesWnd>(m_model);
+    m_pStagesWnd->SetPictureLook(PictureLook());
     m_pStagesWnd->Open(pOwner);
 }
 
@@ -133,6 +146,7 @@ void CTavrelView::OnFftNetwork()
             if (m_pStagesWnd != nullptr)
                 m_pStagesWnd->ShowValue(nStep, nIndex);
         });
+    m_pNetworkWnd->SetPictureLook(PictureLook());
     m_pNetworkWnd->Open(pOwner);
 }
 
@@ -143,6 +157,7 @@ void CTavrelView::OnFftTrigCheck()
         pOwner = this;
     if (m_pTrigCheckWnd == nullptr)
         m_pTrigCheckWnd = std::make_unique<CTrigCheckWnd>(m_model);
+    m_pTrigCheckWnd->SetPictureLook(PictureLook());
     m_pTrigCheckWnd->Open(pOwner);
 }
 
@@ -153,6 +168,7 @@ void CTavrelView::OnFftCompare()
         pOwner = this;
     if (m_pCompareWnd == nullptr)
         m_pCompareWnd = std::make_unique<CCompareWnd>(m_model);
+    m_pCompareWnd->SetPictureLook(PictureLook());
     m_pCompareWnd->ChooseAndCompare(pOwner);
 }
 
@@ -163,6 +179,7 @@ void CTavrelView::OnFftFixedPoint()
         pOwner = this;
     if (m_pFixedWnd == nullptr)
         m_pFixedWnd = std::make_unique<CFixedWnd>(m_model);
+    m_pFixedWnd->SetPictureLook(PictureLook());
     m_pFixedWnd->Open(pOwner);
 }
 
@@ -200,6 +217,59 @@ void CTavrelView::OnViewPowerDbFloor()
         WritePowerDbSetting(m_bPowerDb);
     }
     InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnViewNyquistMark()
+{
+    m_bNyquistMark = m_bNyquistMark ? FALSE : TRUE;
+    WriteLookSetting(kNyquistMarkSetting, m_bNyquistMark);
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTavrelView::OnUpdateViewNyquistMark(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bNyquistMark); }
+
+void CTavrelView::OnViewFitWindow()
+{
+    m_bFitWindow = m_bFitWindow ? FALSE : TRUE;
+    WriteLookSetting(kFitWindowSetting, m_bFitWindow);
+    ApplyPictureLook();
+}
+
+void CTavrelView::OnUpdateViewFitWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bFitWindow); }
+
+void CTavrelView::OnViewLecture()
+{
+    m_bLectureLook = m_bLectureLook ? FALSE : TRUE;
+    WriteLookSetting(kLectureLookSetting, m_bLectureLook);
+    ApplyPictureLook();
+}
+
+void CTavrelView::OnUpdateViewLecture(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bLectureLook); }
+
+CPictureLook CTavrelView::PictureLook() const
+{
+    CPictureLook look;
+    look.m_bFit = m_bFitWindow;
+    look.m_bLecture = m_bLectureLook;
+    // The grid stays fine behind the thick traces, as the renderer draws it.
+    look.m_crFine = plot::kGridColor;
+    return look;
+}
+
+void CTavrelView::ApplyPictureLook()
+{
+    const CPictureLook look = PictureLook();
+    SetPictureLook(look, CScreenPicture::kWidth, CScreenPicture::kHeight);
+    if (m_pStagesWnd != nullptr)
+        m_pStagesWnd->SetPictureLook(look);
+    if (m_pTrigCheckWnd != nullptr)
+        m_pTrigCheckWnd->SetPictureLook(look);
+    if (m_pCompareWnd != nullptr)
+        m_pCompareWnd->SetPictureLook(look);
+    if (m_pNetworkWnd != nullptr)
+        m_pNetworkWnd->SetPictureLook(look);
+    if (m_pFixedWnd != nullptr)
+        m_pFixedWnd->SetPictureLook(look);
 }
 
 void CTavrelView::OnViewSavePicture() { SaveScreenAsAsked(*this, AfxTr("Tavrelの画面.png")); }
@@ -543,11 +613,17 @@ void CTavrelView::OnDraw(CDC* pDC)
     } else {
         pDC->TextOut(100, 15, CString(AfxTr("スペクトル(赤が実数、緑が虚数)")));
         DrawComplexGraph(pDC, 80, 120, 1000, m_dReal, m_dImag, TRUE, m_bScaleX10);
+        // The mark at fs/2, when asked for, over the traces (the grid's middle line is there).
+        if (m_bNyquistMark)
+            plot::PlotBox(80, 120, m_bScaleX10 != FALSE).DrawNyquistMark(pDC);
         pDC->TextOut(100, 265, CString(AfxTr("パワースペクトル(実数の2乗＋虚数の2乗)")));
-        if (m_bPowerDb)
+        if (m_bPowerDb) {
             DrawPowerDbGraph(pDC, 80, 370, m_dPower, m_bScaleX10);
-        else
+        } else {
             DrawGraph(pDC, 80, 370, 500000, m_dPower, TRUE, m_bScaleX10);
+            if (m_bNyquistMark)
+                plot::PlotBox(80, 370, m_bScaleX10 != FALSE).DrawNyquistMark(pDC);
+        }
     }
 }
 

@@ -136,6 +136,24 @@ public:
     // dB; each bin's level from powerdb::LevelDb, a zero or NaN power at the floor.
     void DrawPowerDbGraph(CDC* pDC, int nLeft, int nMidY, double* pData, BOOL bScaleX10);
 
+    // The View menu's options of the look, each a check item kept in the profile
+    // (view/lookoptions.h), off at first:
+    // the Nyquist mark: the spectrum screen's two plots mark the half of the sampling rate, as
+    // the plots beside the screens do (plot/plotbox.h);
+    void OnViewNyquistMark();
+    void OnUpdateViewNyquistMark(CCmdUI* pCmdUI);
+    // fit to the window: the screen and the pictures of every window beside it scaled to their
+    // windows keeping their proportions, and a printed page to the paper (framework/draw/look.h);
+    void OnViewFitWindow();
+    void OnUpdateViewFitWindow(CCmdUI* pCmdUI);
+    // the lecture look, for a projector: traces and marks at least 3 pixels wide, texts half as
+    // large again (or as large as the fitted picture makes them), on white, in the view and
+    // every window beside it.
+    void OnViewLecture();
+    void OnUpdateViewLecture(CCmdUI* pCmdUI);
+    // The look that the two options of the look ask for.
+    CPictureLook PictureLook() const;
+
     // The readout under the pointer: while it is over a plot box the status bar's message
     // pane shows what lies under it, else the idle text. It repaints nothing.
     void OnMouseMove(UINT nFlags, CPoint point);
@@ -171,6 +189,9 @@ public:
     BOOL m_bScaleX10;                        // the tenfold horizontal scale is on
     BOOL m_bPowerDb{FALSE};                  // the power plot is drawn in decibels (profile: Settings, PowerDb)
     double m_dPowerDbFloor{-320.0};          // the decibel view's chosen floor (profile: Settings, PowerDbFloor)
+    BOOL m_bNyquistMark{FALSE};              // fs/2 marked on the spectrum screen (profile: Settings, NyquistMark)
+    BOOL m_bFitWindow{FALSE};                // the pictures fitted to their windows (profile: Settings, FitWindow)
+    BOOL m_bLectureLook{FALSE};              // the lecture look (profile: Settings, LectureLook)
 
     DECLARE_MESSAGE_MAP()
 
@@ -180,6 +201,8 @@ private:
                     const double* pData, int nPoints, int nStep);
     // The labels, frame and grid that both plotters share.
     void DrawAxes(CDC* pDC, CPen& myPen, int nLeft, int nMidY, int nScale, BOOL bFreqAxis, BOOL bScaleX10);
+    // Lays the look the options ask for on the view and on every window beside it.
+    void ApplyPictureLook();
     // Beside the analysis data: the inspection model, which the windows beside the view
     // observe (so it is made before them and goes after them); the windows, each made by its
     // command and gone with the view; and whether the message pane shows a readout of this view.

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,15 +60,26 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), palette().color(QPalette::Base));
         CView* pView = m_hView();
+        const bool lecture = pView != nullptr && pView->GetPictureLook().m_bLecture;
+        // The lecture look is on white whatever the palette says.
+        painter.fillRect(event->rect(), lecture ? QColor(255, 255, 255) : palette().color(QPalette::Base));
         if (pView == nullptr)
             return;
         CDC dc;
         CDCSurface surface;
-        afx::AttachPainter(dc, surface, &painter, size());
-        pView->OnPrepareDC(&dc, nullptr);
-        pView->OnDraw(&dc);
+        if (pView->GetPictureLook().IsPlain()) {
+            afx::AttachPainter(dc, surface, &painter, size());
+            pView->OnPrepareDC(&dc, nullptr);
+            pView->OnDraw(&dc);
+        } else {
+            // The picture's units scaled to the window, texts and lines with them.
+            const double scale = pView->GetPictureScale();
+            painter.scale(scale, scale);
+            afx::AttachPainter(dc, surface, &painter, (QSizeF(size()) / scale).toSize());
+            pView->OnPrepareDC(&dc, nullptr);
+            afx::DrawInLook(&dc, pView->GetPictureLook(), scale, [pView](CDC* pDC) { pView->OnDraw(pDC); });
+        }
         afx::DetachPainter(dc);
         QuitAfterFirstPaintIfAsked();
     }
@@ -79,8 +91,15 @@ private:
         // prompts keep the message pane.
         if (QApplication::activePopupWidget() != nullptr)
             return;
-        if (CView* pView = m_hView())
-            pView->SendMouseMessage(nMessage, nFlags, CPoint(at.x(), at.y()));
+        CView* pView = m_hView();
+        if (pView == nullptr)
+            return;
+        // In the picture's units, as the picture is drawn.
+        if (!pView->GetPictureLook().IsPlain()) {
+            const double scale = pView->GetPictureScale();
+            at = QPoint(static_cast<int>(std::floor(at.x() / scale)), static_cast<int>(std::floor(at.y() / scale)));
+        }
+        pView->SendMouseMessage(nMessage, nFlags, CPoint(at.x(), at.y()));
     }
     static UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
     {
@@ -166,7 +185,44 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
         pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
 }
 
-void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+void CView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    CDCSurface* s = pDC->m_pSurface;
+    if (!m_look.m_bFit || s == nullptr || s->painter == nullptr || m_cxPicture <= 0 || m_cyPicture <= 0) {
+        OnDraw(pDC);
+        return;
+    }
+    // Fitted to the page: the picture as large as the printable area holds it within a margin of
+    // a twentieth of the page's shorter side (about 10 mm on A4), at the top, centred across.
+    const QSize page = s->size;
+    const int margin = std::min(page.width(), page.height()) / 20;
+    const QSize room = page.shrunkBy(QMargins(margin, margin, margin, margin));
+    const double scale = m_look.ScaleFor(m_cxPicture, m_cyPicture, room.width(), room.height());
+    QPainter* p = s->painter;
+    afx::FlushLines(*s);
+    p->save();
+    p->translate(margin + (room.width() - scale * m_cxPicture) / 2.0, margin);
+    p->scale(scale, scale);
+    OnDraw(pDC);
+    afx::FlushLines(*s);
+    p->restore();
+}
+
+void CView::SetPictureLook(const CPictureLook& look, int cx, int cy)
+{
+    if (look == m_look && cx == m_cxPicture && cy == m_cyPicture)
+        return;
+    m_look = look;
+    m_cxPicture = cx;
+    m_cyPicture = cy;
+    Invalidate(TRUE);
+}
+
+double CView::GetPictureScale() const
+{
+    const QWidget* w = afx::WidgetOf(this);
+    return m_look.ScaleFor(m_cxPicture, m_cyPicture, w != nullptr ? w->width() : 0, w != nullptr ? w->height() : 0);
+}
 
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 

@@ -6,6 +6,7 @@
 // then to its document.
 
 #include "framework/draw/dc.h"
+#include "framework/draw/look.h"
 #include "framework/core/ids.h"
 #include "framework/window/wnd.h"
 
@@ -85,6 +86,16 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, CCmdUI* pCmdUI, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
+    // How the view's picture, cx by cy units, is laid on its window and on printed pages
+    // (framework/draw/look.h); as it is until set. Fitted, the window's picture is scaled to
+    // the window, a page's to the page within margins, and the mouse's points come to the
+    // message map in the picture's units; in the lecture look the window's picture is drawn in
+    // that look (pages keep their pens). A change repaints the view.
+    void SetPictureLook(const CPictureLook& look, int cx, int cy);
+    const CPictureLook& GetPictureLook() const { return m_look; }
+    // The scale at which the window shows the picture at its present size.
+    double GetPictureScale() const;
+
     // Makes the view's window as a child of pParentWnd (null: a top-level window, as tests
     // and tools use it) and sends it WM_CREATE.
     BOOL Create(CWnd* pParentWnd, UINT nID = AFX_IDW_PANE_FIRST);
@@ -92,4 +103,9 @@ public:
     CDocument* m_pDocument{nullptr};
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    CPictureLook m_look;
+    int m_cxPicture{0};
+    int m_cyPicture{0};
 };

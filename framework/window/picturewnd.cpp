@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/core/resources.h"
@@ -57,7 +59,7 @@ UINT VirtualKey(const QKeyEvent* key)
 // window's OnDraw or OnDrawPane. A click gives it the focus.
 class PictureArea final : public QWidget {
 public:
-    PictureArea(int cx, int cy, int nArea = CPictureWnd::kPictureArea) : m_nArea(nArea)
+    PictureArea(int cx, int cy, int nArea = CPictureWnd::kPictureArea) : m_nArea(nArea), m_logical(cx, cy)
     {
         setObjectName(nArea == CPictureWnd::kPaneArea ? QStringLiteral("pane") : QStringLiteral("picture"));
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,6 +67,18 @@ public:
         setFocusPolicy(Qt::ClickFocus);
         setMouseTracking(true);
         setFixedSize(cx, cy);
+    }
+
+    // The area's size in the picture's units, and the scale it is shown at.
+    QSize Logical() const { return m_logical; }
+    void SetScale(double scale)
+    {
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        setFixedSize(std::max(1, qRound(m_logical.width() * scale)), std::max(1, qRound(m_logical.height() * scale)));
+        m_bStale = true;
+        update();
     }
 
     // The kept layer of the picture is drawn again at the next paint.
@@ -80,17 +94,22 @@ protected:
     {
         QPainter painter(this);
         CPictureWnd* pWnd = OwnerOf(this);
+        const CPictureLook look = pWnd != nullptr ? pWnd->GetPictureLook() : CPictureLook{};
+        // The lecture look is on white whatever the palette says.
+        const QColor ground = look.m_bLecture ? QColor(255, 255, 255) : palette().color(QPalette::Base);
         if (pWnd == nullptr || !m_bKeep || m_nArea == CPictureWnd::kPaneArea) {
-            painter.fillRect(event->rect(), palette().color(QPalette::Base));
+            painter.fillRect(event->rect(), ground);
             if (pWnd == nullptr)
                 return;
             CDC dc;
             CDCSurface surface;
-            afx::AttachPainter(dc, surface, &painter, size());
-            if (m_nArea == CPictureWnd::kPaneArea)
-                pWnd->OnDrawPane(&dc);
-            else
-                pWnd->OnDraw(&dc);
+            Attach(dc, surface, painter);
+            afx::DrawInLook(&dc, look, m_scale, [this, pWnd](CDC* pDC) {
+                if (m_nArea == CPictureWnd::kPaneArea)
+                    pWnd->OnDrawPane(pDC);
+                else
+                    pWnd->OnDraw(pDC);
+            });
             afx::DetachPainter(dc);
             return;
         }
@@ -102,12 +121,12 @@ protected:
             if (m_kept.size() != pixels)
                 m_kept = QImage(pixels, QImage::Format_RGB32);
             m_kept.setDevicePixelRatio(dpr);
-            m_kept.fill(palette().color(QPalette::Base));
+            m_kept.fill(ground);
             QPainter keptPainter(&m_kept);
             CDC dc;
             CDCSurface surface;
-            afx::AttachPainter(dc, surface, &keptPainter, size());
-            pWnd->OnDrawKept(&dc);
+            Attach(dc, surface, keptPainter);
+            afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawKept(pDC); });
             afx::DetachPainter(dc);
             m_bStale = false;
         }
@@ -115,8 +134,8 @@ protected:
         painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         CDC dc;
         CDCSurface surface;
-        afx::AttachPainter(dc, surface, &painter, size());
-        pWnd->OnDrawOver(&dc);
+        Attach(dc, surface, painter);
+        afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
         afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -127,14 +146,14 @@ protected:
         }
         setFocus(Qt::MouseFocusReason);
         if (CPictureWnd* pWnd = OwnerOf(this)) {
-            const QPoint at = event->position().toPoint();
+            const QPoint at = InUnits(event->position());
             pWnd->OnAreaLButtonDown(m_nArea, CPoint(at.x(), at.y()));
         }
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (CPictureWnd* pWnd = OwnerOf(this)) {
-            const QPoint at = event->position().toPoint();
+            const QPoint at = InUnits(event->position());
             pWnd->OnAreaMouseMove(m_nArea, CPoint(at.x(), at.y()));
         }
         QWidget::mouseMoveEvent(event);
@@ -156,7 +175,25 @@ protected:
     }
 
 private:
+    // A context on painter in the picture's units: the area's pixels at scale 1, else scaled.
+    void Attach(CDC& dc, CDCSurface& surface, QPainter& painter) const
+    {
+        if (m_scale == 1.0) {
+            afx::AttachPainter(dc, surface, &painter, size());
+            return;
+        }
+        painter.scale(m_scale, m_scale);
+        afx::AttachPainter(dc, surface, &painter, m_logical);
+    }
+    // A point of the area in the picture's units.
+    QPoint InUnits(QPointF at) const
+    {
+        return QPoint(static_cast<int>(std::floor(at.x() / m_scale)), static_cast<int>(std::floor(at.y() / m_scale)));
+    }
+
     int m_nArea;
+    QSize m_logical;
+    double m_scale{1.0};
     bool m_bKeep{false};
     bool m_bStale{true};
     QImage m_kept;
@@ -175,6 +212,7 @@ public:
     }
 
     // Children of this window, which live as long as it does.
+    QScrollArea* scroll{nullptr};
     PictureArea* picture{nullptr};
     PictureArea* pane{nullptr};
     QLabel* status{nullptr};
@@ -192,9 +230,47 @@ public:
             child->installEventFilter(this);
     }
 
+    // Shows the picture and the pane at the scale the owner's look asks for: fitted, the
+    // picture whole in the room the scroll area has and as large as the room lets it, with a
+    // pane under it at the same scale that scrolls into sight (without a pane nothing is left to
+    // scroll to, and there are no scroll bars); else half as large again in the lecture look,
+    // else as they are.
+    void Rescale()
+    {
+        CPictureWnd* pWnd = OwnerOf(this);
+        if (pWnd == nullptr || scroll == nullptr || picture == nullptr)
+            return;
+        const CPictureLook& look = pWnd->GetPictureLook();
+        const Qt::ScrollBarPolicy bars =
+            look.m_bFit && pane == nullptr ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+        scroll->setHorizontalScrollBarPolicy(bars);
+        scroll->setVerticalScrollBarPolicy(bars);
+        const QSize own = picture->Logical();
+        // The room without scroll bars, which does not change as they come and go; less the
+        // bars that the pane will need.
+        QSize room = scroll->maximumViewportSize();
+        double scale = look.ScaleFor(own.width(), own.height(), room.width(), room.height());
+        if (look.m_bFit && pane != nullptr) {
+            const QSize all(std::max(own.width(), pane->Logical().width()), own.height() + pane->Logical().height());
+            if (all.height() * scale > room.height())
+                room.setWidth(room.width() - scroll->verticalScrollBar()->sizeHint().width());
+            if (all.width() * scale > room.width())
+                room.setHeight(room.height() - scroll->horizontalScrollBar()->sizeHint().height());
+            scale = look.ScaleFor(own.width(), own.height(), room.width(), room.height());
+        }
+        picture->SetScale(scale);
+        if (pane != nullptr)
+            pane->SetScale(scale);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A fitted picture follows the room it has.
+        if (event->type() == QEvent::Resize && scroll != nullptr && watched == scroll->viewport()) {
+            if (CPictureWnd* pWnd = OwnerOf(this); pWnd != nullptr && pWnd->GetPictureLook().m_bFit)
+                Rescale();
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int step = key->key() == Qt::Key_PageDown ? 1 : key->key() == Qt::Key_PageUp ? -1 : 0;
@@ -371,6 +447,7 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
         w->setWindowIcon(owner->window()->windowIcon());
 
     auto* scroll = new QScrollArea(w);
+    w->scroll = scroll;
     scroll->setObjectName(QStringLiteral("pictureScroll"));
     scroll->setBackgroundRole(QPalette::Base);
     w->picture = new PictureArea(cx, cy);
@@ -426,13 +503,17 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
     // Large enough for the whole picture and the row under it, if the screen has the room.
     const QMargins m = layout->contentsMargins();
     const int frame = 2 * scroll->frameWidth();
-    QSize size(cx + frame + m.left() + m.right(),
-               cy + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
+    // The picture as large as the look shows it when it is not fitted to the window.
+    const double magnify = m_look.m_bFit ? 1.0 : m_look.ScaleFor(cx, cy, 0, 0);
+    QSize size(qRound(cx * magnify) + frame + m.left() + m.right(),
+               qRound(cy * magnify) + frame + layout->spacing() + row->sizeHint().height() + m.top() + m.bottom());
     const QScreen* screen =
         owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     w->resize(size);
+    if (!m_look.IsPlain())
+        w->Rescale();
     return TRUE;
 }
 
@@ -456,11 +537,14 @@ BOOL CPictureWnd::CreatePane(int cx, int cy)
     scroll->setWidget(both);
     w->pane->installEventFilter(w);
 
-    QSize size = w->size() + QSize(std::max(0, cx - m_cx), cy);
+    const double magnify = m_look.m_bFit ? 1.0 : m_look.ScaleFor(cx, cy, 0, 0);
+    QSize size = w->size() + QSize(qRound(std::max(0, cx - m_cx) * magnify), qRound(cy * magnify));
     const QScreen* screen = w->screen() != nullptr ? w->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr)
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     w->resize(size.expandedTo(w->size()));
+    if (!m_look.IsPlain())
+        w->Rescale();
     return TRUE;
 }
 
@@ -568,6 +652,19 @@ void CPictureWnd::EnablePosControl(BOOL bEnable)
         w->spin->setEnabled(bEnable != FALSE);
 }
 
+void CPictureWnd::SetPictureLook(const CPictureLook& look)
+{
+    if (look == m_look)
+        return;
+    m_look = look;
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    w->Rescale();
+    InvalidatePicture();
+    InvalidatePane();
+}
+
 void CPictureWnd::InvalidatePicture()
 {
     PictureWindow* w = WindowOf(this);
@@ -651,9 +748,13 @@ BOOL CPictureWnd::SavePicture(const char* lpszPathName, int* pnError)
     if (cx <= 0 || cy <= 0)
         return FALSE;
     CFileDC dc;
-    BOOL ok = dc.Create(lpszPathName, cx, cy);
+    // In the lecture look, as the renderer draws it: half as large again, its pens thick.
+    const double magnify = m_look.m_bLecture ? CPictureLook::kLectureMagnify : 1.0;
+    BOOL ok = m_look.m_bLecture ? dc.CreateFitted(lpszPathName, cx, cy, static_cast<int>(cx * magnify),
+                                                  static_cast<int>(cy * magnify))
+                                : dc.Create(lpszPathName, cx, cy);
     if (ok) {
-        OnDrawSavedPicture(&dc);
+        afx::DrawInLook(&dc, m_look, magnify, [this](CDC* pDC) { OnDrawSavedPicture(pDC); });
         ok = dc.Close();
     }
     if (!ok && pnError != nullptr)

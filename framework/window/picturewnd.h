@@ -25,6 +25,7 @@
 // one over the other.
 
 #include "framework/draw/dc.h"
+#include "framework/draw/look.h"
 #include "framework/window/wnd.h"
 
 class CPictureWnd : public CWnd {
@@ -60,6 +61,15 @@ public:
     void KeepPicture();
     // Marks the layer over the kept picture for repainting: the kept layer stays as it is.
     void InvalidateOver();
+
+    // How the picture and the pane are laid on the window (framework/draw/look.h); as they are
+    // until set. Fitted, both are scaled alike to the largest size at which the picture is whole
+    // in the window, as it is resized (the pane under it scrolls into sight; without one there
+    // are no scroll bars); in the lecture look they are drawn in
+    // that look. The mouse's points come to the areas in the picture's units; a saved picture
+    // is in the lecture look too, half as large again, as the renderer draws it.
+    void SetPictureLook(const CPictureLook& look);
+    const CPictureLook& GetPictureLook() const { return m_look; }
 
     // Asks for the name of a picture file to write, in the toolkit's save dialog over this
     // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
@@ -126,4 +136,5 @@ private:
     int m_nMax{0};
     int m_cx{0};
     int m_cy{0};
+    CPictureLook m_look;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "res/resource.h"
@@ -388,6 +390,18 @@ TEST(CoreCommandsMap, EntriesInOrderWithPrintingOnTheFrameworkHandlers)
     EXPECT_EQ(entry->nID, ID_VIEW_SAVE_PICTURE);
     EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(&CTavrelView::OnViewSavePicture));
     ++entry;
+    // The options of the look, each with its check mark.
+    for (const auto& [nID, pfnCommand, pfnUpdate] :
+         {std::tuple{ID_VIEW_NYQUIST_MARK, &CTavrelView::OnViewNyquistMark, &CTavrelView::OnUpdateViewNyquistMark},
+          std::tuple{ID_VIEW_FIT_WINDOW, &CTavrelView::OnViewFitWindow, &CTavrelView::OnUpdateViewFitWindow},
+          std::tuple{ID_VIEW_LECTURE, &CTavrelView::OnViewLecture, &CTavrelView::OnUpdateViewLecture}}) {
+        EXPECT_EQ(entry->nID, nID);
+        EXPECT_TRUE(entry->pfnCommand == static_cast<AFX_PMSG>(pfnCommand));
+        ++entry;
+        EXPECT_EQ(entry->nID, nID);
+        EXPECT_TRUE(entry->pfnUpdate == static_cast<AFX_PMSG_UI>(pfnUpdate));
+        ++entry;
+    }
     EXPECT_EQ(entry->nMessage, 0U) << "no further entries";
 }
 

@@ -416,12 +416,33 @@ TEST_F(CheckWindows, TheMainScreenIsSavedAsTheRendererDrawsIt)
         {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft", "-o", rendered.toStdString()}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), QImage(rendered).convertToFormat(QImage::Format_RGB32));
+
+    // In the lecture look, the screen is saved as the renderer's --lecture writes it.
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("講義用の表示(&L)"));
+    const QString slide = TempPath(QStringLiteral("lecture.png"));
+    WhenModal([&](QWidget* m) {
+        auto* dlg = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(slide);
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("画面を画像として保存..."));
+    Settle();
+    const QString renderedLecture = TempPath(QStringLiteral("rendered-lecture.png"));
+    testsupport::Capture({TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft", "--lecture", "-o",
+                          renderedLecture.toStdString()},
+                         &ok);
+    ASSERT_TRUE(ok);
+    const QImage lecture(slide);
+    EXPECT_EQ(lecture.size(), QSize(1800, 750));
+    EXPECT_EQ(lecture.convertToFormat(QImage::Format_RGB32),
+              QImage(renderedLecture).convertToFormat(QImage::Format_RGB32));
 }
 
 // The renderer writes, pixel for pixel, the picture that each window saves: a step of the
 // stages (with the error at every step under it and the pane of the selection under that,
 // without a selection and with one), the table check at its worst row and the
-// comparison at its bin of the largest difference.
+// comparison at its bin of the largest difference; in the lecture look, with --lecture.
 TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
 {
     StartWithData();
@@ -461,17 +482,25 @@ TEST_F(CheckWindows, RendererWritesThePictureEachWindowSaves)
         {"fixed point", fixed, {"--fixed", "q31:1111100000:trunc:wrap"}},
         {"step 4, position 37 selected", m_pView->GetStagesWnd(), {"--stage", "4", "--select", "37"}},
     };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    // In View > the lecture look, the rows after the first again (the selection stays), with
+    // the renderer's --lecture.
+    for (std::size_t n = 0; n < 2 * rows.size() - 1; ++n) {
+        const bool lecture = n >= rows.size();
+        const std::size_t i = lecture ? n - rows.size() + 1 : n;
         const Row& row = rows[i];
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(std::string(row.name) + (lecture ? ", lecture look" : ""));
         // The last row: a click on the plot at position 37 selects it, and the pane explains it.
-        if (i + 1 == rows.size())
+        if (n + 1 == rows.size())
             m_pView->GetStagesWnd()->OnAreaLButtonDown(CPictureWnd::kPictureArea, CPoint(80 + 37, 165));
-        const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(i));
-        const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(i));
+        if (n == rows.size())
+            Choose(QStringLiteral("表示(&V)"), QStringLiteral("講義用の表示(&L)"));
+        const QString saved = TempPath(QStringLiteral("saved-%1.png").arg(n));
+        const QString rendered = TempPath(QStringLiteral("rendered-%1.png").arg(n));
         ASSERT_TRUE(row.wnd->SavePicture(saved.toUtf8().constData()));
         std::vector<std::string> argv = {TAVREL_RENDER, "-C", m_tmp.path().toStdString(), "--load", "--fft"};
         argv.insert(argv.end(), row.options.begin(), row.options.end());
+        if (lecture)
+            argv.push_back("--lecture");
         argv.insert(argv.end(), {"-o", rendered.toStdString()});
         bool ok = false;
         testsupport::Capture(argv, &ok);

@@ -393,8 +393,9 @@ TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
     const AFX_RESOURCE_MODULE& res = TavrelResources();
     // The rows of the shell, and the prompts of FFT > stages, the table check, the comparison,
     // FFT > signal design, View > power in decibels, FFT > butterfly network, FFT > fixed
-    // point, the decibel view's floor and saving the screen as a picture.
-    EXPECT_EQ(res.nStrings, 62u);
+    // point, the decibel view's floor, saving the screen as a picture, and the Nyquist mark,
+    // fitting to the window and the lecture look.
+    EXPECT_EQ(res.nStrings, 65u);
     for (std::size_t i = 0; i < res.nStrings; ++i)
         EXPECT_LT(res.pStrings[i].nID, 61184u) << res.pStrings[i].nID;
     // The toolkit's own dialogs come in Japanese.

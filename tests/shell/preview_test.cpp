@@ -239,6 +239,45 @@ TEST_F(Preview, TakesTheViewsPlaceWithTheBarOfButtonsAndThePageOnGrey)
     EXPECT_EQ(marksOutside, 0);
 }
 
+// With View > fit to the window, the page holds the screen as large as the paper takes it:
+// across the printable area within its margins (a twentieth of the shorter side), at the top.
+TEST_F(Preview, FittedThePictureFillsThePageWithinItsMargins)
+{
+    StartAndShowWindow();
+    ShowShippedSpectrum(*View());
+    Choose(QStringLiteral("表示(&V)"), QStringLiteral("ウィンドウに合わせて表示(&F)"));
+    OpenPreview();
+    const QImage img = Pages();
+    const std::vector<QRect> pages = WhitePages(img);
+    ASSERT_EQ(pages.size(), 1u);
+    const QRect page = pages.front().adjusted(1, 1, -1, -1);
+    QPrinter* printer = afx::SharedPrinter();
+    const QRect paper = printer->pageLayout().fullRectPixels(printer->resolution());
+    const QRect area = printer->pageLayout().paintRectPixels(printer->resolution());
+    const double f = static_cast<double>(page.width()) / paper.width();
+    const int margin = std::min(area.width(), area.height()) / 20;
+    const double left = page.left() + (area.left() + margin) * f;
+    const double right = page.left() + (area.right() + 1 - margin) * f;
+    const double top = page.top() + (area.top() + margin) * f;
+    int x0 = img.width(), x1 = -1, y0 = img.height(), y1 = -1;
+    for (int y = page.top(); y <= page.bottom(); ++y)
+        for (int x = page.left(); x <= page.right(); ++x)
+            if (!IsWhite(img.pixel(x, y))) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    SCOPED_TRACE("marks " + std::to_string(x0) + ".." + std::to_string(x1) + " x " + std::to_string(y0) + ".." +
+                 std::to_string(y1) + ", margins at " + std::to_string(left) + ".." + std::to_string(right));
+    EXPECT_GE(x0, left - 2);
+    EXPECT_LE(x1, right + 2);
+    EXPECT_GE(y0, top - 2);
+    EXPECT_GT(x1 - x0, 0.9 * (right - left)) << "the picture fills the page's width";
+    // The picture keeps its proportions: 1200 by 500 units, so it ends in the upper half.
+    EXPECT_LT(y1, page.top() + page.height() / 2);
+}
+
 // A disabled button's text is embossed as the toolbar's disabled images are: in the shadow's
 // colour over a copy in the highlight's colour one pixel right and down; an enabled one is
 // plain button text.

@@ -70,7 +70,8 @@ TEST_F(MainWindow, MenuBarHoldsThePopupsAndItemsInOrder)
                            "プリンタの設定(&R)...", "---", "最近使ったファイル", "---", "アプリケーションの終了(&X)"}));
     EXPECT_EQ(ItemTexts(Popup(kView)),
               (QStringList{"ツール バー(&T)", "ステータス バー(&S)", "スケール10倍", "パワーをデシベルで表示",
-                           "デシベル表示の下限...", "画面を画像として保存..."}));
+                           "デシベル表示の下限...", "ナイキスト周波数を表示(&N)", "ウィンドウに合わせて表示(&F)",
+                           "講義用の表示(&L)", "画面を画像として保存..."}));
     EXPECT_EQ(ItemTexts(Popup(kHelp)), (QStringList{"バージョン情報 Tavrel(&A)..."}));
 
     // Every item is enabled once its menu opens, except the recent-file placeholder while the
@@ -148,6 +149,11 @@ TEST_F(MainWindow, HighlightedMenuItemShowsItsPromptOrNothing)
         {kView, "パワーをデシベルで表示", "パワースペクトルを最大値に対するデシベルで表示 (下限 -320 dB)"},
         {kView, "デシベル表示の下限...", "デシベル表示の下限を -60 dB から -320 dB までの間で選び、デシベル表示にする"},
         {kView, "画面を画像として保存...", "表示している画面を画像 (PNG、SVG、PDF) としてファイルに保存"},
+        {kView, "ナイキスト周波数を表示(&N)",
+         "スペクトルの画面の2つのグラフに、サンプリング周波数の半分 (fs/2) の位置を線で示す"},
+        {kView, "ウィンドウに合わせて表示(&F)",
+         "画面と各ウィンドウの図を、縦横の比を保ってウィンドウの大きさに合わせる (印刷では用紙に合わせる)"},
+        {kView, "講義用の表示(&L)", "プロジェクタ向けに、グラフの線と印を太く、文字を大きくして白地に表示する"},
         {kFile, "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示\\終了"},
         {kFile, "新規作成\tCtrl+N(&N)", "新規にファイルを作成"},
         {kView, "ツール バー(&T)", "ツール バーの 表示/非表示"},

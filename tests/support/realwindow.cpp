@@ -251,8 +251,10 @@ void RealWindow::SettleFirstWindow()
     QImage img = WaitForScreen(
         [&](const QImage& s) {
             const std::optional<Rect> v = FindView(s, m_win);
+            // A window at the size it first shows with may be narrower than the spectrum screen
+            // (on a projector's screen, say).
             const bool settled = v && last && v->x == last->x && v->y == last->y && v->w == last->w &&
-                                 v->h == last->h && v->w > 1100 &&
+                                 v->h == last->h && (m_bKeepFirstSize || v->w > 1100) &&
                                  Count(s, {v->x + 50, v->y + 50, 120, 16}, IsDark) > 20 &&
                                  Count(s, {v->x + 50, v->y + 140, 120, 16}, IsDark) > 20;
             last = v;

@@ -177,3 +177,56 @@ TEST_F(ClassroomWindows, ThreeWindowsOpenBesideAndKeepEveryCaptionInSight)
 }
 
 } // namespace
+
+namespace {
+// With View > fit to the window, in the main window maximised on this screen, the spectrum
+// screen is whole: the power spectrum's trace ends at bin 1023 inside the view, where the
+// scale that the view's size gives puts it, and the boxes end inside the view with it.
+TEST_F(ClassroomWindows, FittedTheSpectrumScreenIsWholeInTheMaximisedWindow)
+{
+    ChooseFromFftMenu(kFftLoad);
+    ChooseFromFftMenu(kFftRun);
+    const std::optional<Rect> popup = OpenMenu(2);
+    ASSERT_TRUE(popup.has_value());
+    // The View menu's rows: ツール バー, ステータス バー, スケール10倍, パワーをデシベルで表示,
+    // デシベル表示の下限, ナイキスト周波数を表示, ウィンドウに合わせて表示, 講義用の表示, 画面を画像として保存.
+    const std::vector<Rect> items = TextRows(Screenshot(), *popup);
+    ASSERT_EQ(items.size(), 9u);
+    ClickMenuItem(*popup, items[6].y + items[6].h / 2);
+
+    RunTool({"xdotool", "windowmove", m_wid, "0", "0"});
+    RunTool({"xdotool", "windowsize", m_wid, "100%", "100%"});
+    std::optional<Rect> view, last;
+    const QImage shot = WaitForScreen([&](const QImage& s) {
+        const std::optional<Rect> g = WindowGeometry(m_wid);
+        if (!g)
+            return false;
+        view = FindView(s, *g);
+        const bool still = view && last && view->x == last->x && view->w == last->w && view->h == last->h;
+        last = view;
+        return still && Count(s, *view, IsBlue) > 500 && view->w > s.width() * 3 / 4;
+    });
+    shot.save(QStringLiteral("classroom-fitted-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    ASSERT_TRUE(view.has_value()) << "no view in the window";
+    SCOPED_TRACE("screen " + std::to_string(shot.width()) + "x" + std::to_string(shot.height()) + ", view " +
+                 std::to_string(view->x) + "," + std::to_string(view->y) + " " + std::to_string(view->w) + "x" +
+                 std::to_string(view->h));
+    const double scale = std::min(view->w / 1200.0, view->h / 500.0);
+    const Rect blue = Bounds(shot, *view, IsBlue);
+    ASSERT_GT(blue.w, 0);
+    EXPECT_NEAR(blue.x, view->x + 80 * scale, 3);
+    EXPECT_NEAR(blue.right() - 1, view->x + 1103 * scale, 3);
+    EXPECT_LT(blue.right(), view->right());
+    // The spectrum's box as tall as the scale makes it: red and green from its zero line up to
+    // the peaks and down, all inside the upper box.
+    const Rect spectrum = Bounds(shot, *view, IsGreen);
+    ASSERT_GT(spectrum.w, 0);
+    EXPECT_GE(spectrum.y, view->y + 40 * scale - 2);
+    EXPECT_LE(spectrum.bottom(), view->y + 200 * scale + 2);
+    // The last text, the unit after the lower box's labels, ends inside the view.
+    const Rect texts = Bounds(shot, {view->x, view->y + static_cast<int>(450 * scale), view->w, 30}, IsDark);
+    EXPECT_GT(texts.w, 0);
+    EXPECT_LT(texts.right(), view->right());
+    EXPECT_NEAR(texts.right(), view->x + 1170 * scale, 12);
+}
+} // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/draw/filedc.h"
+#include "framework/draw/look.h"
 #include "framework/draw/recordingdc.h"
 #include "plot/plotbox.h"
 #include "tools/render/outputs.h"
@@ -32,51 +33,6 @@ std::unique_ptr<CPicture> ChoosePicture(const Options& options, CTavrelView& vie
 }
 
 namespace {
-// The lecture look's context: it draws on another one, every pen the drawing selects made at
-// least nMinWidth units wide (the grid's excepted, which stays fine behind the traces).
-class CLectureDC final : public CDC {
-public:
-    CLectureDC(CDC* pTarget, int nMinWidth) : m_pTarget(pTarget), m_nMinWidth(nMinWidth) { SelectThick(m_pPen); }
-    ~CLectureDC() override
-    {
-        m_pTarget->SelectObject(m_pTargetPen);
-        for (std::unique_ptr<CPen>& pen : m_pens)
-            pen->DeleteObject();
-    }
-    CLectureDC(const CLectureDC&) = delete;
-    CLectureDC& operator=(const CLectureDC&) = delete;
-
-    BOOL TextOut(int x, int y, const CString& str) override { return m_pTarget->TextOut(x, y, str); }
-    CPoint MoveTo(int x, int y) override { return m_pTarget->MoveTo(x, y); }
-    BOOL LineTo(int x, int y) override { return m_pTarget->LineTo(x, y); }
-    CPen* SelectObject(CPen* pPen) override
-    {
-        if (pPen == nullptr)
-            return nullptr;
-        CPen* pOld = m_pPen;
-        m_pPen = pPen;
-        SelectThick(pPen);
-        return pOld;
-    }
-
-private:
-    void SelectThick(const CPen* pPen)
-    {
-        const bool grid = pPen->m_crColor == plot::kGridColor;
-        auto thick = std::make_unique<CPen>(PS_SOLID, grid ? pPen->m_nWidth : std::max(pPen->m_nWidth, m_nMinWidth),
-                                            pPen->m_crColor);
-        CPen* pOld = m_pTarget->SelectObject(thick.get());
-        if (m_pTargetPen == nullptr)
-            m_pTargetPen = pOld;
-        // The pens made stay until the end: a drawing may select a pen again that it had before.
-        m_pens.push_back(std::move(thick));
-    }
-
-    CDC* m_pTarget;
-    int m_nMinWidth;
-    CPen* m_pTargetPen{nullptr};
-    std::vector<std::unique_ptr<CPen>> m_pens;
-};
 constexpr const char* kPictureNotWritten = "'%1' に絵を書けません";
 } // namespace
 
@@ -94,8 +50,8 @@ bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string&
         width = options.width;
         height = options.height;
     } else if (options.lecture) {
-        width = cx * 3 / 2;
-        height = cy * 3 / 2;
+        width = static_cast<int>(cx * CPictureLook::kLectureMagnify);
+        height = static_cast<int>(cy * CPictureLook::kLectureMagnify);
     }
     if (!dc.CreateFitted(path.c_str(), cx, cy, width, height, kind))
         return WriteFailed(path, kPictureNotWritten, dc.GetError());
@@ -103,8 +59,7 @@ bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string&
     if (options.lecture) {
         // The units a line of kLecturePixels takes at the scale the picture is drawn at.
         const double scale = std::min(static_cast<double>(width) / cx, static_cast<double>(height) / cy);
-        const int units = std::max(1, static_cast<int>(std::ceil(kLecturePixels / scale)));
-        CLectureDC lecture(&dc, units);
+        CLectureDC lecture(&dc, CPictureLook::LectureUnits(scale), plot::kGridColor);
         picture.Draw(&lecture);
     } else {
         picture.Draw(&dc);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/draw/look.h"
 #include "inspect/model.h"
 #include "tools/render/options.h"
 #include "view/networkpicture.h"
@@ -30,7 +31,7 @@ CNetworkChoice NetworkChoice(const Options& options);
 // pipe): at its own size, fitted to --size, and in the lecture look with --lecture (half as
 // large again unless --size says the size; every line but the grid's at least
 // kLecturePixels wide). False, with the reason said, when it cannot be written.
-inline constexpr int kLecturePixels = 3;
+inline constexpr int kLecturePixels = CPictureLook::kLecturePixels;
 bool WritePicture(const CPicture& picture, CTavrelView& view, const std::string& path, const Options& options);
 
 // The picture's drawing calls, one a line.
