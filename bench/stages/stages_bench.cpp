@@ -177,7 +177,7 @@ void BM_ChangeSelection(benchmark::State& state)
         const auto t0 = Clock::now();
         change();
         const auto t1 = Clock::now();
-        wnd.InvalidatePicture(); // as if nothing were kept
+        wnd.InvalidateWholePicture(); // as if nothing were kept
         change();
         const auto t2 = Clock::now();
         kept.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

@@ -24,6 +24,7 @@
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/dcnative.h"
+#include "framework/draw/keptdrawing.h"
 #include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/picturewnd.h"
@@ -67,15 +68,70 @@ public:
         setFixedSize(cx, cy);
     }
 
-    // The kept layer of the picture is drawn again at the next paint.
+    // The picture is kept from now on, and drawn whole at the next paint.
     void KeepPicture()
     {
         m_bKeep = true;
-        m_bStale = true;
+        m_bKeptValid = false;
+        window()->installEventFilter(this);
+        Invalidate();
     }
-    void MarkStale() { m_bStale = true; }
+    bool Keeps() const { return m_bKeep; }
+    // The picture may have changed: a kept one is brought up to date, where it changed, before
+    // the next paint; another is painted whole.
+    void Invalidate()
+    {
+        if (!m_bKeep) {
+            update();
+            return;
+        }
+        m_bStale = true;
+        m_bOverStale = true;
+        AskForRefresh();
+    }
+    // The layer over the kept picture may have changed.
+    void InvalidateOver()
+    {
+        if (!m_bKeep) {
+            update();
+            return;
+        }
+        m_bOverStale = true;
+        AskForRefresh();
+    }
+    // The kept picture is drawn afresh, whole, as at its first paint.
+    void InvalidateWhole()
+    {
+        m_bKeptValid = false;
+        Invalidate();
+    }
+    // Brings the kept picture up to date where it changed and marks for painting what changed
+    // on the screen; returns what is marked and not yet painted. Only while the area shows.
+    QRegion BringUpToDate()
+    {
+        if (isVisible())
+            Refresh(QRegion());
+        return m_pending;
+    }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window is about to paint what is marked: the kept picture first marks what changed.
+        if (watched == window() && event->type() == QEvent::UpdateRequest) {
+            m_bRefreshAsked = false;
+            if (isVisible())
+                Refresh(QRegion());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        // Another ground colour: nothing of the kept picture holds.
+        if (event->type() == QEvent::PaletteChange)
+            m_bKeptValid = false;
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -94,29 +150,21 @@ protected:
             afx::DetachPainter(dc);
             return;
         }
-        // The kept layer, erased and drawn as the whole picture would be, at the window's
-        // own pixel density, so that it is copied pixel for pixel; then the layer over it.
+        // The kept layer, brought up to date, then the layer over it as last drawn. The kept
+        // image is copied a rectangle at a time, each its own clip, which copies it whole rows
+        // at once.
+        Refresh(event->region());
+        m_pending -= event->region();
         const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * dpr).toSize();
-        if (m_bStale || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr) {
-            if (m_kept.size() != pixels)
-                m_kept = QImage(pixels, QImage::Format_RGB32);
-            m_kept.setDevicePixelRatio(dpr);
-            m_kept.fill(palette().color(QPalette::Base));
-            QPainter keptPainter(&m_kept);
-            CDC dc;
-            CDCSurface surface;
-            afx::AttachPainter(dc, surface, &keptPainter, size());
-            pWnd->OnDrawKept(&dc);
-            afx::DetachPainter(dc);
-            m_bStale = false;
+        for (const QRect& r : event->region()) {
+            painter.setClipRect(r);
+            painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         }
-        const QRect r = event->rect();
-        painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        painter.setClipping(false);
         CDC dc;
         CDCSurface surface;
         afx::AttachPainter(dc, surface, &painter, size());
-        pWnd->OnDrawOver(&dc);
+        m_over.Replay(&dc, event->rect());
         afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -156,10 +204,93 @@ protected:
     }
 
 private:
+    void AskForRefresh()
+    {
+        if (m_bRefreshAsked)
+            return;
+        m_bRefreshAsked = true;
+        QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
+    // Draws again in the kept image what changed in the kept layer since it was drawn (all of
+    // it when nothing of it holds), records the layer over it again when that may have
+    // changed, and marks for painting what changed on the screen, except what is being
+    // painted now.
+    void Refresh(const QRegion& painting)
+    {
+        CPictureWnd* pWnd = OwnerOf(this);
+        if (pWnd == nullptr)
+            return;
+        // The kept layer at the window's own pixel density, so that it is copied pixel for
+        // pixel; drawn whole at any other density than one pixel to the unit.
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        const bool whole = !m_bKeptValid || dpr != 1.0 || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr;
+        std::vector<QRect> changed;
+        if (m_bStale || whole) {
+            m_next.Record(&m_kept, size(), [pWnd](CDC* pDC) { pWnd->OnDrawKept(pDC); });
+            if (whole) {
+                if (m_kept.size() != pixels)
+                    m_kept = QImage(pixels, QImage::Format_RGB32);
+                m_kept.setDevicePixelRatio(dpr);
+                m_kept.fill(palette().color(QPalette::Base));
+                changed = {rect()};
+            } else {
+                changed = m_next.DifferencesFrom(m_drawn);
+            }
+            if (!changed.empty()) {
+                // Each rectangle erased and drawn again on its own, clipped to it.
+                QPainter keptPainter(&m_kept);
+                for (const QRect& r : changed) {
+                    if (!whole) {
+                        keptPainter.setClipRect(r);
+                        keptPainter.fillRect(r, palette().color(QPalette::Base));
+                    }
+                    CDC dc;
+                    CDCSurface surface;
+                    afx::AttachPainter(dc, surface, &keptPainter, size());
+                    m_next.Replay(&dc, r);
+                    afx::DetachPainter(dc);
+                }
+            }
+            std::swap(m_drawn, m_next);
+            m_bStale = false;
+            m_bKeptValid = true;
+        }
+        QRegion marked;
+        for (const QRect& r : changed)
+            marked += r;
+        if (m_bOverStale || whole) {
+            m_next.Record(&m_kept, size(), [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
+            if (whole)
+                marked = QRegion(rect());
+            else
+                for (const QRect& r : m_next.DifferencesFrom(m_over))
+                    marked += r;
+            std::swap(m_over, m_next);
+            m_bOverStale = false;
+        }
+        marked -= painting;
+        if (!marked.isEmpty()) {
+            m_pending += marked;
+            update(marked);
+        }
+    }
+
     int m_nArea;
     bool m_bKeep{false};
+    // What the kept picture needs: its layer drawn again where it changed (m_bStale), the layer
+    // over it recorded again (m_bOverStale), a refresh asked of the window's next paint.
     bool m_bStale{true};
+    bool m_bOverStale{true};
+    bool m_bRefreshAsked{false};
+    // Whether m_kept holds m_drawn's pixels.
+    bool m_bKeptValid{false};
     QImage m_kept;
+    afx::KeptDrawing m_drawn; // the calls m_kept was drawn with
+    afx::KeptDrawing m_over;  // the layer over it, as last recorded
+    afx::KeptDrawing m_next;  // the recording being compared, kept for its room
+    QRegion m_pending;        // marked for painting, not painted yet
 };
 
 // The window: Page Up and Page Down move the position wherever the focus is.
@@ -571,10 +702,15 @@ void CPictureWnd::EnablePosControl(BOOL bEnable)
 void CPictureWnd::InvalidatePicture()
 {
     PictureWindow* w = WindowOf(this);
-    if (w != nullptr && w->picture != nullptr) {
-        w->picture->MarkStale();
-        w->picture->update();
-    }
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->Invalidate();
+}
+
+void CPictureWnd::InvalidateWholePicture()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->InvalidateWhole();
 }
 
 void CPictureWnd::KeepPicture()
@@ -590,14 +726,22 @@ void CPictureWnd::InvalidateOver()
 {
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->picture != nullptr)
-        w->picture->update();
+        w->picture->InvalidateOver();
 }
 
 void CPictureWnd::UpdatePicture()
 {
     PictureWindow* w = WindowOf(this);
-    if (w != nullptr && w->picture != nullptr)
+    if (w == nullptr || w->picture == nullptr)
+        return;
+    if (!w->picture->Keeps()) {
         w->picture->repaint();
+        return;
+    }
+    // A kept picture paints only what changed.
+    const QRegion marked = w->picture->BringUpToDate();
+    if (!marked.isEmpty())
+        w->picture->repaint(marked);
 }
 
 CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)

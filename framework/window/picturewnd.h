@@ -21,8 +21,10 @@
 // A picture that changes often in a small part only can be kept (KeepPicture): it is then
 // drawn in two layers, the kept one (OnDrawKept), drawn again only after InvalidatePicture,
 // and the one over it (OnDrawOver), drawn at every paint over the kept one, which alone
-// InvalidateOver asks for. OnDraw still draws the whole picture for saving it: the two layers
-// one over the other.
+// InvalidateOver asks for. Both are drawn again only where they changed: the window compares
+// what they draw with what they drew and paints again the parts that differ, with the pixels
+// of a whole paint. OnDraw still draws the whole picture for saving it: the two layers one
+// over the other.
 
 #include "framework/draw/dc.h"
 #include "framework/window/wnd.h"
@@ -60,6 +62,8 @@ public:
     void KeepPicture();
     // Marks the layer over the kept picture for repainting: the kept layer stays as it is.
     void InvalidateOver();
+    // Marks the whole picture for drawing afresh, the kept layer whole, as at its first paint.
+    void InvalidateWholePicture();
 
     // Asks for the name of a picture file to write, in the toolkit's save dialog over this
     // window: its caption, the filter's text (such as "Images (*.png *.svg *.pdf)") and the
