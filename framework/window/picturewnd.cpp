@@ -136,7 +136,7 @@ protected:
     {
         QPainter painter(this);
         CPictureWnd* pWnd = OwnerOf(this);
-        if (pWnd == nullptr || !m_bKeep || m_nArea == CPictureWnd::kPaneArea) {
+        if (pWnd == nullptr || !m_bKeep) {
             painter.fillRect(event->rect(), palette().color(QPalette::Base));
             if (pWnd == nullptr)
                 return;
@@ -228,7 +228,12 @@ private:
         const bool whole = !m_bKeptValid || dpr != 1.0 || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr;
         std::vector<QRect> changed;
         if (m_bStale || whole) {
-            m_next.Record(&m_kept, size(), [pWnd](CDC* pDC) { pWnd->OnDrawKept(pDC); });
+            m_next.Record(&m_kept, size(), [this, pWnd](CDC* pDC) {
+                if (m_nArea == CPictureWnd::kPaneArea)
+                    pWnd->OnDrawPane(pDC);
+                else
+                    pWnd->OnDrawKept(pDC);
+            });
             if (whole) {
                 if (m_kept.size() != pixels)
                     m_kept = QImage(pixels, QImage::Format_RGB32);
@@ -261,7 +266,11 @@ private:
         for (const QRect& r : changed)
             marked += r;
         if (m_bOverStale || whole) {
-            m_next.Record(&m_kept, size(), [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
+            // The pane has no layer over it.
+            m_next.Record(&m_kept, size(), [this, pWnd](CDC* pDC) {
+                if (m_nArea != CPictureWnd::kPaneArea)
+                    pWnd->OnDrawOver(pDC);
+            });
             if (whole)
                 marked = QRegion(rect());
             else
@@ -599,7 +608,7 @@ void CPictureWnd::InvalidatePane()
 {
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->pane != nullptr)
-        w->pane->update();
+        w->pane->Invalidate();
 }
 
 BOOL CPictureWnd::CreateStatusLine()
@@ -711,6 +720,8 @@ void CPictureWnd::InvalidateWholePicture()
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->picture != nullptr)
         w->picture->InvalidateWhole();
+    if (w != nullptr && w->pane != nullptr)
+        w->pane->InvalidateWhole();
 }
 
 void CPictureWnd::KeepPicture()
@@ -719,6 +730,11 @@ void CPictureWnd::KeepPicture()
     if (w != nullptr && w->picture != nullptr) {
         w->picture->KeepPicture();
         w->picture->update();
+    }
+    // The pane under it, kept alike.
+    if (w != nullptr && w->pane != nullptr) {
+        w->pane->KeepPicture();
+        w->pane->update();
     }
 }
 
@@ -738,10 +754,14 @@ void CPictureWnd::UpdatePicture()
         w->picture->repaint();
         return;
     }
-    // A kept picture paints only what changed.
+    // A kept picture, and its kept pane, paint only what changed: both marked, then painted
+    // together, in one paint of the window.
+    const QRegion pane = w->pane != nullptr && w->pane->Keeps() ? w->pane->BringUpToDate() : QRegion();
     const QRegion marked = w->picture->BringUpToDate();
     if (!marked.isEmpty())
         w->picture->repaint(marked);
+    else if (!pane.isEmpty())
+        w->pane->repaint(pane);
 }
 
 CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)

@@ -56,13 +56,14 @@ public:
     void EnablePosControl(BOOL bEnable);
     // Marks the picture for repainting; the paint follows from the event loop.
     void InvalidatePicture();
-    // Paints whatever is marked, now.
+    // Paints whatever is marked, now: of a kept picture, what changed, and so of its pane.
     void UpdatePicture();
-    // Keeps the picture from now on, in the two layers OnDrawKept and OnDrawOver.
+    // Keeps the picture from now on, in the two layers OnDrawKept and OnDrawOver, and the pane
+    // made before, which is then drawn again only where it changed as well.
     void KeepPicture();
     // Marks the layer over the kept picture for repainting: the kept layer stays as it is.
     void InvalidateOver();
-    // Marks the whole picture for drawing afresh, the kept layer whole, as at its first paint.
+    // Marks the whole picture (and a kept pane) for drawing afresh, as at its first paint.
     void InvalidateWholePicture();
 
     // Asks for the name of a picture file to write, in the toolkit's save dialog over this

@@ -1,7 +1,7 @@
-// The stages window keeps its picture and, after a change, paints again only the parts that
-// changed: what its window shows (the window's own pixels, as they were painted) is then the
-// whole picture drawn afresh, after every kind of change, painted at once or by the event
-// loop; and a change of the selection paints little of the picture.
+// The stages window keeps its picture and its pane and, after a change, paints again only the
+// parts that changed: what its window shows (the window's own pixels, as they were painted) is
+// then the whole picture and the whole pane drawn afresh, after every kind of change, painted
+// at once or by the event loop; and a change of the selection paints little of the picture.
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
@@ -61,40 +61,48 @@ protected:
                 m_pWindow = w;
         ASSERT_NE(m_pWindow, nullptr);
         m_pPicture = m_pWindow->findChild<QWidget*>(QStringLiteral("picture"));
+        m_pPane = m_pWindow->findChild<QWidget*>(QStringLiteral("pane"));
         ASSERT_NE(m_pPicture, nullptr);
+        ASSERT_NE(m_pPane, nullptr);
         // Room for the whole picture, so that all of it is painted.
         m_pWindow->resize(1300, 1500);
         QCoreApplication::processEvents();
     }
 
-    // The picture as the window shows it now, from the window's own pixels.
-    QImage Shown() const
+    // An area (the picture or the pane) as the window shows it now, from the window's own pixels.
+    QImage Shown(const QWidget* area) const
     {
         const QImage window = QGuiApplication::primaryScreen()->grabWindow(m_pWindow->winId()).toImage();
-        const QPoint at = m_pPicture->mapTo(m_pWindow, QPoint(0, 0));
-        return window.copy(QRect(at, m_pPicture->size())).convertToFormat(QImage::Format_RGB32);
+        const QPoint at = area->mapTo(m_pWindow, QPoint(0, 0));
+        return window.copy(QRect(at, area->size())).convertToFormat(QImage::Format_RGB32);
     }
-    // The pixels of the picture shown that differ from the whole picture drawn afresh.
+    // The pixels of the picture and of the pane shown that differ from both drawn afresh.
     int DifferFromAfresh() const
     {
-        const QImage shown = Shown();
-        CImageDC dc;
-        if (!dc.Create(shown.width(), shown.height()))
-            return -1;
-        m_pWnd->OnDraw(&dc);
         int differ = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb q = shown.pixel(x, y);
-                if (dc.GetPixel(x, y) != RGB(qRed(q), qGreen(q), qBlue(q)))
-                    ++differ;
-            }
+        for (const QWidget* area : {m_pPicture, m_pPane}) {
+            const QImage shown = Shown(area);
+            CImageDC dc;
+            if (!dc.Create(shown.width(), shown.height()))
+                return -1;
+            if (area == m_pPicture)
+                m_pWnd->OnDraw(&dc);
+            else
+                m_pWnd->OnDrawPane(&dc);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb q = shown.pixel(x, y);
+                    if (dc.GetPixel(x, y) != RGB(qRed(q), qGreen(q), qBlue(q)))
+                        ++differ;
+                }
+        }
         return differ;
     }
 
     CStagesWnd* m_pWnd{nullptr};
     QWidget* m_pWindow{nullptr};
     QWidget* m_pPicture{nullptr};
+    QWidget* m_pPane{nullptr};
 };
 
 TEST_F(KeptPicture, WhatTheWindowShowsAfterEveryChangeIsThePictureDrawnAfresh)
@@ -108,6 +116,14 @@ TEST_F(KeptPicture, WhatTheWindowShowsAfterEveryChangeIsThePictureDrawnAfresh)
         {"a selection at step 0", [&] { QTest::mouseClick(m_pPicture, Qt::LeftButton, {}, QPoint(80 + 37, 165)); }},
         {"Right", [&] { key(Qt::Key_Right); }},
         {"step 3 with the selection at step 0", [&] { m_pWnd->SetPos(3); }},
+        {"a click at step 3", [&] { QTest::mouseClick(m_pPicture, Qt::LeftButton, {}, QPoint(80 + 500, 165)); }},
+        {"a node of the diagram",
+         [&] {
+             const std::vector<CStageSelection::Node> nodes = m_pWnd->GetSelection().DiagramNodes();
+             ASSERT_FALSE(nodes.empty());
+             const CStageSelection::Node leaf = nodes.back();
+             QTest::mouseClick(m_pPane, Qt::LeftButton, {}, QPoint(leaf.x + 4, leaf.y + 8));
+         }},
         {"End", [&] { key(Qt::Key_End); }},
         {"step 10 with the selection at step 3", [&] { m_pWnd->SetPos(10); }},
         {"the tenfold scale", [&] { Choose(kView, kScale); }},
