@@ -64,6 +64,9 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v)
 // Pairs are looked for among at most this many pairs of calls; beyond it the whole surface is
 // taken to have changed (a picture of a few hundred calls compares in microseconds).
 constexpr std::size_t kMostPairs = std::size_t{1} << 20;
+// How far past its end points a line in a pen nWidth wide can draw.
+int Reach(int nWidth) { return std::max(nWidth, 1) / 2 + 2; }
+
 // The text boxes kept, emptied when it grows past this.
 constexpr std::size_t kMostTextBoxes = 4096;
 } // namespace
@@ -79,9 +82,12 @@ void KeptDrawing::Record(const QPaintDevice* device, QSize size, const std::func
         m_measuredAt = dpi;
         m_textBoxes.clear();
     }
-    RecordingContext dc(*this, size);
-    draw(&dc);
+    {
+        RecordingContext dc(*this, size);
+        draw(&dc);
+    }
     m_bRunOpen = false;
+    FinishRuns();
 }
 
 void KeptDrawing::Clear()
@@ -131,23 +137,39 @@ void KeptDrawing::AddLine(QPoint from, QPoint to, int nPenWidth, COLORREF crPen)
         item.penWidth = nPenWidth;
         item.penColor = crPen;
         item.first = m_lines.size();
-        item.hash = Mix(Mix(kHashStart, static_cast<std::uint32_t>(nPenWidth)), crPen);
         m_items.push_back(item);
         m_bRunOpen = true;
     }
-    Item& run = m_items.back();
-    // A line reaches half its pen's width past its ends and to either side, square ends
-    // included; with a unit to spare for the rounding to pixels.
-    const int reach = std::max(nPenWidth, 1) / 2 + 2;
-    const QRect box = QRect(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                            QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())))
-                          .adjusted(-reach, -reach, reach, reach);
-    run.box = run.count == 0 ? box : run.box.united(box);
-    run.hash = Mix(Mix(Mix(Mix(run.hash, static_cast<std::uint32_t>(from.x())), static_cast<std::uint32_t>(from.y())),
-                       static_cast<std::uint32_t>(to.x())),
-                   static_cast<std::uint32_t>(to.y()));
     m_lines.emplace_back(from, to);
-    ++run.count;
+    ++m_items.back().count;
+}
+
+void KeptDrawing::FinishRuns()
+{
+    for (Item& run : m_items) {
+        if (run.text || run.count == 0)
+            continue;
+        std::uint64_t h = Mix(Mix(kHashStart, static_cast<std::uint32_t>(run.penWidth)), run.penColor);
+        int left = m_lines[run.first].x1();
+        int right = left;
+        int top = m_lines[run.first].y1();
+        int bottom = top;
+        for (std::size_t k = run.first; k < run.first + run.count; ++k) {
+            const QLine& line = m_lines[k];
+            h = Mix(Mix(Mix(Mix(h, static_cast<std::uint32_t>(line.x1())), static_cast<std::uint32_t>(line.y1())),
+                        static_cast<std::uint32_t>(line.x2())),
+                    static_cast<std::uint32_t>(line.y2()));
+            left = std::min({left, line.x1(), line.x2()});
+            right = std::max({right, line.x1(), line.x2()});
+            top = std::min({top, line.y1(), line.y2()});
+            bottom = std::max({bottom, line.y1(), line.y2()});
+        }
+        run.hash = h;
+        // A line reaches half its pen's width past its ends and to either side, square ends
+        // included; with a unit to spare for the rounding to pixels.
+        const int reach = Reach(run.penWidth);
+        run.box = QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-reach, -reach, reach, reach);
+    }
 }
 
 bool KeptDrawing::Same(const Item& a, const KeptDrawing& other, const Item& b) const
@@ -251,7 +273,7 @@ void KeptDrawing::Replay(CDC* pDC, const QRect& area) const
         pen.m_crColor = item.penColor;
         CPen* old = pDC->SelectObject(&pen);
         const bool all = area.contains(item.box);
-        const int reach = std::max(item.penWidth, 1) / 2 + 2;
+        const int reach = Reach(item.penWidth);
         for (std::size_t k = item.first; k < item.first + item.count; ++k) {
             const QLine& line = m_lines[k];
             if (!all && !QRect(QPoint(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2())),

@@ -65,6 +65,8 @@ private:
         std::uint64_t hash{0};
     };
     bool Same(const Item& a, const KeptDrawing& other, const Item& b) const;
+    // Gives each run its hash and its rectangle, once it is recorded.
+    void FinishRuns();
     // The rectangle of a text's cell and of its ink, relative to its top-left corner.
     QRect TextBox(const CString& str);
 

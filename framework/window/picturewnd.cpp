@@ -227,6 +227,8 @@ private:
         const QSize pixels = (QSizeF(size()) * dpr).toSize();
         const bool whole = !m_bKeptValid || dpr != 1.0 || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr;
         std::vector<QRect> changed;
+        if (whole && m_kept.size() != pixels)
+            m_kept = QImage(pixels, QImage::Format_RGB32);
         if (m_bStale || whole) {
             m_next.Record(&m_kept, size(), [this, pWnd](CDC* pDC) {
                 if (m_nArea == CPictureWnd::kPaneArea)
@@ -235,8 +237,6 @@ private:
                     pWnd->OnDrawKept(pDC);
             });
             if (whole) {
-                if (m_kept.size() != pixels)
-                    m_kept = QImage(pixels, QImage::Format_RGB32);
                 m_kept.setDevicePixelRatio(dpr);
                 m_kept.fill(palette().color(QPalette::Base));
                 changed = {rect()};
