@@ -106,11 +106,15 @@ public:
         Invalidate();
     }
     // Brings the kept picture up to date where it changed and marks for painting what changed
-    // on the screen; returns what is marked and not yet painted. Only while the area shows.
+    // on the screen; returns what is marked and not yet painted, of what is in sight (a part
+    // scrolled out of sight is painted from the kept image when it comes into sight). Only
+    // while the area shows.
     QRegion BringUpToDate()
     {
-        if (isVisible())
-            Refresh(QRegion());
+        if (!isVisible())
+            return QRegion();
+        Refresh(QRegion());
+        m_pending &= visibleRegion();
         return m_pending;
     }
 
