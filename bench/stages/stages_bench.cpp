@@ -7,9 +7,9 @@
 //     changed, alternating in one run with the same move painted as the whole picture drawn
 //     afresh, with the ratio of the two medians and of the first to the goal (1 ms);
 //   - changing the selection (the Right key on the plot): its marks painted over the kept
-//     picture and the pane painted again, alternating in one run with the same change painted
-//     as the whole picture (the kept picture drawn afresh), with the ratio of the two medians
-//     and of the first to the goal (1 ms);
+//     picture and the kept pane drawn and painted again where it changed, alternating in one
+//     run with the same change painted as the whole picture and pane drawn afresh, with the
+//     ratio of the two medians and of the first to the goal (1 ms);
 //   - one step's picture alone, into an image, at steps 0, 5 and 10;
 //   - a load of new data with every window open (stages, table check, comparison), each of
 //     them painted again; the comparison's load of a spectrum file, painted; and a change in

@@ -1,8 +1,9 @@
 #pragma once
 // What a paint drew, kept call by call, so that a picture kept in an image can be brought up to
 // date by drawing again only where a new paint differs from the kept one: its texts, and its
-// runs of lines in one pen (each run one call to the painter, as the context draws them), each
-// with the rectangle of every pixel it can touch. Two paints that make the same calls in the
+// runs of lines of one pen's width and colour with no text between them (drawn again together,
+// as a context draws a pen's lines, with the pixels of one call per line), each with the
+// rectangle of every pixel it can touch. Two paints that make the same calls in the
 // same order outside some rectangles leave the same pixels there; inside them, erasing and
 // drawing again every call that reaches them, clipped to them, gives the pixels of the whole
 // paint, because the painter decides each pixel of a line or a text alike whatever the clip.
@@ -54,7 +55,7 @@ private:
         QPoint at;
         CString text;
     };
-    // A text, or a run of lines drawn in one pen without a text or another pen between them.
+    // A text, or a run of lines of one pen's width and colour without a text between them.
     struct Item {
         bool text{false};
         int penWidth{0};
