@@ -529,7 +529,8 @@ bool RunOnXvfb(const std::vector<std::string>& args)
         }
         return false;
     }
-    const std::string display = ":" + number.substr(0, number.find('\n'));
+    std::string display(1, ':');
+    display.append(number, 0, number.find('\n'));
     std::fflush(stdout);
     setenv(kDisplayVariable, display.c_str(), 1);
     std::vector<std::string> self = args;
