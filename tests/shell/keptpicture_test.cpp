@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 #include <string>
@@ -169,4 +171,43 @@ TEST_F(KeptPicture, ASelectionPaintsLittleOfThePictureAndAStepLessThanAll)
     EXPECT_LT(painted.area, whole * 3 / 4);
     m_pPicture->removeEventFilter(&painted);
     EXPECT_EQ(DifferFromAfresh(), 0);
+}
+
+// In a window smaller than the picture, a step changed while part of it is out of sight, and
+// that part then scrolled into sight, shows the picture drawn afresh.
+TEST_F(KeptPicture, APartScrolledIntoSightAfterAChangeShowsThePictureDrawnAfresh)
+{
+    m_pWindow->resize(600, 400);
+    QCoreApplication::processEvents();
+    auto* scroll = m_pWindow->findChild<QScrollArea*>(QStringLiteral("pictureScroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (const int step : {4, 9, 0}) {
+        SCOPED_TRACE(step);
+        scroll->verticalScrollBar()->setValue(0);
+        scroll->horizontalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        m_pWnd->SetPos(step);
+        m_pWnd->UpdatePicture();
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect seen = m_pPicture->visibleRegion().boundingRect();
+        ASSERT_FALSE(seen.isEmpty());
+        ASSERT_GT(seen.top(), 0);
+        const QImage window = QGuiApplication::primaryScreen()->grabWindow(m_pWindow->winId()).toImage();
+        const QImage shown = window.copy(QRect(m_pPicture->mapTo(m_pWindow, seen.topLeft()), seen.size()))
+                                 .convertToFormat(QImage::Format_RGB32);
+        CImageDC dc;
+        ASSERT_TRUE(dc.Create(m_pPicture->width(), m_pPicture->height()));
+        m_pWnd->OnDraw(&dc);
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb q = shown.pixel(x, y);
+                if (dc.GetPixel(seen.left() + x, seen.top() + y) != RGB(qRed(q), qGreen(q), qBlue(q)))
+                    ++differ;
+            }
+        EXPECT_EQ(differ, 0);
+    }
 }
