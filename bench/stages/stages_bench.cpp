@@ -116,14 +116,15 @@ void BM_OpenStagesWindow(benchmark::State& state)
     for (auto _ : state) {
         auto wnd = std::make_unique<CStagesWnd>(g_view->GetModel());
         wnd->Open(g_view->GetParentFrame());
-        // The window is shown and exposed, and its picture painted.
-        QCoreApplication::processEvents();
+        // The window is shown and exposed, and its picture painted (once: the kept picture
+        // has nothing more to paint after it).
         QWidget* picture = StagesPicture();
-        if (picture != nullptr) {
+        if (picture != nullptr)
             picture->installEventFilter(&counter);
-            wnd->UpdatePicture();
+        QCoreApplication::processEvents();
+        wnd->UpdatePicture();
+        if (picture != nullptr)
             picture->removeEventFilter(&counter);
-        }
         benchmark::DoNotOptimize(wnd->GetModel().GetAccuracy().dWholeRel);
         state.PauseTiming();
         wnd.reset();
