@@ -1,6 +1,8 @@
 #include "plot/plotbox.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "plot/format.h"
 
@@ -80,9 +82,13 @@ void PlotBox::DrawSeries(CDC* pDC, const VerticalAxis& vertical, const double* p
                          COLORREF crColor) const
 {
     const PenScope pen(pDC, nWidth, crColor);
+    // Each point's height is worked out once, for the segments on both sides of it.
+    std::array<int, kWidth> y;
+    for (int d = 0; d < m_nPoints; ++d)
+        y[static_cast<std::size_t>(d)] = m_nMidY + vertical.Offset(pData[d]);
     for (int d = 0; d <= m_nPoints - 2; ++d) {
-        pDC->MoveTo(m_nLeft + d * m_nStep, m_nMidY + vertical.Offset(pData[d]));
-        pDC->LineTo(m_nLeft + (d + 1) * m_nStep, m_nMidY + vertical.Offset(pData[d + 1]));
+        pDC->MoveTo(m_nLeft + d * m_nStep, y[static_cast<std::size_t>(d)]);
+        pDC->LineTo(m_nLeft + (d + 1) * m_nStep, y[static_cast<std::size_t>(d) + 1]);
     }
     for (int d = 0; d < m_nPoints; ++d) {
         const int beyond = vertical.Beyond(pData[d]);

@@ -3,10 +3,13 @@
 //   - opening the stages window: a new window made, the steps and the accuracy computed from
 //     the view's data, and its first paint, all of it what a person waits for after FFT >
 //     stages (later openings only show the window again);
-//   - moving a step: the position moved and the picture painted again at once;
+//   - moving a step: the position moved and the picture painted again at once, only where it
+//     changed, alternating in one run with the same move painted as the whole picture drawn
+//     afresh, with the ratio of the two medians and of the first to the goal (1 ms);
 //   - changing the selection (the Right key on the plot): its marks painted over the kept
-//     picture and the pane painted again, alternating in one run with the same change painted
-//     as the whole picture (the kept picture drawn afresh), with the ratio of the two medians;
+//     picture and the kept pane drawn and painted again where it changed, alternating in one
+//     run with the same change painted as the whole picture and pane drawn afresh, with the
+//     ratio of the two medians and of the first to the goal (1 ms);
 //   - one step's picture alone, into an image, at steps 0, 5 and 10;
 //   - a load of new data with every window open (stages, table check, comparison), each of
 //     them painted again; the comparison's load of a spectrum file, painted; and a change in
@@ -15,9 +18,16 @@
 //     readout in the message pane: the readout repaints nothing of the view, so the repaint
 //     costs what it did; the view's paints during the moves are counted ("view_paints").
 // Each of them must stay well inside a 60 Hz frame (16.7 ms).
+// Then the program runs itself again on a real X server, an Xvfb of its own on a display that
+// the server picks (-displayfd), for the step and the selection changes, each timed until the
+// server has the window's paint (a round trip after the paint's flush), against the goal of
+// 1.5 ms and the whole picture side by side. Without Xvfb it says so and ends there.
 // Run from data/, where the load command finds the shipped files.
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QWidget>
@@ -25,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -32,7 +43,12 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include "app/tavrel.h"
 #include "frame/mainfrm.h"
@@ -100,14 +116,15 @@ void BM_OpenStagesWindow(benchmark::State& state)
     for (auto _ : state) {
         auto wnd = std::make_unique<CStagesWnd>(g_view->GetModel());
         wnd->Open(g_view->GetParentFrame());
-        // The window is shown and exposed, and its picture painted.
-        QCoreApplication::processEvents();
+        // The window is shown and exposed, and its picture painted (once: the kept picture
+        // has nothing more to paint after it).
         QWidget* picture = StagesPicture();
-        if (picture != nullptr) {
+        if (picture != nullptr)
             picture->installEventFilter(&counter);
-            wnd->UpdatePicture();
+        QCoreApplication::processEvents();
+        wnd->UpdatePicture();
+        if (picture != nullptr)
             picture->removeEventFilter(&counter);
-        }
         benchmark::DoNotOptimize(wnd->GetModel().GetAccuracy().dWholeRel);
         state.PauseTiming();
         wnd.reset();
@@ -118,28 +135,6 @@ void BM_OpenStagesWindow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
 
-void BM_MoveStep(benchmark::State& state)
-{
-    CStagesWnd wnd(g_view->GetModel());
-    wnd.Open(g_view->GetParentFrame());
-    QCoreApplication::processEvents(); // shown and exposed
-    QWidget* picture = StagesPicture();
-    ShowWhole(picture);
-    PaintCounter counter;
-    if (picture != nullptr)
-        picture->installEventFilter(&counter);
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) % CFftStages::kSteps;
-        wnd.SetPos(step);
-        wnd.UpdatePicture();
-    }
-    if (picture != nullptr)
-        picture->removeEventFilter(&counter);
-    state.counters["paints_per_step"] = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
-
 double Median(std::vector<double>& v)
 {
     if (v.empty())
@@ -148,18 +143,106 @@ double Median(std::vector<double>& v)
     return v[v.size() / 2];
 }
 
+// The connection to the X server, or null offscreen (whose platform also answers for X11, with
+// no connection).
+xcb_connection_t* XConnection()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// On a real X server, until the server has done what the program sent: a round trip, which
+// the server answers after every request before it (the paint's image among them). Nothing
+// offscreen.
+void WaitForTheServer()
+{
+    if (xcb_connection_t* c = XConnection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// The goal of a change: within a millisecond offscreen, 1.5 on a real X server.
+double GoalUs() { return XConnection() != nullptr ? 1500.0 : 1000.0; }
+
+// Shows the window and waits until the window system has it on the screen.
+void ShowAndWait(CStagesWnd& wnd)
+{
+    wnd.Open(g_view->GetParentFrame());
+    QCoreApplication::processEvents(); // shown and exposed
+    QWidget* picture = StagesPicture();
+    if (picture == nullptr)
+        return;
+    ShowWhole(picture);
+    picture->window()->move(0, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (picture->window()->windowHandle() == nullptr || !picture->window()->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    WaitForTheServer();
+}
+
+void Report(benchmark::State& state, std::vector<double>& kept, std::vector<double>& whole, const char* label)
+{
+    const double a = Median(kept);
+    const double b = Median(whole);
+    state.counters["kept_us"] = a;
+    state.counters["whole_us"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+    state.counters["of_goal"] = a / GoalUs();
+    state.SetLabel(label);
+}
+
+// A move of the step (to the next, round the eleven), painted at once where it changed, then
+// the next move painted as the whole picture drawn afresh; each timed until the paint is on
+// the screen.
+void BM_MoveStep(benchmark::State& state)
+{
+    CStagesWnd wnd(g_view->GetModel());
+    ShowAndWait(wnd);
+    QWidget* picture = StagesPicture();
+    if (picture == nullptr) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    PaintCounter counter;
+    picture->installEventFilter(&counter);
+    std::vector<double> kept;
+    std::vector<double> whole;
+    using Clock = std::chrono::steady_clock;
+    int step = 0;
+    const auto move = [&] {
+        step = (step + 1) % CFftStages::kSteps;
+        wnd.SetPos(step);
+        wnd.UpdatePicture();
+        WaitForTheServer();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        move();
+        const auto t1 = Clock::now();
+        wnd.InvalidateWholePicture(); // as if nothing were kept
+        move();
+        const auto t2 = Clock::now();
+        kept.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        whole.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    picture->removeEventFilter(&counter);
+    state.counters["paints_per_step"] = benchmark::Counter(counter.paints / 2.0, benchmark::Counter::kAvgIterations);
+    Report(state, kept, whole, "a step, and a step drawn whole");
+}
+
 void BM_ChangeSelection(benchmark::State& state)
 {
     CStagesWnd wnd(g_view->GetModel());
-    wnd.Open(g_view->GetParentFrame());
-    QCoreApplication::processEvents(); // shown and exposed
+    ShowAndWait(wnd);
     QWidget* picture = StagesPicture();
     QWidget* pane = picture != nullptr ? picture->window()->findChild<QWidget*>(QStringLiteral("pane")) : nullptr;
     if (picture == nullptr || pane == nullptr) {
         state.SkipWithError("no picture or pane");
         return;
     }
-    ShowWhole(picture);
     wnd.SetPos(5);
     wnd.OnAreaKeyDown(VK_HOME);
     picture->repaint();
@@ -170,26 +253,23 @@ void BM_ChangeSelection(benchmark::State& state)
     int i = 0;
     const auto change = [&] {
         wnd.OnAreaKeyDown((++i / 100) % 2 == 0 ? VK_RIGHT : VK_LEFT);
-        picture->repaint();
-        pane->repaint();
+        wnd.UpdatePicture(); // the marks and the pane
+        WaitForTheServer();
     };
     for (auto _ : state) {
         const auto t0 = Clock::now();
         change();
         const auto t1 = Clock::now();
-        wnd.InvalidatePicture(); // as if nothing were kept
+        wnd.InvalidateWholePicture(); // as if nothing were kept
         change();
         const auto t2 = Clock::now();
         kept.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         whole.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    const double a = Median(kept);
-    const double b = Median(whole);
-    state.counters["kept_us"] = a;
-    state.counters["whole_us"] = b;
-    state.counters["ratio"] = b > 0 ? a / b : 0;
-    state.SetLabel("with the pane");
+    Report(state, kept, whole, "with the pane, and drawn whole");
 }
+
+BENCHMARK(BM_MoveStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeSelection)->Unit(benchmark::kMicrosecond);
 
 // The computing part of the opening (and of a load while the window is open): the eleven
@@ -399,9 +479,86 @@ void BM_ReadoutUnderThePointer(benchmark::State& state)
 BENCHMARK(BM_ReadoutUnderThePointer)->Unit(benchmark::kMicrosecond);
 } // namespace
 
+// The display of the X server that this run is on: set in the run that the offscreen one
+// starts on its Xvfb.
+constexpr const char* kDisplayVariable = "TAVREL_BENCH_STAGES_DISPLAY";
+
+// Starts Xvfb on a display of its own choosing and runs this program again on it with the
+// arguments given; FALSE (with the reason said) when Xvfb cannot start.
+bool RunOnXvfb(const std::vector<std::string>& args)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> xvfb = {"Xvfb",         "-displayfd", fd,    "-screen", "0",
+                                     "1600x1600x24", "-nolisten",  "tcp", "-noreset"};
+    std::vector<char*> xvfbArgv;
+    for (std::string& a : xvfb)
+        xvfbArgv.push_back(a.data());
+    xvfbArgv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t server = -1;
+    const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr, xvfbArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    if (spawned == 0) {
+        // Xvfb writes its display's number once it takes connections.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            char buf[32];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        std::fprintf(stderr,
+                     "bench_stages: no Xvfb (is the xvfb package installed?): the runs on an X server are left out\n");
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        return false;
+    }
+    std::string display(1, ':');
+    display.append(number, 0, number.find('\n'));
+    std::fflush(stdout);
+    setenv(kDisplayVariable, display.c_str(), 1);
+    std::vector<std::string> self = args;
+    std::vector<char*> selfArgv;
+    for (std::string& a : self)
+        selfArgv.push_back(a.data());
+    selfArgv.push_back(nullptr);
+    pid_t run = -1;
+    if (posix_spawn(&run, "/proc/self/exe", nullptr, nullptr, selfArgv.data(), environ) == 0)
+        waitpid(run, nullptr, 0);
+    unsetenv(kDisplayVariable);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return true;
+}
+
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::vector<std::string> args(argv, argv + argc);
+    const char* display = std::getenv(kDisplayVariable);
+    const bool onX = display != nullptr && *display != '\0';
+    if (onX) {
+        setenv("DISPLAY", display, 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     // The offscreen platform says at every showing that it cannot raise a window; the
     // figures are easier to read without it.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
@@ -445,6 +602,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    if (onX) {
+        // On the X server only the two changes, each against its goal there.
+        benchmark::ClearRegisteredBenchmarks();
+        benchmark::RegisterBenchmark("BM_MoveStep/xvfb", BM_MoveStep)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_ChangeSelection/xvfb", BM_ChangeSelection)->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -454,5 +617,7 @@ int main(int argc, char** argv)
     AfxSetMessageSink({});
     std::error_code ec;
     std::filesystem::remove_all(config, ec);
+    if (!onX)
+        RunOnXvfb(args);
     return 0;
 }

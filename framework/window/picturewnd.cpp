@@ -26,6 +26,7 @@
 #include "framework/core/resources.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/dcnative.h"
+#include "framework/draw/keptdrawing.h"
 #include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/picturewnd.h"
@@ -77,28 +78,85 @@ public:
             return;
         m_scale = scale;
         setFixedSize(std::max(1, qRound(m_logical.width() * scale)), std::max(1, qRound(m_logical.height() * scale)));
-        m_bStale = true;
-        update();
+        m_bKeptValid = false;
+        Invalidate();
     }
 
-    // The kept layer of the picture is drawn again at the next paint.
+    // The picture is kept from now on, and drawn whole at the next paint.
     void KeepPicture()
     {
         m_bKeep = true;
-        m_bStale = true;
+        m_bKeptValid = false;
+        window()->installEventFilter(this);
+        Invalidate();
     }
-    void MarkStale() { m_bStale = true; }
+    bool Keeps() const { return m_bKeep; }
+    // The picture may have changed: a kept one is brought up to date, where it changed, before
+    // the next paint; another is painted whole.
+    void Invalidate()
+    {
+        if (!m_bKeep) {
+            update();
+            return;
+        }
+        m_bStale = true;
+        m_bOverStale = true;
+        AskForRefresh();
+    }
+    // The layer over the kept picture may have changed.
+    void InvalidateOver()
+    {
+        if (!m_bKeep) {
+            update();
+            return;
+        }
+        m_bOverStale = true;
+        AskForRefresh();
+    }
+    // The kept picture is drawn afresh, whole, as at its first paint.
+    void InvalidateWhole()
+    {
+        m_bKeptValid = false;
+        Invalidate();
+    }
+    // Brings the kept picture up to date where it changed and marks for painting what changed
+    // on the screen; returns what is marked and not yet painted, of what is in sight (a part
+    // scrolled out of sight is painted from the kept image when it comes into sight). Only
+    // while the area shows.
+    QRegion BringUpToDate()
+    {
+        if (!isVisible())
+            return QRegion();
+        Refresh(QRegion());
+        m_pending &= visibleRegion();
+        return m_pending;
+    }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window is about to paint what is marked: the kept picture first marks what changed.
+        if (watched == window() && event->type() == QEvent::UpdateRequest) {
+            m_bRefreshAsked = false;
+            if (isVisible())
+                Refresh(QRegion());
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        // Another ground colour: nothing of the kept picture holds.
+        if (event->type() == QEvent::PaletteChange)
+            m_bKeptValid = false;
+        QWidget::changeEvent(event);
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         CPictureWnd* pWnd = OwnerOf(this);
         const CPictureLook look = pWnd != nullptr ? pWnd->GetPictureLook() : CPictureLook{};
-        // The lecture look is on white whatever the palette says.
-        const QColor ground = look.m_bLecture ? QColor(255, 255, 255) : palette().color(QPalette::Base);
-        if (pWnd == nullptr || !m_bKeep || m_nArea == CPictureWnd::kPaneArea) {
-            painter.fillRect(event->rect(), ground);
+        if (pWnd == nullptr || !m_bKeep) {
+            painter.fillRect(event->rect(), Ground(look));
             if (pWnd == nullptr)
                 return;
             CDC dc;
@@ -113,29 +171,29 @@ protected:
             afx::DetachPainter(dc);
             return;
         }
-        // The kept layer, erased and drawn as the whole picture would be, at the window's
-        // own pixel density, so that it is copied pixel for pixel; then the layer over it.
+        // The kept layer, brought up to date, then the layer over it as last drawn. The kept
+        // image is copied a rectangle at a time, each its own clip, which copies it whole rows
+        // at once.
+        Refresh(event->region());
+        m_pending -= event->region();
         const qreal dpr = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * dpr).toSize();
-        if (m_bStale || m_kept.size() != pixels || m_kept.devicePixelRatio() != dpr) {
-            if (m_kept.size() != pixels)
-                m_kept = QImage(pixels, QImage::Format_RGB32);
-            m_kept.setDevicePixelRatio(dpr);
-            m_kept.fill(ground);
-            QPainter keptPainter(&m_kept);
-            CDC dc;
-            CDCSurface surface;
-            Attach(dc, surface, keptPainter);
-            afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawKept(pDC); });
-            afx::DetachPainter(dc);
-            m_bStale = false;
+        for (const QRect& r : event->region()) {
+            painter.setClipRect(r);
+            painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
         }
-        const QRect r = event->rect();
-        painter.drawImage(r, m_kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        painter.setClipping(false);
         CDC dc;
         CDCSurface surface;
-        Attach(dc, surface, painter);
-        afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
+        if (m_bOverDirect) {
+            // Scaled or in the lecture look, the layer over the picture is drawn as it is asked
+            // for; the pane has none.
+            Attach(dc, surface, painter);
+            if (m_nArea != CPictureWnd::kPaneArea)
+                afx::DrawInLook(&dc, look, m_scale, [pWnd](CDC* pDC) { pWnd->OnDrawOver(pDC); });
+        } else {
+            afx::AttachPainter(dc, surface, &painter, size());
+            m_over.Replay(&dc, event->rect());
+        }
         afx::DetachPainter(dc);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -191,12 +249,139 @@ private:
         return QPoint(static_cast<int>(std::floor(at.x() / m_scale)), static_cast<int>(std::floor(at.y() / m_scale)));
     }
 
+    void AskForRefresh()
+    {
+        if (m_bRefreshAsked)
+            return;
+        m_bRefreshAsked = true;
+        QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
+    // The ground the picture is drawn on: the lecture look's is white whatever the palette says.
+    QColor Ground(const CPictureLook& look) const
+    {
+        return look.m_bLecture ? QColor(255, 255, 255) : palette().color(QPalette::Base);
+    }
+
+    // Draws again in the kept image what changed in the kept layer since it was drawn (all of
+    // it when nothing of it holds), records the layer over it again when that may have
+    // changed, and marks for painting what changed on the screen, except what is being
+    // painted now. Scaled or in the lecture look the kept layer is drawn whole each time it may
+    // have changed, and the layer over it is drawn as it is painted: the calls are compared
+    // only where they are drawn as they were made, one unit to the pixel.
+    void Refresh(const QRegion& painting)
+    {
+        CPictureWnd* pWnd = OwnerOf(this);
+        if (pWnd == nullptr)
+            return;
+        const CPictureLook look = pWnd->GetPictureLook();
+        const bool asMade = m_scale == 1.0 && !look.m_bLecture;
+        // The kept layer at the window's own pixel density, so that it is copied pixel for
+        // pixel; drawn whole at any other density than one pixel to the unit.
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        const bool whole = !m_bKeptValid || dpr != 1.0 || !asMade || look != m_lookDrawn || m_kept.size() != pixels ||
+                           m_kept.devicePixelRatio() != dpr;
+        std::vector<QRect> changed;
+        if (whole && m_kept.size() != pixels)
+            m_kept = QImage(pixels, QImage::Format_RGB32);
+        const auto drawKept = [this, pWnd](CDC* pDC) {
+            if (m_nArea == CPictureWnd::kPaneArea)
+                pWnd->OnDrawPane(pDC);
+            else
+                pWnd->OnDrawKept(pDC);
+        };
+        if (m_bStale || whole) {
+            if (!asMade) {
+                m_kept.setDevicePixelRatio(dpr);
+                m_kept.fill(Ground(look));
+                QPainter keptPainter(&m_kept);
+                CDC dc;
+                CDCSurface surface;
+                Attach(dc, surface, keptPainter);
+                afx::DrawInLook(&dc, look, m_scale, drawKept);
+                afx::DetachPainter(dc);
+                m_drawn.Clear();
+                changed = {rect()};
+            } else {
+                m_next.Record(&m_kept, size(), drawKept);
+                if (whole) {
+                    m_kept.setDevicePixelRatio(dpr);
+                    m_kept.fill(Ground(look));
+                    changed = {rect()};
+                } else {
+                    changed = m_next.DifferencesFrom(m_drawn);
+                }
+                if (!changed.empty()) {
+                    // Each rectangle erased and drawn again on its own, clipped to it.
+                    QPainter keptPainter(&m_kept);
+                    for (const QRect& r : changed) {
+                        if (!whole) {
+                            keptPainter.setClipRect(r);
+                            keptPainter.fillRect(r, Ground(look));
+                        }
+                        CDC dc;
+                        CDCSurface surface;
+                        afx::AttachPainter(dc, surface, &keptPainter, size());
+                        m_next.Replay(&dc, r);
+                        afx::DetachPainter(dc);
+                    }
+                }
+                std::swap(m_drawn, m_next);
+            }
+            m_bStale = false;
+            m_bKeptValid = asMade;
+            m_lookDrawn = look;
+        }
+        QRegion marked;
+        for (const QRect& r : changed)
+            marked += r;
+        if (m_bOverStale || whole) {
+            m_bOverDirect = !asMade;
+            if (!asMade) {
+                m_over.Clear();
+                marked = QRegion(rect());
+            } else {
+                // The pane has no layer over it.
+                m_next.Record(&m_kept, size(), [this, pWnd](CDC* pDC) {
+                    if (m_nArea != CPictureWnd::kPaneArea)
+                        pWnd->OnDrawOver(pDC);
+                });
+                if (whole)
+                    marked = QRegion(rect());
+                else
+                    for (const QRect& r : m_next.DifferencesFrom(m_over))
+                        marked += r;
+                std::swap(m_over, m_next);
+            }
+            m_bOverStale = false;
+        }
+        marked -= painting;
+        if (!marked.isEmpty()) {
+            m_pending += marked;
+            update(marked);
+        }
+    }
+
     int m_nArea;
     QSize m_logical;
     double m_scale{1.0};
     bool m_bKeep{false};
+    // What the kept picture needs: its layer drawn again where it changed (m_bStale), the layer
+    // over it recorded again (m_bOverStale), a refresh asked of the window's next paint.
     bool m_bStale{true};
+    bool m_bOverStale{true};
+    bool m_bRefreshAsked{false};
+    // Whether m_kept holds m_drawn's pixels.
+    bool m_bKeptValid{false};
     QImage m_kept;
+    afx::KeptDrawing m_drawn; // the calls m_kept was drawn with
+    afx::KeptDrawing m_over;  // the layer over it, as last recorded
+    afx::KeptDrawing m_next;  // the recording being compared, kept for its room
+    QRegion m_pending;        // marked for painting, not painted yet
+    CPictureLook m_lookDrawn; // the look m_kept was drawn in
+    // Whether the layer over the kept picture is drawn as it is painted, not from m_over.
+    bool m_bOverDirect{false};
 };
 
 // The window: Page Up and Page Down move the position wherever the focus is.
@@ -552,7 +737,7 @@ void CPictureWnd::InvalidatePane()
 {
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->pane != nullptr)
-        w->pane->update();
+        w->pane->Invalidate();
 }
 
 BOOL CPictureWnd::CreateStatusLine()
@@ -668,10 +853,17 @@ void CPictureWnd::SetPictureLook(const CPictureLook& look)
 void CPictureWnd::InvalidatePicture()
 {
     PictureWindow* w = WindowOf(this);
-    if (w != nullptr && w->picture != nullptr) {
-        w->picture->MarkStale();
-        w->picture->update();
-    }
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->Invalidate();
+}
+
+void CPictureWnd::InvalidateWholePicture()
+{
+    PictureWindow* w = WindowOf(this);
+    if (w != nullptr && w->picture != nullptr)
+        w->picture->InvalidateWhole();
+    if (w != nullptr && w->pane != nullptr)
+        w->pane->InvalidateWhole();
 }
 
 void CPictureWnd::KeepPicture()
@@ -681,20 +873,37 @@ void CPictureWnd::KeepPicture()
         w->picture->KeepPicture();
         w->picture->update();
     }
+    // The pane under it, kept alike.
+    if (w != nullptr && w->pane != nullptr) {
+        w->pane->KeepPicture();
+        w->pane->update();
+    }
 }
 
 void CPictureWnd::InvalidateOver()
 {
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->picture != nullptr)
-        w->picture->update();
+        w->picture->InvalidateOver();
 }
 
 void CPictureWnd::UpdatePicture()
 {
     PictureWindow* w = WindowOf(this);
-    if (w != nullptr && w->picture != nullptr)
+    if (w == nullptr || w->picture == nullptr)
+        return;
+    if (!w->picture->Keeps()) {
         w->picture->repaint();
+        return;
+    }
+    // A kept picture, and its kept pane, paint only what changed: both marked, then painted
+    // together, in one paint of the window.
+    const QRegion pane = w->pane != nullptr && w->pane->Keeps() ? w->pane->BringUpToDate() : QRegion();
+    const QRegion marked = w->picture->BringUpToDate();
+    if (!marked.isEmpty())
+        w->picture->repaint(marked);
+    else if (!pane.isEmpty())
+        w->pane->repaint(pane);
 }
 
 CString CPictureWnd::PromptPictureFileName(const char* lpszCaption, const char* lpszFilter, const char* lpszProposed)

@@ -21,8 +21,10 @@
 // A picture that changes often in a small part only can be kept (KeepPicture): it is then
 // drawn in two layers, the kept one (OnDrawKept), drawn again only after InvalidatePicture,
 // and the one over it (OnDrawOver), drawn at every paint over the kept one, which alone
-// InvalidateOver asks for. OnDraw still draws the whole picture for saving it: the two layers
-// one over the other.
+// InvalidateOver asks for. Both are drawn again only where they changed: the window compares
+// what they draw with what they drew and paints again the parts that differ, with the pixels
+// of a whole paint. OnDraw still draws the whole picture for saving it: the two layers one
+// over the other.
 
 #include "framework/draw/dc.h"
 #include "framework/draw/look.h"
@@ -55,12 +57,15 @@ public:
     void EnablePosControl(BOOL bEnable);
     // Marks the picture for repainting; the paint follows from the event loop.
     void InvalidatePicture();
-    // Paints whatever is marked, now.
+    // Paints whatever is marked, now: of a kept picture, what changed, and so of its pane.
     void UpdatePicture();
-    // Keeps the picture from now on, in the two layers OnDrawKept and OnDrawOver.
+    // Keeps the picture from now on, in the two layers OnDrawKept and OnDrawOver, and the pane
+    // made before, which is then drawn again only where it changed as well.
     void KeepPicture();
     // Marks the layer over the kept picture for repainting: the kept layer stays as it is.
     void InvalidateOver();
+    // Marks the whole picture (and a kept pane) for drawing afresh, as at its first paint.
+    void InvalidateWholePicture();
 
     // How the picture and the pane are laid on the window (framework/draw/look.h); as they are
     // until set. Fitted, both are scaled alike to the largest size at which the picture is whole
