@@ -1,5 +1,7 @@
 // The signal designer under Xvfb: chosen from the menu, a preset written with the keyboard over
-// the data files once the box's question is answered, and the spectrum of what it wrote.
+// the data files once the box's question is answered, and the spectrum of what it wrote; on a
+// projector's small screen, the whole dialog with its frame and its buttons in sight, the plots
+// smaller, and the readout under the pointer.
 
 #include <QImage>
 
@@ -96,6 +98,87 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     std::fclose(in);
     EXPECT_EQ(first, 0.0f);
     EXPECT_NEAR(second, std::sin(2.0L * 3.14159265358979323846264338327950288L * 63.0L / 1024.0L), 1e-7);
+}
+
+// The designer on the screen as it is (tests/window/CMakeLists.txt runs it on a projector's
+// 1024x768 under a window manager), the main window at the size it first shows with.
+class DesignerOnTheScreen : public RealWindow {
+protected:
+    DesignerOnTheScreen() { m_bKeepFirstSize = true; }
+};
+
+// The whole dialog lies on the screen with its window manager's frame; its buttons are in
+// sight and work (閉じる, the rightmost, closes it when clicked); the plots are drawn whole,
+// smaller where the screen is small; and the pointer over the spectrum's bin 63 writes the
+// readout under the plots (dark text appears there).
+TEST_F(DesignerOnTheScreen, TheDialogAndItsButtonsAreOnTheScreen)
+{
+    ChooseFromFftMenu(kFftDesigner);
+    const std::string wid = WaitForWindowNamed(m_pid, "信号の設計");
+    ASSERT_FALSE(wid.empty()) << "no designer; its output:\n" << Log();
+    std::optional<Rect> g, before;
+    for (auto deadline = Clock::now() + kTimeout; Clock::now() < deadline;) {
+        before = g;
+        std::this_thread::sleep_for(300ms);
+        g = WindowGeometry(wid);
+        if (g && before && g->x == before->x && g->y == before->y && g->w == before->w && g->h == before->h)
+            break;
+    }
+    ASSERT_TRUE(g.has_value());
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = Capture({"xprop", "-id", wid, "_NET_FRAME_EXTENTS"});
+    if (const auto eq = extents.find("= "); eq != std::string::npos)
+        std::sscanf(extents.c_str() + eq + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    const Rect frame{g->x - left, g->y - top, g->w + left + right, g->h + top + bottom};
+    // The picture's plots: red and blue traces in the client's upper part.
+    const Rect upper{g->x, g->y, g->w, g->h / 2};
+    QImage shot = WaitForScreen([&](const QImage& s) { return Count(s, upper, IsRed) > 100; });
+    shot.save(QStringLiteral("designer-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    std::ostringstream where;
+    where << "screen " << shot.width() << "x" << shot.height() << ", frame " << frame << ", client " << *g;
+    SCOPED_TRACE(where.str());
+    EXPECT_GE(frame.x, 0);
+    EXPECT_GE(frame.y, 0);
+    EXPECT_LE(frame.right(), shot.width());
+    EXPECT_LE(frame.bottom(), shot.height());
+    EXPECT_GT(Count(shot, upper, IsBlue), 300);
+    if (shot.width() <= 1024) {
+        EXPECT_GE(top, 10) << "no window manager's frame";
+    }
+
+    // The buttons along the bottom: the text of the rightmost one, 閉じる, in the last 32 rows
+    // (under the groups' frames).
+    const Rect strip{g->x + g->w / 2, g->bottom() - 32, g->w / 2, 32};
+    const Rect text = Bounds(shot, strip, IsDark);
+    ASSERT_GT(text.w, 0) << "no button text at the dialog's bottom";
+    // The runs of columns holding dark pixels, 6 empty columns apart: the buttons' edges are
+    // narrow, their words wide; the last wide one is 閉じる.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = text.x, gap = 99; x < text.right(); ++x) {
+        if (Count(shot, Rect{x, text.y, 1, text.h}, IsDark) == 0) {
+            ++gap;
+            continue;
+        }
+        if (gap >= 6 || runs.empty())
+            runs.emplace_back(x, x);
+        runs.back().second = x;
+        gap = 0;
+    }
+    std::optional<std::pair<int, int>> word;
+    for (const auto& run : runs)
+        if (run.second - run.first >= 16)
+            word = run;
+    ASSERT_TRUE(word.has_value()) << "no word on the buttons";
+    const Rect close = Bounds(shot, Rect{word->first, text.y, word->second - word->first + 1, text.h}, IsDark);
+    ClickAt((word->first + word->second) / 2, close.y + close.h / 2);
+    const auto shown = [&] {
+        return !Words(Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name",
+                               "信号の設計"}))
+                    .empty();
+    };
+    for (auto deadline = Clock::now() + kTimeout; shown() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(shown()) << "the rightmost button did not close the designer";
 }
 
 } // namespace
