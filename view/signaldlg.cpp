@@ -117,9 +117,9 @@ void CSignalDesignDlg::OnInitForm()
         f.nUnit = AddChoice(Items({"Hz", "ビン"}), 0);
         f.nAmp = AddNumber(-1e6, 1e6, 6, 1.0);
         f.nPhase = AddNumber(-360.0, 360.0, 3, 0.0, nullptr, " 度");
-        // As wide as the usual numbers (6000.0000, -0.500000), so that the dialog fits a small
+        // As wide as the usual numbers (60000.0000, -0.500000), so that the dialog fits a small
         // screen; a longer one scrolls in its box.
-        SetNumberWidth(f.nFreq, 9);
+        SetNumberWidth(f.nFreq, 10);
         SetNumberWidth(f.nAmp, 9);
         SetNumberStep(f.nAmp, 0.1);
         SetNumberStep(f.nPhase, 15.0);

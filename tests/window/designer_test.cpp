@@ -51,7 +51,7 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
     // The live plot: the blue samples and the red spectrum in the picture at the top.
-    const Rect picture{g->x, g->y, g->w, 230};
+    const Rect picture{g->x, g->y, g->w, 560};
     QImage img = WaitForScreen([&](const QImage& s) { return Count(s, picture, IsRed) > 100; });
     EXPECT_GT(Count(img, picture, IsBlue), 300);
     img.save(QStringLiteral("designer.png"));
@@ -109,8 +109,8 @@ protected:
 
 // The whole dialog lies on the screen with its window manager's frame; its buttons are in
 // sight and work (閉じる, the rightmost, closes it when clicked); the plots are drawn whole,
-// smaller where the screen is small; and the pointer over the spectrum's bin 63 writes the
-// readout under the plots (dark text appears there).
+// smaller where the screen is small; the 60000 Hz preset gets its line on folding back; and
+// the pointer over the spectrum's bin 395 marks it and writes the readout under the plots.
 TEST_F(DesignerOnTheScreen, TheDialogAndItsButtonsAreOnTheScreen)
 {
     ChooseFromFftMenu(kFftDesigner);
@@ -145,6 +145,54 @@ TEST_F(DesignerOnTheScreen, TheDialogAndItsButtonsAreOnTheScreen)
     if (shot.width() <= 1024) {
         EXPECT_GE(top, 10) << "no window manager's frame";
     }
+
+    // The samples' box by its grey frame in the picture, 1032 units wide: from it the scale the
+    // picture is drawn at, and where bin 395 of the spectrum's box lies (360 units lower).
+    // The grid's grey, lighter where the picture is drawn smaller than a pixel a unit.
+    const auto grey = [](QRgb c) {
+        return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 190 && qRed(c) <= 240;
+    };
+    // Its top edge: the longest run of grey in a row of the picture's upper part.
+    Rect samplesFrame;
+    for (int y = g->y; y < g->y + g->h / 4; ++y)
+        for (int x = g->x, run = 0; x < g->right(); ++x) {
+            run = grey(shot.pixel(x, y)) ? run + 1 : 0;
+            if (run > samplesFrame.w)
+                samplesFrame = Rect{x - run + 1, y, run, 1};
+        }
+    ASSERT_GT(samplesFrame.w, 500);
+    const double scale = (samplesFrame.w - 1) / 1032.0;
+    const auto at = [&](double ux, double uy) {
+        return std::pair<int, int>{static_cast<int>(std::lround(samplesFrame.x + (ux - 80) * scale)),
+                                   static_cast<int>(std::lround(samplesFrame.y + (uy - 32) * scale))};
+    };
+    // The 60000 Hz preset, four down the list, which has the focus: the peak pair moves to bins
+    // 395 and 629 and a line under the plots says where the tone folds back to.
+    const auto [lineX, lineY] = at(84, 496);
+    const Rect foldLine{lineX, lineY, static_cast<int>(900 * scale), static_cast<int>(18 * scale)};
+    EXPECT_EQ(Count(shot, foldLine, IsDark), 0) << "a fold line for the 6000 Hz tone";
+    ASSERT_TRUE(PressKeys(wid, {"Down", "Down", "Down", "Down"}));
+    const auto [peakX, peakY] = at(84 + 395, 348);
+    shot = WaitForScreen([&](const QImage& s) {
+        return Count(s, Rect{peakX - 2, peakY - static_cast<int>(80 * scale), 5, static_cast<int>(160 * scale)},
+                     IsRed) > 10 &&
+               Count(s, foldLine, IsDark) > 100;
+    });
+    EXPECT_GT(Count(shot, foldLine, IsDark), 100) << "no line on where the tone folds back to";
+    // The pointer over bin 395: the marker stands there, and the readout's line changes.
+    const auto [readX, readY] = at(84, 476);
+    const Rect readout{readX, readY, static_cast<int>(900 * scale), static_cast<int>(18 * scale)};
+    const QImage hint = shot.copy(readout.x, readout.y, readout.w, readout.h);
+    ASSERT_TRUE(PointTo(peakX, peakY + static_cast<int>(40 * scale)));
+    const auto orange = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 60; };
+    shot = WaitForScreen([&](const QImage& s) {
+        return Count(s, Rect{peakX - 3, peakY - static_cast<int>(40 * scale), 7, 3}, orange) > 0;
+    });
+    shot.save(QStringLiteral("designer-readout-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    EXPECT_GT(Count(shot, Rect{peakX - 3, peakY - static_cast<int>(40 * scale), 7, 3}, orange), 0)
+        << "no marker under the pointer";
+    EXPECT_NE(shot.copy(readout.x, readout.y, readout.w, readout.h), hint) << "the readout did not change";
+    EXPECT_GT(Count(shot, readout, IsDark), 100);
 
     // The buttons along the bottom: the text of the rightmost one, 閉じる, in the last 32 rows
     // (under the groups' frames).
