@@ -289,14 +289,19 @@ void CFormDialog::AddRow(const char* lpszLabel)
         return;
     ++w->row;
     w->column = 1;
-    if (lpszLabel != nullptr && *lpszLabel != '\0')
+    const bool labelled = lpszLabel != nullptr && *lpszLabel != '\0';
+    if (labelled)
         w->grid->addWidget(new QLabel(Text(lpszLabel)), w->row, 0);
     w->line = nullptr;
     if (!w->aligned) {
-        // The row's fields one after another from the second column, the rest of it empty.
+        // The row's fields one after another after its label (from the first column when it
+        // has none), the rest of it empty.
         w->line = new QHBoxLayout;
         w->line->addStretch(1);
-        w->grid->addLayout(w->line, w->row, 1);
+        if (labelled)
+            w->grid->addLayout(w->line, w->row, 1);
+        else
+            w->grid->addLayout(w->line, w->row, 0, 1, 2);
     }
 }
 

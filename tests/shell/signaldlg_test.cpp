@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/lang.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/recordingdc.h"
 #include "framework/window/formdlg.h"
@@ -821,4 +822,28 @@ TEST_F(SignalDesigner, AnImpulseAtTheFirstOrLastSampleIsDrawnInsideTheBox)
         for (int y = 33; y < 36; ++y)
             EXPECT_EQ(dc.GetPixel(x, y), kWhite) << "white between the impulse's top and the frame";
     }
+}
+
+// In either language the whole dialog fits a projector's 1024x768 screen with a window's
+// frame: its fields and buttons at their least size, its plots at the least of theirs.
+TEST_F(SignalDesigner, TheDialogFitsASmallScreenInEitherLanguage)
+{
+    for (const AfxLanguage language : {AfxLanguage::japanese, AfxLanguage::english}) {
+        AfxSetLanguage(language);
+        ASSERT_TRUE(Start());
+        Open();
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowTitle() == QString::fromUtf8(AfxTr("信号の設計 - Tavrel")))
+                w = top;
+        ASSERT_NE(w, nullptr);
+        const QSize least = w->minimumSizeHint();
+        EXPECT_LE(least.width(), 1024 - 2 * 4) << static_cast<int>(language);
+        EXPECT_LE(least.height(), 768 - 34 - 4) << static_cast<int>(language);
+        m_dlg->DestroyForm();
+        m_dlg = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Stop();
+    }
+    AfxSetLanguage(AfxLanguage::japanese);
 }
