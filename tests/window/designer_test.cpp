@@ -172,7 +172,9 @@ TEST_F(DesignerOnTheScreen, TheDialogAndItsButtonsAreOnTheScreen)
     const Rect foldLine{lineX, lineY, static_cast<int>(900 * scale), static_cast<int>(18 * scale)};
     EXPECT_EQ(Count(shot, foldLine, IsDark), 0) << "a fold line for the 6000 Hz tone";
     ASSERT_TRUE(PressKeys(wid, {"Down", "Down", "Down", "Down"}));
-    const auto [peakX, peakY] = at(84 + 395, 348);
+    const std::pair<int, int> peak = at(84 + 395, 348);
+    const int peakX = peak.first;
+    const int peakY = peak.second;
     shot = WaitForScreen([&](const QImage& s) {
         return Count(s, Rect{peakX - 2, peakY - static_cast<int>(80 * scale), 5, static_cast<int>(160 * scale)},
                      IsRed) > 10 &&
