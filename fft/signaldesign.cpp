@@ -126,6 +126,24 @@ double WindowAt(Window w, int n)
     return 1.0;
 }
 
+bool FoldsBack(const Tone& t)
+{
+    const double unit = t.inBins ? static_cast<double>(kSize) : kSamplingRate;
+    return std::fabs(t.frequency) > unit / 2.0;
+}
+
+double FoldedHertz(const Tone& t)
+{
+    // In the tone's own unit, where one turn a sample is exact (1024 bins or 97700 Hz).
+    const double unit = t.inBins ? static_cast<double>(kSize) : kSamplingRate;
+    if (!std::isfinite(t.frequency))
+        return 0.0;
+    double within = std::fmod(std::fabs(t.frequency), unit);
+    if (within > unit / 2.0)
+        within = unit - within;
+    return t.inBins ? within * kSamplingRate / kSize : within;
+}
+
 double ToneAt(const Tone& t, int n)
 {
     // The angle in turns, reduced exactly: f*n mod U, with U the frequency's unit (1024 bins or
@@ -264,6 +282,7 @@ bool WindowFromName(const std::string& name, Window& w)
 
 std::vector<Preset> Presets()
 {
+    // The experiments of the README first, in its order, then two more to start from.
     std::vector<Preset> list;
     list.push_back({"出荷時の 6000 Hz サイン波", ShippedSettings()});
 
@@ -271,13 +290,23 @@ std::vector<Preset> Presets()
     onBin.tones = {Tone{63.0, true, 1.0, 0.0, false}};
     list.push_back({"ビン 63 ちょうどのトーン (漏れなし)", onBin});
 
-    Settings close;
-    close.tones = {Tone{6000.0, false, 0.5, 0.0, false}, Tone{6300.0, false, 0.5, 0.0, false}};
-    list.push_back({"近接した 2 つのトーン (6000 Hz と 6300 Hz)", close});
+    Settings hann = ShippedSettings();
+    hann.window = Window::hann;
+    list.push_back({"6000 Hz サイン波にハン窓 (漏れを抑える)", hann});
 
     Settings alias;
     alias.tones = {Tone{60000.0, false, 1.0, 0.0, false}};
     list.push_back({"48850 Hz を超えるトーン (60000 Hz、エイリアシング)", alias});
+
+    Settings perturbed = ShippedSettings();
+    perturbed.table = Table::perturb;
+    perturbed.perturbRow = 64;
+    perturbed.perturbUlps = 1000;
+    list.push_back({"三角関数表の 1 行をずらす (位置 64、1000 ulp)", perturbed});
+
+    Settings close;
+    close.tones = {Tone{6000.0, false, 0.5, 0.0, false}, Tone{6300.0, false, 0.5, 0.0, false}};
+    list.push_back({"近接した 2 つのトーン (6000 Hz と 6300 Hz)", close});
 
     Settings impulse;
     impulse.impulse = true;

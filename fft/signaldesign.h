@@ -98,6 +98,13 @@ std::string Check(const Settings& s);
 // degrees), so that a sample whose exact value is 0 or +-1 is written so (sin 120 pi, sample
 // 512 of a tone on bin 63), and a frequency of any size makes the tone it aliases to.
 bool Synthesize(const Settings& s, double* pOut);
+// Whether tone t lies above the half of the sampling rate (48850 Hz, bin 512), where the
+// samples cannot tell it from a lower one: it folds back to FoldedHertz.
+bool FoldsBack(const Tone& t);
+// The frequency in 0..48850 Hz at which tone t shows in the spectrum of its samples: its own
+// up to the half of the sampling rate, else the one it folds back to (a frequency f above it
+// shows as |f - m * 97700| for the nearest whole m).
+double FoldedHertz(const Tone& t);
 // The value of tone t at sample n, before its amplitude: sin or cos of its angle.
 double ToneAt(const Tone& t, int n);
 // The window's value at sample n (its cosines of whole turns exact, as the table's are).

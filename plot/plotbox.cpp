@@ -42,39 +42,44 @@ private:
 };
 } // namespace
 
-PlotBox::PlotBox(int nLeft, int nMidY, bool bTenfold)
+PlotBox::PlotBox(int nLeft, int nMidY, bool bTenfold, int nMargin)
     : m_nLeft(nLeft), m_nMidY(nMidY), m_nPoints(bTenfold ? kTenfoldPoints : kWidth),
-      m_nStep(bTenfold ? kTenfoldStep : 1)
+      m_nStep(bTenfold ? kTenfoldStep : 1), m_nMargin(std::max(nMargin, 0))
 {
 }
 
 void PlotBox::DrawAxes(CDC* pDC, const VerticalAxis& vertical, const HorizontalAxis& horizontal) const
 {
+    const int m = m_nMargin;
     for (const VerticalAxis::Label& label : vertical.Labels())
-        pDC->TextOut(m_nLeft + label.dx, m_nMidY + label.dy, label.text);
+        pDC->TextOut(m_nLeft - m + label.dx, m_nMidY + label.dy, label.text);
     for (int i = 0; i <= HorizontalAxis::kTicks; ++i)
-        pDC->TextOut(m_nLeft + kWidth * i / HorizontalAxis::kTicks + kTickLabelDx, m_nMidY + kLabelBelow,
+        pDC->TextOut(m_nLeft + kWidth * i / HorizontalAxis::kTicks + kTickLabelDx, m_nMidY + kLabelBelow + m,
                      horizontal.Label(i));
-    pDC->TextOut(m_nLeft + kUnitDx, m_nMidY + kLabelBelow, horizontal.Unit());
+    pDC->TextOut(m_nLeft + kUnitDx + m, m_nMidY + kLabelBelow + m, horizontal.Unit());
 
     if (!vertical.Ticks().empty()) {
         const PenScope ticks(pDC, 1, kNyquistColor);
         for (const int offset : vertical.Ticks()) {
-            pDC->MoveTo(m_nLeft - VerticalAxis::kLabelGap + 2, m_nMidY + offset);
-            pDC->LineTo(m_nLeft - 1, m_nMidY + offset);
+            pDC->MoveTo(m_nLeft - m - VerticalAxis::kLabelGap + 2, m_nMidY + offset);
+            pDC->LineTo(m_nLeft - m - 1, m_nMidY + offset);
         }
     }
     const PenScope pen(pDC, 1, kGridColor);
     const int right = m_nLeft + kWidth;
     // The zero line, the top and bottom edges, then the columns from left to right.
-    for (const int y : {m_nMidY, Top(), Bottom()}) {
-        pDC->MoveTo(m_nLeft, y);
-        pDC->LineTo(right, y);
+    for (const int y : {m_nMidY, Top() - m, Bottom() + m}) {
+        pDC->MoveTo(m_nLeft - m, y);
+        pDC->LineTo(right + m, y);
     }
+    // With a margin the frame's sides stand apart from the first and last columns, which are
+    // left out: a point there is drawn on white.
     for (int i = 0; i <= HorizontalAxis::kTicks; ++i) {
-        const int x = m_nLeft + kWidth * i / HorizontalAxis::kTicks;
-        pDC->MoveTo(x, Top());
-        pDC->LineTo(x, Bottom());
+        int x = m_nLeft + kWidth * i / HorizontalAxis::kTicks;
+        if (m > 0 && (i == 0 || i == HorizontalAxis::kTicks))
+            x += i == 0 ? -m : m;
+        pDC->MoveTo(x, Top() - m);
+        pDC->LineTo(x, Bottom() + m);
     }
 }
 
@@ -95,7 +100,7 @@ void PlotBox::DrawSeries(CDC* pDC, const VerticalAxis& vertical, const double* p
         if (beyond == 0)
             continue;
         const int x = m_nLeft + d * m_nStep;
-        const int edge = beyond > 0 ? Top() - kBeyondGap : Bottom() + kBeyondGap;
+        const int edge = beyond > 0 ? Top() - m_nMargin - kBeyondGap : Bottom() + m_nMargin + kBeyondGap;
         pDC->MoveTo(x, edge);
         pDC->LineTo(x, edge - beyond * (kBeyondMark - 1));
     }
@@ -108,19 +113,19 @@ void PlotBox::DrawNyquistMark(CDC* pDC) const
     const int x = m_nLeft + kWidth / 2;
     {
         const PenScope pen(pDC, 1, kNyquistColor);
-        pDC->MoveTo(x, Top());
-        pDC->LineTo(x, Bottom());
+        pDC->MoveTo(x, Top() - m_nMargin);
+        pDC->LineTo(x, Bottom() + m_nMargin);
     }
     const CString text("fs/2");
-    pDC->TextOut(x - TextWidth(text) / 2, m_nMidY + kLabelBelow + kNyquistBelow, text);
+    pDC->TextOut(x - TextWidth(text) / 2, m_nMidY + kLabelBelow + m_nMargin + kNyquistBelow, text);
 }
 
 void PlotBox::DrawMarker(CDC* pDC, int nIndex, COLORREF crColor) const
 {
     const PenScope pen(pDC, 1, crColor);
     const int x = XOf(std::clamp(nIndex, 0, m_nPoints - 1));
-    pDC->MoveTo(x, Top());
-    pDC->LineTo(x, Bottom() + 1);
+    pDC->MoveTo(x, Top() - m_nMargin);
+    pDC->LineTo(x, Bottom() + m_nMargin + 1);
 }
 
 int PlotBox::XOf(int nIndex) const
@@ -133,8 +138,10 @@ int PlotBox::XOf(int nIndex) const
 int PlotBox::IndexAt(CPoint point) const
 {
     const int dx = point.x - m_nLeft;
-    if (dx < 0 || dx > kWidth || point.y < Top() || point.y > Bottom())
+    if (dx < -m_nMargin || dx > kWidth + m_nMargin || point.y < Top() - m_nMargin || point.y > Bottom() + m_nMargin)
         return -1;
+    if (dx < 0)
+        return 0;
     if (m_nStep == 1)
         return std::min(dx, m_nPoints - 1);
     return std::min((dx + m_nStep / 2) / m_nStep, m_nPoints - 1);

@@ -34,13 +34,17 @@ public:
     static constexpr int kTenfoldStep = 10;
 
     // The box with its left edge at nLeft and its zero line at nMidY, showing all kWidth
-    // points, or (bTenfold) the tenfold view's first kTenfoldPoints.
-    PlotBox(int nLeft, int nMidY, bool bTenfold = false);
+    // points, or (bTenfold) the tenfold view's first kTenfoldPoints. With nMargin, the frame
+    // stands that many units outside the points' area on every side, so that a value on the
+    // area's edge (a point at the first or last place, a value at the scale) is drawn inside
+    // the box instead of on its frame; the grid, the ticks and the labels stay with the area.
+    PlotBox(int nLeft, int nMidY, bool bTenfold = false, int nMargin = 0);
 
     int Left() const { return m_nLeft; }
     int MidY() const { return m_nMidY; }
     int Top() const { return m_nMidY - kHalfHeight; }
     int Bottom() const { return m_nMidY + kHalfHeight; }
+    int Margin() const { return m_nMargin; }
     // How many points a series shows, and how far apart.
     int Points() const { return m_nPoints; }
     int Step() const { return m_nStep; }
@@ -60,7 +64,8 @@ public:
 
     // The x of point nIndex, or -1 for a point the box does not show.
     int XOf(int nIndex) const;
-    // The point nearest to point, or -1 outside the box (its frame lines belong to it); the
+    // The point nearest to point, or -1 outside the box (its frame lines and its margin belong
+    // to it); the
     // tenfold view's last point also stands for the rest of the box to its right.
     int IndexAt(CPoint point) const;
 
@@ -69,6 +74,7 @@ private:
     int m_nMidY;
     int m_nPoints;
     int m_nStep;
+    int m_nMargin;
 };
 
 } // namespace plot

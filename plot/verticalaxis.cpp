@@ -157,13 +157,31 @@ VerticalAxis VerticalAxis::Decibels(double dFloorDb)
     return axis;
 }
 
+VerticalAxis VerticalAxis::Sizes(double dScale)
+{
+    VerticalAxis axis;
+    axis.m_scale = Scale::sizes;
+    axis.m_dScale = dScale;
+    // The half of a scale of 1, 2 or 5 times a power of ten may have a fraction (2.5, 0.5).
+    const double half = dScale / 2.0;
+    CString halfText = ScaleText(half);
+    if (std::fabs(half) < 1e9) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.10g", half);
+        halfText = buf;
+    }
+    axis.m_labels = {At(kTopY, ScaleText(dScale)), At(kBottomY, "0"), At(kMiddleY, halfText)};
+    return axis;
+}
+
 int VerticalAxis::Beyond(double v) const
 {
     switch (m_scale) {
     case Scale::linear:
+    case Scale::sizes:
         if (std::isnan(v) || m_dScale <= 0.0)
             return 0;
-        return v > m_dScale ? 1 : v < -m_dScale ? -1 : 0;
+        return v > m_dScale ? 1 : v < (m_scale == Scale::sizes ? 0.0 : -m_dScale) ? -1 : 0;
     case Scale::decades: return std::isnan(v) || v > 1.0 ? 1 : 0;
     case Scale::decibels: return v > 0.0 ? 1 : 0;
     }
@@ -175,6 +193,13 @@ int VerticalAxis::Offset(double v) const
     switch (m_scale) {
     case Scale::linear: return LinearOffset(v, m_dScale);
     case Scale::decades: return LinearOffset(Decades10(v), 10);
+    // Up from the bottom edge, (160 * v) / nScale truncated toward zero and limited to the box.
+    case Scale::sizes: {
+        if (std::isnan(v) || !(m_dScale > 0.0))
+            return 0;
+        const double up = std::clamp((2.0 * kHalfHeight * v) / m_dScale, 0.0, 2.0 * kHalfHeight);
+        return kHalfHeight - static_cast<int>(up);
+    }
     case Scale::decibels: break;
     }
     const double q = -kHalfHeight + (2.0 * kHalfHeight) * (v / m_dFloorDb);

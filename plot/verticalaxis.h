@@ -7,7 +7,9 @@
 //             measures) at the top, 1e-10 on the zero line, 1e-20 and below (and 0) at the
 //             bottom, ten units a power of ten;
 //   decibels: levels in dB (0 or below), 0 dB at the top edge and the floor at the bottom,
-//             labelled every 20 dB (every 40 dB below a floor under -160 dB).
+//             labelled every 20 dB (every 40 dB below a floor under -160 dB);
+//   sizes:    magnitudes (0 or more), 0 at the bottom edge and nScale at the top, its half on
+//             the zero line.
 
 #include <vector>
 
@@ -42,6 +44,8 @@ public:
     static VerticalAxis Decades();
     // dFloorDb: the level at the bottom edge, below 0.
     static VerticalAxis Decibels(double dFloorDb);
+    // dScale: the size at the top edge, above 0.
+    static VerticalAxis Sizes(double dScale);
 
     // The offset of value v from the zero line.
     int Offset(double v) const;
@@ -62,7 +66,7 @@ public:
     const std::vector<int>& Ticks() const { return m_ticks; }
 
 private:
-    enum class Scale { linear, decades, decibels };
+    enum class Scale { linear, decades, decibels, sizes };
     Scale m_scale{Scale::linear};
     double m_dScale{1.0};
     double m_dFloorDb{-1.0};

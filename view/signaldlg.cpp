@@ -14,7 +14,9 @@
 #include "framework/docview/frame.h"
 #include "framework/core/msgbox.h"
 #include "fft/powerdb.h"
+#include "plot/plotbox.h"
 #include "tools/datagen_cmdline.h"
+#include "view/powergraph.h"
 #include "view/tavrelview.h"
 
 IMPLEMENT_DYNAMIC(CSignalDesignDlg, CFormDialog)
@@ -23,16 +25,24 @@ namespace {
 const char* const kInputFile = "FloatingIn.txt";
 const char* const kTableFile = "FloatingTri.txt";
 
-// The picture: the samples on the left, the spectrum's magnitude (bins 0 to 511, 0 to
-// 48850 Hz) on the right, each in a box 512 wide and 160 high.
-constexpr int kSamplesLeft = 56;
-constexpr int kSpectrumLeft = 648;
-constexpr int kBoxTop = 24;
-constexpr int kBoxHeight = 160;
-constexpr int kBoxWidth = 512;
-constexpr COLORREF kGrid = 0x00C8C8C8;
-constexpr COLORREF kBlue = 0x00FF0000;
-constexpr COLORREF kRed = 0x000000FF;
+// The picture: the samples above, the spectrum under them (all 1024 bins, with the half of
+// the sampling rate marked), each in a plot box of the program's plotter whose frame stands a
+// little outside the points, so that a value on the first or last point or at the scale is
+// drawn inside; under them the readout of the point under the pointer and, for a tone above
+// the half of the sampling rate, where it folds back to.
+constexpr int kPlotLeft = 84;
+constexpr int kPlotMargin = 4;
+constexpr int kSamplesTitleY = 4;
+constexpr int kSamplesMidY = 116;
+constexpr int kSpectrumTitleY = 236;
+constexpr int kSpectrumMidY = 348;
+constexpr int kReadoutY = 476;
+constexpr int kFoldY = 496;
+constexpr int kLineHeight = 18;
+constexpr std::size_t kFoldLines = 2;
+
+plot::PlotBox SamplesBox() { return plot::PlotBox(kPlotLeft, kSamplesMidY, false, kPlotMargin); }
+plot::PlotBox SpectrumBox() { return plot::PlotBox(kPlotLeft, kSpectrumMidY, false, kPlotMargin); }
 
 std::vector<CString> Items(std::initializer_list<const char*> texts)
 {
@@ -48,40 +58,20 @@ bool Exists(const char* lpszName)
     return ::lstat(lpszName, &st) == 0;
 }
 
-void DrawBox(CDC* pDC, int nLeft)
+// A frequency as the sentence of folding writes it: in Hz to the hundredth, a bin to the
+// tenth, without the zeros after the point.
+std::string Trimmed(double v, int nDecimals)
 {
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, kGrid);
-    CPen* pOld = pDC->SelectObject(&pen);
-    const int mid = kBoxTop + kBoxHeight / 2;
-    pDC->MoveTo(nLeft, kBoxTop);
-    pDC->LineTo(nLeft + kBoxWidth, kBoxTop);
-    pDC->LineTo(nLeft + kBoxWidth, kBoxTop + kBoxHeight);
-    pDC->LineTo(nLeft, kBoxTop + kBoxHeight);
-    pDC->LineTo(nLeft, kBoxTop);
-    pDC->MoveTo(nLeft, mid);
-    pDC->LineTo(nLeft + kBoxWidth, mid);
-    for (int i = 1; i < 4; ++i) {
-        pDC->MoveTo(nLeft + kBoxWidth * i / 4, kBoxTop);
-        pDC->LineTo(nLeft + kBoxWidth * i / 4, kBoxTop + kBoxHeight);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", nDecimals, v);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.')
+            s.pop_back();
     }
-    pDC->SelectObject(pOld);
-    pen.DeleteObject();
-}
-
-// A scale label: the value with three significant digits and its sign.
-CString ScaleLabel(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%+6.3g", v);
-    return CString(text);
-}
-
-CString DbLabel(double v)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%4.0f dB", v);
-    return CString(text);
+    return s == "-0" ? "0" : s;
 }
 } // namespace
 
@@ -127,30 +117,37 @@ void CSignalDesignDlg::OnInitForm()
         f.nUnit = AddChoice(Items({"Hz", "ビン"}), 0);
         f.nAmp = AddNumber(-1e6, 1e6, 6, 1.0);
         f.nPhase = AddNumber(-360.0, 360.0, 3, 0.0, nullptr, " 度");
+        // As wide as the usual numbers (60000.0000, -0.500000), so that the dialog fits a small
+        // screen; a longer one scrolls in its box.
+        SetNumberWidth(f.nFreq, 10);
+        SetNumberWidth(f.nAmp, 9);
         SetNumberStep(f.nAmp, 0.1);
         SetNumberStep(f.nPhase, 15.0);
         f.nShape = AddChoice(Items({"サイン", "コサイン"}), 0);
     }
 
-    AddGroup("プリセット", 1);
+    AddGroup("プリセット", 1, FALSE);
     AddRow("");
     m_nPreset = AddChoice(presets, 0);
-    AddGroup("そのほかの成分", 1);
+    AddGroup("そのほかの成分", 1, FALSE);
     AddRow("オフセット");
     m_nOffset = AddNumber(-1e6, 1e6, 6, 0.0);
+    SetNumberWidth(m_nOffset, 9);
     SetNumberStep(m_nOffset, 0.1);
     AddRow("白色雑音");
     m_nNoise = AddNumber(0.0, 1e6, 6, 0.0, "実効値");
+    SetNumberWidth(m_nNoise, 8);
     SetNumberStep(m_nNoise, 0.01);
     m_nSeed = AddNumber(0.0, static_cast<double>(sigdesign::kMaxSeed), 0, 1.0, "シード");
     AddRow("インパルス");
     m_nImpulse = AddCheck("加える", FALSE);
     m_nImpulseAt = AddNumber(0.0, sigdesign::kSize - 1, 0, 0.0, "サンプル");
     m_nImpulseValue = AddNumber(-1e6, 1e6, 6, 1.0, "値");
+    SetNumberWidth(m_nImpulseValue, 9);
     SetNumberStep(m_nImpulseValue, 0.1);
     AddRow("窓関数");
     m_nWindow = AddChoice(Items({"矩形 (なし)", "ハン", "ハミング", "ブラックマン", "フラットトップ"}), 0);
-    AddGroup("三角関数表 (FloatingTri.txt)", 1);
+    AddGroup("三角関数表 (FloatingTri.txt)", 1, FALSE);
     AddRow("");
     m_nTable = AddChoice(Items({"出荷時のまま (cos と sin)", "サインの符号を反転 (-sin、通常の順変換)",
                                 "1 行だけ ulp 単位でずらす", "書き込まない (今のファイルを残す)"}),
@@ -158,7 +155,7 @@ void CSignalDesignDlg::OnInitForm()
     AddRow("ずらす行");
     m_nRow = AddNumber(0.0, sigdesign::kSize - 1, 0, 0.0, "位置 (0〜1023)");
     m_nUlps = AddNumber(-sigdesign::kMaxUlps, sigdesign::kMaxUlps, 0, 1.0, "ulp");
-    AddGroup("表示", 1);
+    AddGroup("表示", 1, FALSE);
     AddRow("スペクトルの縦軸");
     m_nScale = AddChoice(Items({"リニア (大きさ)", "dB (パワー、最大値に対して)"}), m_bDb ? 1 : 0);
 
@@ -173,7 +170,10 @@ void CSignalDesignDlg::OnInitForm()
     // A preset is the quickest start: the list has the focus, and Enter writes.
     SetFirstFocus(m_nPreset);
 
+    // On a small screen the plots give way, so that the fields and the buttons stay in sight.
+    SetPictureScaling(kLeastScale);
     m_bKeptTableRead = FALSE;
+    m_bPointer = FALSE;
     WriteFields();
     Recompute();
 }
@@ -339,69 +339,120 @@ void CSignalDesignDlg::Recompute()
     InvalidatePicture();
 }
 
+std::vector<CString> CSignalDesignDlg::FoldingNotes() const
+{
+    std::vector<std::size_t> folding;
+    for (std::size_t t = 0; t < m_settings.tones.size(); ++t)
+        if (sigdesign::FoldsBack(m_settings.tones[t]))
+            folding.push_back(t);
+    // One sentence a tone while the lines hold them, else the last line counts the rest.
+    const std::size_t whole = folding.size() <= kFoldLines ? folding.size() : kFoldLines - 1;
+    std::vector<CString> notes;
+    for (std::size_t i = 0; i < whole; ++i) {
+        const sigdesign::Tone& tone = m_settings.tones[folding[i]];
+        const double folded = sigdesign::FoldedHertz(tone);
+        notes.emplace_back(
+            AfxWords("トーン %1 の %2 Hz は fs/2 (%3 Hz) を超えるため、%4 Hz (ビン %5) に折り返して見えます。",
+                     {std::to_string(folding[i] + 1), Trimmed(tone.Hertz(), 2),
+                      Trimmed(sigdesign::kSamplingRate / 2, 2), Trimmed(folded, 2),
+                      Trimmed(folded * sigdesign::kSize / sigdesign::kSamplingRate, 1)})
+                .c_str());
+    }
+    if (whole < folding.size())
+        notes.emplace_back(
+            AfxWords("ほかに %1 個のトーンも fs/2 を超えて折り返しています。", {std::to_string(folding.size() - whole)})
+                .c_str());
+    return notes;
+}
+
+CString CSignalDesignDlg::ReadoutAt(CPoint point) const
+{
+    char text[256];
+    const int n = SamplesBox().IndexAt(point);
+    if (n >= 0) {
+        std::snprintf(text, sizeof text, AfxTr("%s n=%d: 時刻 %.8f s、値 %.7g"), AfxTr("入力波形"), n,
+                      n / sigdesign::kSamplingRate, m_dSamples[n]);
+        return CString(text);
+    }
+    const int k = SpectrumBox().IndexAt(point);
+    if (k >= 0) {
+        std::snprintf(text, sizeof text, AfxTr("%s k=%d: 周波数 %.2f Hz、実数 %.7g、虚数 %.7g、パワー %.7g"),
+                      AfxTr("スペクトル"), k, k * sigdesign::kSamplingRate / sigdesign::kSize, m_dReal[k], m_dImag[k],
+                      m_dPower[k]);
+        return CString(text) + PowerDbReadout(m_dPower, k);
+    }
+    return CString();
+}
+
+void CSignalDesignDlg::OnPictureMouseMove(CPoint point)
+{
+    const BOOL bInside = SamplesBox().IndexAt(point) >= 0 || SpectrumBox().IndexAt(point) >= 0;
+    const BOOL bWas = m_bPointer;
+    const CPoint old = m_ptPointer;
+    m_bPointer = bInside;
+    m_ptPointer = point;
+    if (bInside != bWas || (bInside && !(old == point)))
+        InvalidatePicture();
+}
+
+void CSignalDesignDlg::OnPictureMouseLeave()
+{
+    if (!m_bPointer)
+        return;
+    m_bPointer = FALSE;
+    InvalidatePicture();
+}
+
 void CSignalDesignDlg::OnDrawPicture(CDC* pDC)
 {
-    // The samples, scaled so that the largest reaches the edge (at least +-1).
-    double peak = 1.0;
-    for (double v : m_dSamples)
-        if (std::isfinite(v))
-            peak = std::max(peak, std::fabs(v));
-    pDC->TextOut(kSamplesLeft, 2, CString(AfxTr("入力波形 (1024 サンプル)")));
-    pDC->TextOut(kSamplesLeft - 52, kBoxTop - 8, ScaleLabel(peak));
-    pDC->TextOut(kSamplesLeft - 52, kBoxTop + kBoxHeight - 8, ScaleLabel(-peak));
-    DrawBox(pDC, kSamplesLeft);
+    // The samples, on a round scale that holds the largest (at least 1).
+    const plot::PlotBox samples = SamplesBox();
+    const plot::VerticalAxis sampleAxis = plot::VerticalAxis::Linear(plot::WideNiceScale(m_dSamples, sigdesign::kSize));
+    pDC->TextOut(kPlotLeft, kSamplesTitleY, CString(AfxTr("入力波形 (1024 サンプル)")));
+    samples.DrawAxes(pDC, sampleAxis, plot::HorizontalAxis::Positions(sigdesign::kSize, "[n]"));
+    samples.DrawSeries(pDC, sampleAxis, m_dSamples, 1, plot::kBlue);
 
-    CPen pen;
-    pen.CreatePen(PS_SOLID, 1, kBlue);
-    CPen* pOld = pDC->SelectObject(&pen);
-    const int mid = kBoxTop + kBoxHeight / 2;
-    auto sampleY = [&](double v) {
-        const double q = std::isfinite(v) ? v / peak : 0.0;
-        return mid - static_cast<int>(std::lround(q * (kBoxHeight / 2)));
-    };
-    pDC->MoveTo(kSamplesLeft, sampleY(m_dSamples[0]));
-    for (int n = 1; n < sigdesign::kSize; ++n)
-        pDC->LineTo(kSamplesLeft + n / 2, sampleY(m_dSamples[n]));
-    pDC->SelectObject(pOld);
-    pen.DeleteObject();
-
-    // The spectrum's lower half (the upper half mirrors it for a real input).
-    const int bottom = kBoxTop + kBoxHeight;
+    // The spectrum of all 1024 bins: a real input's upper half mirrors its lower half about
+    // the half of the sampling rate, where the mark stands.
+    const plot::PlotBox spectrum = SpectrumBox();
     const double reference = powerdb::Reference(m_dPower, sigdesign::kSize / 2 + 1);
     const double floorDb = powerdb::FloorDb(reference);
-    pDC->TextOut(kSpectrumLeft, 2,
-                 CString(AfxTr(m_bDb ? "パワー (dB、0〜48850 Hz)" : "スペクトルの大きさ (0〜48850 Hz)")));
-    // The scale's labels left of the box: 0 dB and the floor, or the largest magnitude and 0.
+    std::vector<double> shown(sigdesign::kSize);
     if (m_bDb) {
-        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString("   0 dB"));
-        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, DbLabel(floorDb));
+        for (int k = 0; k < sigdesign::kSize; ++k)
+            shown[static_cast<std::size_t>(k)] = powerdb::LevelDb(m_dPower[k], reference, floorDb);
     } else {
-        pDC->TextOut(kSpectrumLeft - 60, kBoxTop - 8, CString(AfxTr("   最大")));
-        pDC->TextOut(kSpectrumLeft - 60, bottom - 8, CString("      0"));
+        for (int k = 0; k < sigdesign::kSize; ++k)
+            shown[static_cast<std::size_t>(k)] = std::sqrt(m_dPower[k]);
     }
-    DrawBox(pDC, kSpectrumLeft);
-    pen.CreatePen(PS_SOLID, 1, kRed);
-    pOld = pDC->SelectObject(&pen);
-    const double largest = std::sqrt(reference);
-    auto spectrumY = [&](double power) {
-        double h = 0.0;
-        if (m_bDb)
-            h = 1.0 - powerdb::LevelDb(power, reference, floorDb) / floorDb;
-        else if (largest > 0.0 && std::isfinite(power))
-            h = std::sqrt(power) / largest;
-        else if (std::isinf(power))
-            h = 1.0;
-        return bottom - static_cast<int>(std::lround(std::clamp(h, 0.0, 1.0) * kBoxHeight));
-    };
-    pDC->MoveTo(kSpectrumLeft, spectrumY(m_dPower[0]));
-    for (int k = 1; k < kBoxWidth; ++k)
-        pDC->LineTo(kSpectrumLeft + k, spectrumY(m_dPower[k]));
-    pDC->SelectObject(pOld);
-    pen.DeleteObject();
-    pDC->TextOut(kSpectrumLeft - 4, bottom + 4, CString("0 Hz"));
-    pDC->TextOut(kSpectrumLeft + kBoxWidth - 60, bottom + 4, CString("48850 Hz"));
-    pDC->TextOut(kSamplesLeft - 4, bottom + 4, CString("0 s"));
-    pDC->TextOut(kSamplesLeft + kBoxWidth - 76, bottom + 4, CString("0.01048 s"));
+    const plot::VerticalAxis spectrumAxis =
+        m_bDb ? plot::VerticalAxis::Decibels(floorDb)
+              : plot::VerticalAxis::Sizes(plot::WideNiceScale(shown.data(), sigdesign::kSize));
+    pDC->TextOut(kPlotLeft, kSpectrumTitleY,
+                 CString(AfxTr(m_bDb ? "パワー (dB、最大値に対して、1024 ビン、0〜97700 Hz)"
+                                     : "スペクトルの大きさ (1024 ビン、0〜97700 Hz)")));
+    spectrum.DrawAxes(pDC, spectrumAxis, plot::HorizontalAxis::Positions(sigdesign::kSize, "[k]"));
+    spectrum.DrawNyquistMark(pDC);
+    spectrum.DrawSeries(pDC, spectrumAxis, shown.data(), 1, plot::kRed);
+
+    // The readout of the point under the pointer, else how to get one.
+    if (m_bPointer) {
+        const CString readout = ReadoutAt(m_ptPointer);
+        const int n = samples.IndexAt(m_ptPointer);
+        const int k = spectrum.IndexAt(m_ptPointer);
+        if (n >= 0)
+            samples.DrawMarker(pDC, n, plot::kMarkerColor);
+        else if (k >= 0)
+            spectrum.DrawMarker(pDC, k, plot::kMarkerColor);
+        pDC->TextOut(kPlotLeft, kReadoutY, readout);
+    } else {
+        pDC->TextOut(kPlotLeft, kReadoutY, CString(AfxTr("グラフの上にポインタを置くと、その点の値を表示します。")));
+    }
+    int y = kFoldY;
+    for (const CString& note : FoldingNotes()) {
+        pDC->TextOut(kPlotLeft, y, note);
+        y += kLineHeight;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

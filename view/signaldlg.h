@@ -52,9 +52,21 @@ public:
     void OnFieldChanged(int nField) override;
     void OnButton(int nField) override;
     void OnDrawPicture(CDC* pDC) override;
+    void OnPictureMouseMove(CPoint point) override;
+    void OnPictureMouseLeave() override;
 
+    // The readout of the picture's point (the sample or the bin there and its values), empty
+    // off the plots.
+    CString ReadoutAt(CPoint point) const;
+    // For each tone above the half of the sampling rate, where it folds back to: the lines
+    // under the plots.
+    std::vector<CString> FoldingNotes() const;
+
+    // The picture's size at one pixel a unit; on a small screen it is drawn smaller, down to
+    // kLeastScale of it.
     static constexpr int kPictureWidth = 1168;
-    static constexpr int kPictureHeight = 212;
+    static constexpr int kPictureHeight = 536;
+    static constexpr double kLeastScale = 0.5;
 
 private:
     struct ToneFields {
@@ -83,6 +95,8 @@ private:
     BOOL m_bDb{FALSE};
     BOOL m_bFits{TRUE}; // every sample fits single precision
     BOOL m_bKeptTableRead{FALSE};
+    BOOL m_bPointer{FALSE}; // the pointer is over a plot, at m_ptPointer
+    CPoint m_ptPointer;
     CString m_strFolder; // a folder chosen to write to, not yet the current folder
     alignas(64) double m_dSamples[sigdesign::kSize]{};
     alignas(64) double m_dTable[sigdesign::kSize]{};

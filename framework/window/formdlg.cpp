@@ -12,12 +12,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/lang.h"
@@ -39,14 +42,46 @@ CFormDialog* FormOf(const QWidget* w)
 // language: the program writes them in Japanese, the catalog gives their English.
 QString Text(const char* lpsz) { return QString::fromUtf8(lpsz != nullptr ? AfxTr(lpsz) : ""); }
 
-// The picture: erased to white, then drawn by the dialog's OnDrawPicture.
+// The picture: erased to white, then drawn by the dialog's OnDrawPicture in its own units,
+// cx by cy of them. At its size one unit is one pixel; a picture that may be scaled is drawn
+// in its proportions at the largest size its widget holds, centred across it, and the
+// pointer's place is given back in the picture's units.
 class FormPicture final : public QWidget {
 public:
-    FormPicture(QWidget* parent, int cx, int cy) : QWidget(parent)
+    FormPicture(QWidget* parent, int cx, int cy) : QWidget(parent), m_size(cx, cy)
     {
         setObjectName(QStringLiteral("picture"));
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
         setFixedSize(cx, cy);
+    }
+
+    // Lets the picture shrink down to dLeast of its size, and grow with the dialog.
+    void SetScalable(double dLeast)
+    {
+        m_dLeast = std::clamp(dLeast, 0.1, 1.0);
+        setMinimumSize(QSize(static_cast<int>(std::ceil(m_size.width() * m_dLeast)),
+                             static_cast<int>(std::ceil(m_size.height() * m_dLeast))));
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_size; }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+
+    // The scale and the offset at which the picture is drawn in the widget.
+    double Scale() const
+    {
+        if (m_dLeast >= 1.0)
+            return 1.0;
+        return std::min(static_cast<double>(width()) / m_size.width(), static_cast<double>(height()) / m_size.height());
+    }
+    QPointF Origin() const { return QPointF((width() - m_size.width() * Scale()) / 2.0, 0.0); }
+    CPoint ToPicture(const QPointF& p) const
+    {
+        const double s = Scale();
+        const QPointF q = (p - Origin()) / s;
+        return CPoint(static_cast<int>(std::floor(q.x())), static_cast<int>(std::floor(q.y())));
     }
 
 protected:
@@ -57,12 +92,33 @@ protected:
         CFormDialog* pDlg = FormOf(this);
         if (pDlg == nullptr)
             return;
+        const double s = Scale();
+        if (s != 1.0) {
+            painter.translate(Origin());
+            painter.scale(s, s);
+        }
         CDC dc;
         CDCSurface surface;
-        afx::AttachPainter(dc, surface, &painter, size());
+        afx::AttachPainter(dc, surface, &painter, s != 1.0 ? m_size : size());
         pDlg->OnDrawPicture(&dc);
         afx::DetachPainter(dc);
     }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (CFormDialog* pDlg = FormOf(this))
+            pDlg->OnPictureMouseMove(ToPicture(event->position()));
+        QWidget::mouseMoveEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        if (CFormDialog* pDlg = FormOf(this))
+            pDlg->OnPictureMouseLeave();
+        QWidget::leaveEvent(event);
+    }
+
+private:
+    QSize m_size;
+    double m_dLeast{1.0};
 };
 
 // The dialog: Esc and the close box end it with IDCANCEL through the object.
@@ -82,6 +138,8 @@ public:
     QVBoxLayout* columns[2]{};
     QHBoxLayout* bottom{nullptr};
     QGridLayout* grid{nullptr}; // the current group's rows
+    bool aligned{true};         // its fields in columns from row to row, else one after another
+    QHBoxLayout* line{nullptr}; // the current row's fields in a group that is not aligned
     int row{-1};
     int column{0};
 };
@@ -142,6 +200,44 @@ BOOL CFormDialog::CreateForm(CWnd* pOwner, const char* lpszCaption, int cx, int 
     return TRUE;
 }
 
+namespace {
+// What the window manager puts around a dialog: as much as around its owner when that is
+// shown, else room for a title bar and thin borders.
+QMargins FrameAround(const QWidget* owner)
+{
+    if (owner != nullptr && owner->isVisible()) {
+        const QRect frame = owner->frameGeometry();
+        const QRect client = owner->geometry();
+        const QMargins known(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                             frame.bottom() - client.bottom());
+        if (!known.isNull())
+            return known;
+    }
+    return QMargins(4, 34, 4, 4);
+}
+} // namespace
+
+void CFormDialog::FitToScreen()
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr)
+        return;
+    QWidget* owner = w->parentWidget() != nullptr ? w->parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : w->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    w->ensurePolished();
+    if (QLayout* layout = w->layout())
+        layout->activate();
+    QSize size = w->sizeHint();
+    if (screen != nullptr) {
+        // The whole dialog with its frame on the screen's free area, as far as its fields let it.
+        const QSize room = screen->availableGeometry().size().shrunkBy(FrameAround(owner));
+        size = size.boundedTo(room).expandedTo(w->minimumSizeHint());
+    }
+    w->resize(size);
+}
+
 int CFormDialog::DoModal(CWnd* pOwner, const char* lpszCaption, int cx, int cy)
 {
     if (m_hWnd == nullptr && !CreateForm(pOwner, lpszCaption, cx, cy))
@@ -150,6 +246,7 @@ int CFormDialog::DoModal(CWnd* pOwner, const char* lpszCaption, int cx, int cy)
     if (w == nullptr)
         return -1;
     m_nResult = -1;
+    FitToScreen();
     if (QWidget* first = FieldOf<QWidget>(this, m_nFirstFocus))
         QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
     w->exec();
@@ -171,7 +268,7 @@ void CFormDialog::DestroyForm()
         DestroyWindow();
 }
 
-void CFormDialog::AddGroup(const char* lpszTitle, int nColumn)
+void CFormDialog::AddGroup(const char* lpszTitle, int nColumn, BOOL bAligned)
 {
     FormWindow* w = WindowOf(this);
     if (w == nullptr)
@@ -179,6 +276,8 @@ void CFormDialog::AddGroup(const char* lpszTitle, int nColumn)
     auto* box = new QGroupBox(Text(lpszTitle), w);
     w->grid = new QGridLayout(box);
     w->columns[nColumn == 1 ? 1 : 0]->addWidget(box);
+    w->aligned = bAligned != FALSE;
+    w->line = nullptr;
     w->row = -1;
     w->column = 0;
 }
@@ -190,8 +289,20 @@ void CFormDialog::AddRow(const char* lpszLabel)
         return;
     ++w->row;
     w->column = 1;
-    if (lpszLabel != nullptr && *lpszLabel != '\0')
+    const bool labelled = lpszLabel != nullptr && *lpszLabel != '\0';
+    if (labelled)
         w->grid->addWidget(new QLabel(Text(lpszLabel)), w->row, 0);
+    w->line = nullptr;
+    if (!w->aligned) {
+        // The row's fields one after another after its label (from the first column when it
+        // has none), the rest of it empty.
+        w->line = new QHBoxLayout;
+        w->line->addStretch(1);
+        if (labelled)
+            w->grid->addLayout(w->line, w->row, 1);
+        else
+            w->grid->addLayout(w->line, w->row, 0, 1, 2);
+    }
 }
 
 namespace {
@@ -201,6 +312,15 @@ void Place(FormWindow* w, QWidget* field, const char* lpszLabel, int nField, int
     field->setObjectName(FieldName(nField));
     if (w->grid == nullptr) {
         w->bottom->addWidget(field);
+        return;
+    }
+    if (w->line != nullptr) {
+        if (lpszLabel != nullptr && *lpszLabel != '\0') {
+            auto* label = new QLabel(Text(lpszLabel));
+            label->setBuddy(field);
+            w->line->insertWidget(w->line->count() - 1, label);
+        }
+        w->line->insertWidget(w->line->count() - 1, field);
         return;
     }
     if (w->row < 0) {
@@ -324,6 +444,20 @@ void CFormDialog::SetNumber(int nField, double dValue)
     }
 }
 
+void CFormDialog::SetNumberWidth(int nField, int nChars)
+{
+    auto* spin = FieldOf<QDoubleSpinBox>(this, nField);
+    if (spin == nullptr)
+        return;
+    // The arrows, the frame and the suffix take what the range's longest number leaves over.
+    const QFontMetrics fm(spin->font());
+    const QString widest = spin->textFromValue(spin->maximum()) + spin->suffix();
+    const QString wanted = QString(nChars, QLatin1Char('0')) + spin->suffix();
+    const int around = spin->minimumSizeHint().width() - fm.horizontalAdvance(widest);
+    spin->setMinimumWidth(std::max(around, 0) + fm.horizontalAdvance(wanted));
+    spin->setMaximumWidth(spin->minimumWidth());
+}
+
 void CFormDialog::SetNumberStep(int nField, double dStep)
 {
     if (auto* spin = FieldOf<QDoubleSpinBox>(this, nField))
@@ -370,6 +504,19 @@ void CFormDialog::EnableField(int nField, BOOL bEnable)
         field->setEnabled(bEnable != FALSE);
 }
 
+void CFormDialog::SetPictureScaling(double dLeast)
+{
+    FormWindow* w = WindowOf(this);
+    if (w == nullptr || w->picture == nullptr)
+        return;
+    w->picture->SetScalable(dLeast);
+    // Across the dialog's width, and the height the fields leave it.
+    if (auto* layout = qobject_cast<QVBoxLayout*>(w->layout())) {
+        layout->setAlignment(w->picture, Qt::Alignment());
+        layout->setStretchFactor(w->picture, 1);
+    }
+}
+
 void CFormDialog::InvalidatePicture()
 {
     FormWindow* w = WindowOf(this);
@@ -392,6 +539,10 @@ void CFormDialog::OnFieldChanged(int) {}
 void CFormDialog::OnButton(int) {}
 
 void CFormDialog::OnDrawPicture(CDC*) {}
+
+void CFormDialog::OnPictureMouseMove(CPoint) {}
+
+void CFormDialog::OnPictureMouseLeave() {}
 
 // ---------------------------------------------------------------------------------------
 // The folder question

@@ -40,8 +40,10 @@ public:
     // Building, in OnInitForm. A group starts a frame with its title, in the left (0) or the
     // right (1) column of groups under the picture; a row starts a new line
     // in the current group with the label in its first column; the fields follow in the row's
-    // next columns, each with an optional short label before it.
-    void AddGroup(const char* lpszTitle, int nColumn = 0);
+    // next columns, each with an optional short label before it. In a group that is not
+    // bAligned the fields of a row follow one another instead of standing in columns shared
+    // with the other rows, which keeps a group of unlike rows narrow.
+    void AddGroup(const char* lpszTitle, int nColumn = 0, BOOL bAligned = TRUE);
     void AddRow(const char* lpszLabel);
     int AddNumber(double dMin, double dMax, int nDecimals, double dValue, const char* lpszLabel = nullptr,
                   const char* lpszSuffix = nullptr);
@@ -54,6 +56,9 @@ public:
 
     double GetNumber(int nField) const;
     void SetNumber(int nField, double dValue);
+    // Makes a number box as wide as nChars digits (with its suffix) instead of the longest
+    // number of its range; a longer number scrolls within it.
+    void SetNumberWidth(int nField, int nChars);
     // How far one press of an arrow moves a number box (1 at first).
     void SetNumberStep(int nField, double dStep);
     int GetChoice(int nField) const;
@@ -64,6 +69,15 @@ public:
     void EnableField(int nField, BOOL bEnable);
     // The field that has the keyboard focus when the dialog shows.
     void SetFirstFocus(int nField) { m_nFirstFocus = nField; }
+
+    // Lets the picture be drawn smaller than its size, down to dLeast of it, where the screen
+    // has no room for the whole dialog, and larger when the person enlarges the dialog; always
+    // in its proportions, across the dialog's width. At first the picture is drawn at its
+    // size, one unit a pixel.
+    void SetPictureScaling(double dLeast);
+    // Sizes the dialog to show every field and the picture whole, within the screen's free
+    // area with the window's frame (the picture shrinking where it may); DoModal does it.
+    void FitToScreen();
 
     // Marks the picture for repainting; the paint follows from the event loop.
     void InvalidatePicture();
@@ -76,6 +90,9 @@ public:
     virtual void OnButton(int nField);
     // Draws the picture, erased to white before.
     virtual void OnDrawPicture(CDC* pDC);
+    // The pointer moved over the picture, to point in the picture's units; and left it.
+    virtual void OnPictureMouseMove(CPoint point);
+    virtual void OnPictureMouseLeave();
 
     // The framework's: a field's widget reports a change or a press.
     void FieldChanged(int nField);

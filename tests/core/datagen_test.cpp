@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,10 +23,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/core/coretest.h"
+#include "fft/powerdb.h"
 #include "fft/signaldesign.h"
+#include "fft/steperrors.h"
 #include "fft/words.h"
 #include "framework/core/lang.h"
 #include "tools/datagen_cmdline.h"
+#include "view/tavrelview.h"
 
 namespace {
 
@@ -426,3 +431,137 @@ TEST(Generator, HelpAndVersionAndAFullStandardOutput)
 }
 
 } // namespace
+
+namespace {
+// A row of the README's table of experiments: the preset the designer column names and the
+// generator's words between its name and the folder.
+struct ReadmeExperiment {
+    std::string preset;
+    std::vector<std::string> words;
+};
+std::vector<ReadmeExperiment> ReadmeExperiments()
+{
+    std::ifstream in(std::string(TAVREL_SOURCE_DIR) + "/README.md");
+    std::vector<ReadmeExperiment> rows;
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("| experiment |", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0)
+            continue;
+        if (line.rfind("| ", 0) != 0)
+            break;
+        ReadmeExperiment row;
+        if (const auto q = line.find("preset \""); q != std::string::npos)
+            row.preset = line.substr(q + 8, line.find('"', q + 8) - (q + 8));
+        const auto tick = line.find("`tavrel-datagen ");
+        const auto end = line.find('`', tick + 1);
+        if (tick != std::string::npos && end != std::string::npos) {
+            std::istringstream words(line.substr(tick + 16, end - tick - 16));
+            for (std::string w; words >> w;)
+                row.words.push_back(w);
+            if (!row.words.empty())
+                row.words.pop_back(); // the folder
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The level of bin k in dB against the largest, as the designer's and the main window's dB
+// views draw it.
+double LevelDb(const std::vector<double>& power, int k)
+{
+    const double reference = powerdb::Reference(power.data(), 1024);
+    return powerdb::LevelDb(power[static_cast<std::size_t>(k)], reference, powerdb::FloorDb(reference));
+}
+} // namespace
+
+// Each of the README's five experiments is a preset of the designer, named as the README
+// names it, and its settings are those of the README's generator line; the files they make,
+// transformed by the program, show the figures the README gives for them.
+TEST(ReadmeExperiments, EachIsAPresetOfTheLineAndShowsTheReadmesFigures)
+{
+    const std::vector<ReadmeExperiment> rows = ReadmeExperiments();
+    ASSERT_EQ(rows.size(), 5u);
+    const std::vector<sigdesign::Preset> presets = sigdesign::Presets();
+    std::vector<Settings> settings;
+    for (const ReadmeExperiment& row : rows) {
+        SCOPED_TRACE(row.preset);
+        const sigdesign::Preset* preset = nullptr;
+        for (const sigdesign::Preset& p : presets)
+            if (!row.preset.empty() && std::string(p.lpszName).rfind(row.preset, 0) == 0)
+                preset = &p;
+        ASSERT_NE(preset, nullptr) << "no preset named so";
+        datagen::Arguments parsed;
+        std::string error;
+        ASSERT_TRUE(datagen::ParseArguments(row.words, parsed, error)) << error;
+        EXPECT_EQ(parsed.settings, preset->settings);
+        settings.push_back(preset->settings);
+    }
+
+    // The spectrum and the step errors of each, from the files' values.
+    struct Made {
+        std::vector<double> power = std::vector<double>(1024);
+        fft::StepErrors errors;
+    };
+    std::vector<Made> made(settings.size());
+    CTavrelView view;
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        std::vector<double> x(1024), table(1024), re(1024), im(1024);
+        ASSERT_TRUE(sigdesign::Synthesize(settings[i], x.data()));
+        sigdesign::MakeTable(settings[i], table.data());
+        made[i].errors = fft::MeasureStepErrors(x.data(), table.data());
+        view.ComputeFft(x.data(), table.data(), re.data(), im.data(), made[i].power.data());
+    }
+    // On a bin: one peak pair of 512 squared, every other bin at least 158 dB down, half of them
+    // at the floor.
+    const Made& onBin = made[0];
+    EXPECT_NEAR(onBin.power[63], 512.0 * 512.0, 1.0);
+    EXPECT_NEAR(onBin.power[961], 512.0 * 512.0, 1.0);
+    int atFloor = 0;
+    for (int k = 0; k < 1024; ++k) {
+        if (k == 63 || k == 961)
+            continue;
+        EXPECT_LE(LevelDb(onBin.power, k), -158.0) << "bin " << k;
+        atFloor += LevelDb(onBin.power, k) <= -320.0 ? 1 : 0;
+    }
+    EXPECT_GE(atFloor, 1022 / 2 - 50);
+    EXPECT_LE(atFloor, 1022 / 2 + 50);
+    // Between bins: the neighbours 18 and 20 dB down, bin 100 49 dB.
+    const Made& between = made[1];
+    EXPECT_LT(between.power[63], onBin.power[63]);
+    EXPECT_EQ(std::lround(-LevelDb(between.power, 62)), 18);
+    EXPECT_EQ(std::lround(-LevelDb(between.power, 64)), 20);
+    EXPECT_EQ(std::lround(-LevelDb(between.power, 100)), 49);
+    // The Hann window: the neighbours 5 and 8 dB down, bin 66 48 dB, bin 100 113 dB.
+    const Made& hann = made[2];
+    EXPECT_EQ(std::lround(-LevelDb(hann.power, 62)), 5);
+    EXPECT_EQ(std::lround(-LevelDb(hann.power, 64)), 8);
+    EXPECT_EQ(std::lround(-LevelDb(hann.power, 66)), 48);
+    EXPECT_EQ(std::lround(-LevelDb(hann.power, 100)), 113);
+    // Aliasing: the peak pair at bins 395 and 629.
+    const Made& alias = made[3];
+    const auto peak = std::max_element(alias.power.begin(), alias.power.begin() + 512) - alias.power.begin();
+    EXPECT_EQ(peak, 395);
+    EXPECT_NEAR(alias.power[629], alias.power[395], alias.power[395] * 1e-9);
+    // The perturbed entry, against the shipped table (the between-bins row): the whole error of
+    // the last step from 2.4e-5 to 1.5e-2 (relative 4.7e-8 to 3.0e-5), the rounding alone the same.
+    const auto lastStep = [](const fft::StepErrors& e) {
+        return *std::max_element(e.absWhole.begin() + 10 * 1024, e.absWhole.begin() + 11 * 1024);
+    };
+    const auto twoDigits = [](double v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1e", v);
+        return std::string(text);
+    };
+    const Made& perturbed = made[4];
+    EXPECT_EQ(twoDigits(lastStep(between.errors)), "2.4e-05");
+    EXPECT_EQ(twoDigits(lastStep(perturbed.errors)), "1.5e-02");
+    EXPECT_EQ(twoDigits(between.errors.relWhole[10]), "4.7e-08");
+    EXPECT_EQ(twoDigits(perturbed.errors.relWhole[10]), "3.0e-05");
+    EXPECT_EQ(twoDigits(perturbed.errors.relRounding[10]), twoDigits(between.errors.relRounding[10]));
+}

@@ -166,6 +166,51 @@ TEST(PlotBox, SeriesAndMarkersLeaveTheCallersPen)
     EXPECT_EQ(LinesOf(dc, plot::kMarkerColor), (std::vector<std::string>{"1090,85-1090,246"}));
 }
 
+// A box with a margin: the frame 4 units outside the points on every side, its first and last
+// columns moved out with it, the labels 4 units further off; a point on the area's edge falls
+// inside, the margin belongs to the nearest point, and a value beyond is marked outside the
+// frame. The sizes' axis: 0 at the bottom edge, the scale at the top, its half on the zero line.
+TEST(PlotBox, AMarginKeepsEdgeValuesOffTheFrame)
+{
+    CRecordingDC dc;
+    const plot::PlotBox box(80, 165, false, 4);
+    const plot::VerticalAxis sizes = plot::VerticalAxis::Sizes(5);
+    box.DrawAxes(&dc, sizes, plot::HorizontalAxis::Positions(1024, "[k]"));
+    std::vector<std::string> grid = {"76,165-1108,165", "76,81-1108,81", "76,249-1108,249", "76,81-76,249",
+                                     "1108,81-1108,249"};
+    for (int i = 1; i < 8; ++i)
+        grid.push_back(std::to_string(80 + 128 * i) + ",81-" + std::to_string(80 + 128 * i) + ",249");
+    std::sort(grid.begin(), grid.end());
+    EXPECT_EQ(LinesOf(dc, plot::kGridColor), grid);
+    const std::vector<std::string> texts = TextsOf(dc);
+    for (const char* t : {"62 77 5", "46 157 2.5", "62 237 0", "50 257       0", "1138 257 [k]"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+
+    struct Case {
+        double v;
+        int offset, beyond;
+    };
+    const Case cases[] = {{0.0, 80, 0}, {2.5, 0, 0}, {5.0, -80, 0}, {1.0, 48, 0}, {7.0, -80, 1}, {-1.0, 80, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sizes.Offset(c.v), c.offset) << c.v;
+        EXPECT_EQ(sizes.Beyond(c.v), c.beyond) << c.v;
+    }
+    for (const auto& [x, y, index] : std::vector<std::tuple<int, int, int>>{
+             {76, 165, 0}, {75, 165, -1}, {1108, 165, 1023}, {1109, 165, -1}, {500, 81, 420}, {500, 80, -1}})
+        EXPECT_EQ(box.IndexAt(CPoint(x, y)), index) << x << "," << y;
+
+    // The first point at the scale: its line from the area's top-left corner, the frame apart;
+    // the value beyond at the last point marked over the frame's top.
+    std::vector<double> data(1024, 0.0);
+    data[0] = 5.0;
+    data[1023] = 9.0;
+    CRecordingDC series;
+    box.DrawSeries(&series, sizes, data.data(), 1, plot::kBlue);
+    const std::vector<std::string> lines = LinesOf(series, plot::kBlue);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "80,85-81,245"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "1103,79-1103,75"), lines.end());
+}
+
 // The numbers on the pictures: the C library's formats, and words for what is not finite.
 TEST(PlotFormat, NumbersAndTheirWords)
 {

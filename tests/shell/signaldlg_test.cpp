@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <sys/resource.h>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/lang.h"
+#include "framework/draw/filedc.h"
 #include "framework/draw/recordingdc.h"
 #include "framework/window/formdlg.h"
 #include "framework/core/msgbox.h"
@@ -198,7 +201,7 @@ TEST_F(SignalDesigner, ReplacingAsksFirstAndAKeptTableIsLeftAlone)
     WriteAll(File("FloatingIn.txt"), "1\n2\n3\n");
     WriteAll(File("FloatingTri.txt"), "0.5\n0.25\n");
     CSignalDesignDlg* dlg = Open();
-    dlg->ApplyPreset(4); // the impulse
+    dlg->ApplyPreset(6); // the impulse
     {
         const Boxes no(IDNO);
         EXPECT_FALSE(dlg->WriteAndLoad());
@@ -212,7 +215,7 @@ TEST_F(SignalDesigner, ReplacingAsksFirstAndAKeptTableIsLeftAlone)
     EXPECT_EQ(ReadAll(File("FloatingTri.txt")), "0.5\n0.25\n");
     EXPECT_FALSE(TheView()->m_bLoaded);
 
-    sigdesign::Settings keep = sigdesign::Presets()[4].settings;
+    sigdesign::Settings keep = sigdesign::Presets()[6].settings;
     keep.table = sigdesign::Table::keep;
     dlg->SetSettings(keep);
     {
@@ -286,7 +289,7 @@ TEST_F(SignalDesigner, APairThatCannotBeWrittenWholeLeavesBothOldFilesAndSaysSo)
     const bool root = ::geteuid() == 0;
     testsupport::SmallDisk disk;
     const std::string noDisk = disk.Mount(64 * 1024);
-    const std::size_t inputSize = Expected(sigdesign::Presets()[2].settings, false).size();
+    const std::size_t inputSize = Expected(sigdesign::Presets()[5].settings, false).size();
     struct Case {
         const char* what;
         bool onSmallDisk;
@@ -330,7 +333,7 @@ TEST_F(SignalDesigner, APairThatCannotBeWrittenWholeLeavesBothOldFilesAndSaysSo)
         ::chmod(dir.c_str(), 0777);
         testsupport::CurrentDir here(dir);
         CSignalDesignDlg* dlg = Open();
-        dlg->ApplyPreset(2);
+        dlg->ApplyPreset(5);
         // Room for the new input and a page more, not for the table.
         if (c.onSmallDisk) {
             ASSERT_TRUE(disk.LeaveFree(inputSize + 4096));
@@ -433,7 +436,7 @@ TEST_F(SignalDesigner, EachFolderProblemSaysItsCauseAndADeclinedFolderIsNotEnter
         struct stat before {};
         ASSERT_EQ(::stat(".", &before), 0);
         CSignalDesignDlg* dlg = Open();
-        dlg->ApplyPreset(2);
+        dlg->ApplyPreset(5);
         int asked = 0;
         const AfxFolderSink oldSink = AfxSetFolderSink([&](const char*) {
             ++asked;
@@ -521,27 +524,44 @@ TEST_F(SignalDesigner, FieldsChangeTheSettingsAndThePlotFollows)
     EXPECT_NE(dlg->GetCommandLine().str().find("--tone 62.8864bin --tone 6000 --table shipped"), std::string::npos)
         << dlg->GetCommandLine().str();
 
+    // The spectrum's box: bin k at x 84 + k, its zero at y 428 and its top at 268. The peak
+    // pair of 512 stands a little over the half of the round scale of 1000; nothing beside it.
     dlg->ApplyPreset(1);
     auto spectrumY = [](const CRecordingDC& dc, int k) {
         int y = -1;
         for (const CDCRecord& r : dc.GetRecords())
-            if ((r.kind == CDCRecord::Kind::lineTo || r.kind == CDCRecord::Kind::moveTo) && r.x == 648 + k &&
+            if ((r.kind == CDCRecord::Kind::lineTo || r.kind == CDCRecord::Kind::moveTo) && r.x == 84 + k &&
                 r.crPenColor == 0x000000FF)
                 y = r.y;
         return y;
     };
+    auto texts = [](const CRecordingDC& dc) {
+        std::vector<std::string> out;
+        for (const CDCRecord& r : dc.GetRecords())
+            if (r.kind == CDCRecord::Kind::textOut)
+                out.push_back(r.text.str());
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& all, const std::string& text) {
+        return std::find(all.begin(), all.end(), text) != all.end();
+    };
     CRecordingDC linear;
     dlg->OnDrawPicture(&linear);
-    EXPECT_EQ(spectrumY(linear, 63), 24) << "the peak reaches the top";
-    EXPECT_EQ(spectrumY(linear, 100), 184) << "nothing beside it";
+    EXPECT_EQ(spectrumY(linear, 63), 428 - 81);
+    EXPECT_EQ(spectrumY(linear, 961), 428 - 81);
+    EXPECT_EQ(spectrumY(linear, 100), 428) << "nothing beside it";
+    // Every axis labelled on round values: the samples' scale 1, 0, -1 and the ticks every 128
+    // samples; the spectrum's 1000, 500, 0, and fs/2 under bin 512.
+    const std::vector<std::string> linearTexts = texts(linear);
+    for (const char* label : {"1", "0", "-1", "1000", "500", "    128", "    512", "   1024", "[n]", "[k]", "fs/2"})
+        EXPECT_TRUE(has(linearTexts, label)) << label;
     dlg->SetSpectrumDb(TRUE);
     CRecordingDC db;
     dlg->OnDrawPicture(&db);
-    EXPECT_EQ(spectrumY(db, 63), 24);
-    bool floorLabel = false;
-    for (const CDCRecord& r : db.GetRecords())
-        floorLabel = floorLabel || (r.kind == CDCRecord::Kind::textOut && r.text.str() == "-320 dB");
-    EXPECT_TRUE(floorLabel);
+    EXPECT_EQ(spectrumY(db, 63), 268);
+    const std::vector<std::string> dbTexts = texts(db);
+    for (const char* label : {"0dB", "-40dB", "-280dB", "-320dB"})
+        EXPECT_TRUE(has(dbTexts, label)) << label;
 }
 
 // View > power in decibels: off at first, checked once chosen, and so again in the next run.
@@ -626,3 +646,204 @@ TEST_F(SignalDesigner, TheDecibelFloorIsChosenInABoxAndKept)
 }
 
 } // namespace
+
+namespace {
+// The designer's dialog among the top-level windows, and its picture.
+QWidget* DesignerPicture()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == QStringLiteral("信号の設計 - Tavrel"))
+            return top->findChild<QWidget*>(QStringLiteral("picture"));
+    return nullptr;
+}
+void MoveOver(QWidget* w, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+// The text drawn at the readout's line (y 476) of the picture.
+std::string ReadoutLine(CSignalDesignDlg* dlg)
+{
+    CRecordingDC dc;
+    dlg->OnDrawPicture(&dc);
+    for (const CDCRecord& r : dc.GetRecords())
+        if (r.kind == CDCRecord::Kind::textOut && r.y == 476)
+            return r.text.str();
+    return std::string();
+}
+} // namespace
+
+// The pointer over the plots: the sample or the bin under it and its values on the line under
+// them, as the main window's readout writes them, also where the picture is drawn at half its
+// size; the box's margin counts as its nearest point; off the plots and after the pointer
+// has left, the line says how to get a readout.
+TEST_F(SignalDesigner, TheReadoutUnderThePointerNamesThePointAndItsValues)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    QWidget* picture = DesignerPicture();
+    ASSERT_NE(picture, nullptr);
+    picture->resize(CSignalDesignDlg::kPictureWidth, CSignalDesignDlg::kPictureHeight);
+    const std::string hint = "グラフの上にポインタを置くと、その点の値を表示します。";
+    EXPECT_EQ(ReadoutLine(dlg), hint);
+
+    dlg->ApplyPreset(6); // the impulse: 1 at sample 0, every bin 1
+    struct Case {
+        const char* what;
+        double scale;
+        QPointF at; // in the picture's units
+        std::string says;
+    };
+    const Case cases[] = {
+        {"sample 0", 1.0, {84, 60}, "入力波形 n=0: 時刻 0.00000000 s、値 1"},
+        {"sample 0 from the margin", 1.0, {81, 60}, "入力波形 n=0: 時刻 0.00000000 s、値 1"},
+        {"sample 5", 1.0, {89.4, 150}, "入力波形 n=5: 時刻 0.00005118 s、値 0"},
+        {"sample 5 at half the size", 0.5, {89.4, 150}, "入力波形 n=5: 時刻 0.00005118 s、値 0"},
+        {"bin 63 at half the size",
+         0.5,
+         {147, 300},
+         "スペクトル k=63: 周波数 6010.84 Hz、実数 1、虚数 0、パワー 1、0.00 dB"},
+        {"between the plots", 1.0, {300, 226}, hint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture->resize(static_cast<int>(CSignalDesignDlg::kPictureWidth * c.scale),
+                        static_cast<int>(CSignalDesignDlg::kPictureHeight * c.scale));
+        MoveOver(picture, c.at * c.scale);
+        EXPECT_EQ(dlg->ReadoutAt(CPoint(static_cast<int>(c.at.x()), static_cast<int>(c.at.y()))).str(),
+                  c.says == hint ? "" : c.says);
+        EXPECT_EQ(ReadoutLine(dlg), c.says);
+    }
+    MoveOver(picture, {84, 60});
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(picture, &leave);
+    EXPECT_EQ(ReadoutLine(dlg), hint);
+}
+
+// A tone above the half of the sampling rate (48850 Hz, bin 512) gets a sentence under the
+// plots that says where it folds back to: none up to fs/2, the frequency and bin it shows at
+// above it, also beyond fs and for a tone in bins; three tones above it, two lines.
+TEST_F(SignalDesigner, ATonePastHalfTheSamplingRateSaysWhereItFoldsBackTo)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    using sigdesign::Tone;
+    struct Case {
+        const char* what;
+        std::vector<Tone> tones;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"below", {Tone{6000.0, false}}, {}},
+        {"at fs/2", {Tone{48850.0, false}, Tone{512.0, true}}, {}},
+        {"above",
+         {Tone{60000.0, false}},
+         {"トーン 1 の 60000 Hz は fs/2 (48850 Hz) を超えるため、37700 Hz (ビン 395.1) に折り返して見えます。"}},
+        {"above fs, the second tone",
+         {Tone{6000.0, false}, Tone{100000.0, false}},
+         {"トーン 2 の 100000 Hz は fs/2 (48850 Hz) を超えるため、2300 Hz (ビン 24.1) に折り返して見えます。"}},
+        {"at fs",
+         {Tone{97700.0, false}},
+         {"トーン 1 の 97700 Hz は fs/2 (48850 Hz) を超えるため、0 Hz (ビン 0) に折り返して見えます。"}},
+        {"in bins",
+         {Tone{700.0, true}},
+         {"トーン 1 の 66787.11 Hz は fs/2 (48850 Hz) を超えるため、30912.89 Hz (ビン 324) に折り返して見えます。"}},
+        {"three above",
+         {Tone{60000.0, false}, Tone{70000.0, false}, Tone{1000.0, false}, Tone{80000.0, false}},
+         {"トーン 1 の 60000 Hz は fs/2 (48850 Hz) を超えるため、37700 Hz (ビン 395.1) に折り返して見えます。",
+          "ほかに 2 個のトーンも fs/2 を超えて折り返しています。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sigdesign::Settings s;
+        s.tones = c.tones;
+        dlg->SetSettings(s);
+        std::vector<std::string> notes;
+        for (const CString& n : dlg->FoldingNotes())
+            notes.push_back(n.str());
+        EXPECT_EQ(notes, c.says);
+        // Drawn under the readout, one a line.
+        CRecordingDC dc;
+        dlg->OnDrawPicture(&dc);
+        std::vector<std::string> drawn;
+        for (const CDCRecord& r : dc.GetRecords())
+            if (r.kind == CDCRecord::Kind::textOut && r.y >= 496)
+                drawn.push_back(r.text.str());
+        EXPECT_EQ(drawn, c.says);
+    }
+    // The sample values agree: 60000 Hz gives the samples of 37700 Hz with the sign turned.
+    sigdesign::Settings high, low;
+    high.tones = {Tone{60000.0, false}};
+    low.tones = {Tone{37700.0, false, -1.0}};
+    std::vector<double> a(1024), b(1024);
+    sigdesign::Synthesize(high, a.data());
+    sigdesign::Synthesize(low, b.data());
+    for (int n = 0; n < 1024; ++n)
+        ASSERT_NEAR(a[static_cast<std::size_t>(n)], b[static_cast<std::size_t>(n)], 1e-6) << n;
+}
+
+// An impulse on the first or the last sample is drawn inside the box, on white and apart
+// from its frame: the frame stands 4 pixels outside the points; the impulse's top (at the
+// scale, 1) is 4 pixels under the frame's top edge.
+TEST_F(SignalDesigner, AnImpulseAtTheFirstOrLastSampleIsDrawnInsideTheBox)
+{
+    ASSERT_TRUE(Start());
+    CSignalDesignDlg* dlg = Open();
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    constexpr COLORREF kGrey = RGB(200, 200, 200);
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    for (const int at : {0, 1023}) {
+        SCOPED_TRACE(at);
+        sigdesign::Settings s;
+        s.impulse = true;
+        s.impulseAt = at;
+        dlg->SetSettings(s);
+        CImageDC dc;
+        ASSERT_TRUE(dc.Create(CSignalDesignDlg::kPictureWidth, CSignalDesignDlg::kPictureHeight));
+        dlg->OnDrawPicture(&dc);
+        // The line from the impulse's point (x, 36) to its neighbour's on the zero line (y 116).
+        const int x = 84 + at;
+        const int toward = at == 0 ? x + 1 : x - 1;
+        int up = 0;
+        for (int y = 36; y < 116; ++y)
+            up += dc.GetPixel(x, y) == kBlue || dc.GetPixel(toward, y) == kBlue ? 1 : 0;
+        EXPECT_EQ(up, 80) << "the impulse from the top of the points to the zero line";
+        EXPECT_EQ(dc.GetPixel(x, 36), kBlue);
+        // White beside it toward the frame, and the frame's side grey and whole, 4 pixels out.
+        const int side = at == 0 ? x - 4 : x + 1 + 4;
+        for (int y = 36; y < 116; ++y)
+            for (int between = std::min(x, side) + 1; between < std::max(x, side); ++between)
+                ASSERT_EQ(dc.GetPixel(between, y), kWhite) << between << ", " << y;
+        int frame = 0;
+        for (int y = 32; y <= 200; ++y)
+            frame += dc.GetPixel(side, y) == kGrey ? 1 : 0;
+        EXPECT_EQ(frame, 169) << "the frame's side, whole";
+        EXPECT_EQ(dc.GetPixel(x, 32), kGrey) << "the frame's top edge over the impulse";
+        for (int y = 33; y < 36; ++y)
+            EXPECT_EQ(dc.GetPixel(x, y), kWhite) << "white between the impulse's top and the frame";
+    }
+}
+
+// In either language the whole dialog fits a projector's 1024x768 screen with a window's
+// frame: its fields and buttons at their least size, its plots at the least of theirs.
+TEST_F(SignalDesigner, TheDialogFitsASmallScreenInEitherLanguage)
+{
+    for (const AfxLanguage language : {AfxLanguage::japanese, AfxLanguage::english}) {
+        AfxSetLanguage(language);
+        ASSERT_TRUE(Start());
+        Open();
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowTitle() == QString::fromUtf8(AfxTr("信号の設計 - Tavrel")))
+                w = top;
+        ASSERT_NE(w, nullptr);
+        const QSize least = w->minimumSizeHint();
+        EXPECT_LE(least.width(), 1024 - 2 * 4) << static_cast<int>(language);
+        EXPECT_LE(least.height(), 768 - 34 - 4) << static_cast<int>(language);
+        m_dlg->DestroyForm();
+        m_dlg = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Stop();
+    }
+    AfxSetLanguage(AfxLanguage::japanese);
+}

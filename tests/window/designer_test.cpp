@@ -1,5 +1,7 @@
 // The signal designer under Xvfb: chosen from the menu, a preset written with the keyboard over
-// the data files once the box's question is answered, and the spectrum of what it wrote.
+// the data files once the box's question is answered, and the spectrum of what it wrote; on a
+// projector's small screen, the whole dialog with its frame and its buttons in sight, the plots
+// smaller, and the readout under the pointer.
 
 #include <QImage>
 
@@ -49,7 +51,7 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     const std::optional<Rect> g = WindowGeometry(wid);
     ASSERT_TRUE(g.has_value());
     // The live plot: the blue samples and the red spectrum in the picture at the top.
-    const Rect picture{g->x, g->y, g->w, 230};
+    const Rect picture{g->x, g->y, g->w, 560};
     QImage img = WaitForScreen([&](const QImage& s) { return Count(s, picture, IsRed) > 100; });
     EXPECT_GT(Count(img, picture, IsBlue), 300);
     img.save(QStringLiteral("designer.png"));
@@ -96,6 +98,137 @@ TEST_F(RealWindow, DesignerWritesTheOnBinToneAndTheSpectrumHasNoLeakage)
     std::fclose(in);
     EXPECT_EQ(first, 0.0f);
     EXPECT_NEAR(second, std::sin(2.0L * 3.14159265358979323846264338327950288L * 63.0L / 1024.0L), 1e-7);
+}
+
+// The designer on the screen as it is (tests/window/CMakeLists.txt runs it on a projector's
+// 1024x768 under a window manager), the main window at the size it first shows with.
+class DesignerOnTheScreen : public RealWindow {
+protected:
+    DesignerOnTheScreen() { m_bKeepFirstSize = true; }
+};
+
+// The whole dialog lies on the screen with its window manager's frame; its buttons are in
+// sight and work (閉じる, the rightmost, closes it when clicked); the plots are drawn whole,
+// smaller where the screen is small; the 60000 Hz preset gets its line on folding back; and
+// the pointer over the spectrum's bin 395 marks it and writes the readout under the plots.
+TEST_F(DesignerOnTheScreen, TheDialogAndItsButtonsAreOnTheScreen)
+{
+    ChooseFromFftMenu(kFftDesigner);
+    const std::string wid = WaitForWindowNamed(m_pid, "信号の設計");
+    ASSERT_FALSE(wid.empty()) << "no designer; its output:\n" << Log();
+    std::optional<Rect> g, before;
+    for (auto deadline = Clock::now() + kTimeout; Clock::now() < deadline;) {
+        before = g;
+        std::this_thread::sleep_for(300ms);
+        g = WindowGeometry(wid);
+        if (g && before && g->x == before->x && g->y == before->y && g->w == before->w && g->h == before->h)
+            break;
+    }
+    ASSERT_TRUE(g.has_value());
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const std::string extents = Capture({"xprop", "-id", wid, "_NET_FRAME_EXTENTS"});
+    if (const auto eq = extents.find("= "); eq != std::string::npos)
+        std::sscanf(extents.c_str() + eq + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    const Rect frame{g->x - left, g->y - top, g->w + left + right, g->h + top + bottom};
+    // The picture's plots: red and blue traces in the client's upper part.
+    const Rect upper{g->x, g->y, g->w, g->h / 2};
+    QImage shot = WaitForScreen([&](const QImage& s) { return Count(s, upper, IsRed) > 100; });
+    shot.save(QStringLiteral("designer-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    std::ostringstream where;
+    where << "screen " << shot.width() << "x" << shot.height() << ", frame " << frame << ", client " << *g;
+    SCOPED_TRACE(where.str());
+    EXPECT_GE(frame.x, 0);
+    EXPECT_GE(frame.y, 0);
+    EXPECT_LE(frame.right(), shot.width());
+    EXPECT_LE(frame.bottom(), shot.height());
+    EXPECT_GT(Count(shot, upper, IsBlue), 300);
+    if (shot.width() <= 1024) {
+        EXPECT_GE(top, 10) << "no window manager's frame";
+    }
+
+    // The samples' box by its grey frame in the picture, 1032 units wide: from it the scale the
+    // picture is drawn at, and where bin 395 of the spectrum's box lies (360 units lower).
+    // The grid's grey, lighter where the picture is drawn smaller than a pixel a unit.
+    const auto grey = [](QRgb c) {
+        return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) >= 190 && qRed(c) <= 240;
+    };
+    // Its top edge: the longest run of grey in a row of the picture's upper part.
+    Rect samplesFrame;
+    for (int y = g->y; y < g->y + g->h / 4; ++y)
+        for (int x = g->x, run = 0; x < g->right(); ++x) {
+            run = grey(shot.pixel(x, y)) ? run + 1 : 0;
+            if (run > samplesFrame.w)
+                samplesFrame = Rect{x - run + 1, y, run, 1};
+        }
+    ASSERT_GT(samplesFrame.w, 500);
+    const double scale = (samplesFrame.w - 1) / 1032.0;
+    const auto at = [&](double ux, double uy) {
+        return std::pair<int, int>{static_cast<int>(std::lround(samplesFrame.x + (ux - 80) * scale)),
+                                   static_cast<int>(std::lround(samplesFrame.y + (uy - 32) * scale))};
+    };
+    // The 60000 Hz preset, four down the list, which has the focus: the peak pair moves to bins
+    // 395 and 629 and a line under the plots says where the tone folds back to.
+    const auto [lineX, lineY] = at(84, 496);
+    const Rect foldLine{lineX, lineY, static_cast<int>(900 * scale), static_cast<int>(18 * scale)};
+    EXPECT_EQ(Count(shot, foldLine, IsDark), 0) << "a fold line for the 6000 Hz tone";
+    ASSERT_TRUE(PressKeys(wid, {"Down", "Down", "Down", "Down"}));
+    const std::pair<int, int> peak = at(84 + 395, 348);
+    const int peakX = peak.first;
+    const int peakY = peak.second;
+    shot = WaitForScreen([&](const QImage& s) {
+        return Count(s, Rect{peakX - 2, peakY - static_cast<int>(80 * scale), 5, static_cast<int>(160 * scale)},
+                     IsRed) > 10 &&
+               Count(s, foldLine, IsDark) > 100;
+    });
+    EXPECT_GT(Count(shot, foldLine, IsDark), 100) << "no line on where the tone folds back to";
+    // The pointer over bin 395: the marker stands there, and the readout's line changes.
+    const auto [readX, readY] = at(84, 476);
+    const Rect readout{readX, readY, static_cast<int>(900 * scale), static_cast<int>(18 * scale)};
+    const QImage hint = shot.copy(readout.x, readout.y, readout.w, readout.h);
+    ASSERT_TRUE(PointTo(peakX, peakY + static_cast<int>(40 * scale)));
+    const auto orange = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 60; };
+    shot = WaitForScreen([&](const QImage& s) {
+        return Count(s, Rect{peakX - 3, peakY - static_cast<int>(40 * scale), 7, 3}, orange) > 0;
+    });
+    shot.save(QStringLiteral("designer-readout-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    EXPECT_GT(Count(shot, Rect{peakX - 3, peakY - static_cast<int>(40 * scale), 7, 3}, orange), 0)
+        << "no marker under the pointer";
+    EXPECT_NE(shot.copy(readout.x, readout.y, readout.w, readout.h), hint) << "the readout did not change";
+    EXPECT_GT(Count(shot, readout, IsDark), 100);
+
+    // The buttons along the bottom: the text of the rightmost one, 閉じる, in the last 32 rows
+    // (under the groups' frames).
+    const Rect strip{g->x + g->w / 2, g->bottom() - 32, g->w / 2, 32};
+    const Rect text = Bounds(shot, strip, IsDark);
+    ASSERT_GT(text.w, 0) << "no button text at the dialog's bottom";
+    // The runs of columns holding dark pixels, 6 empty columns apart: the buttons' edges are
+    // narrow, their words wide; the last wide one is 閉じる.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = text.x, gap = 99; x < text.right(); ++x) {
+        if (Count(shot, Rect{x, text.y, 1, text.h}, IsDark) == 0) {
+            ++gap;
+            continue;
+        }
+        if (gap >= 6 || runs.empty())
+            runs.emplace_back(x, x);
+        runs.back().second = x;
+        gap = 0;
+    }
+    std::optional<std::pair<int, int>> word;
+    for (const auto& run : runs)
+        if (run.second - run.first >= 16)
+            word = run;
+    ASSERT_TRUE(word.has_value()) << "no word on the buttons";
+    const Rect close = Bounds(shot, Rect{word->first, text.y, word->second - word->first + 1, text.h}, IsDark);
+    ClickAt((word->first + word->second) / 2, close.y + close.h / 2);
+    const auto shown = [&] {
+        return !Words(Capture({"xdotool", "search", "--all", "--onlyvisible", "--pid", std::to_string(m_pid), "--name",
+                               "信号の設計"}))
+                    .empty();
+    };
+    for (auto deadline = Clock::now() + kTimeout; shown() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(shown()) << "the rightmost button did not close the designer";
 }
 
 } // namespace
