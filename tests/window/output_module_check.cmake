@@ -1,6 +1,7 @@
 # The programs start without Qt's printing and SVG libraries: neither is among the libraries
-# that the loader brings in for them (readelf's NEEDED entries, and ldd's whole list), while
-# the output module that the framework loads for a print or an SVG picture needs both.
+# that the loader brings in for them (readelf's NEEDED entries, and ldd's whole list), nor
+# loaded by Tavrel up to its first paint, while the output module that the framework loads for
+# a print or an SVG picture needs both.
 #
 #   cmake -DPROGRAMS="<tavrel>;<tavrel-render>" -DMODULE=<libtavrel-output.so> -DRENDER=<tavrel-render>
 #         -DDATA=<data folder> -DNM=<nm> -P output_module_check.cmake
@@ -42,6 +43,34 @@ foreach(program IN LISTS PROGRAMS)
                           "(framework/native/outputmodule.exports)")
     endif()
   endforeach()
+endforeach()
+
+# Nor are they loaded while Tavrel starts and paints its first picture: no printing or SVG
+# library, and no image format plug-in (the first use of the toolkit's image readers loads them
+# all, the SVG one with its library), as the loader reports what it loads.
+string(RANDOM LENGTH 8 tag)
+set(START /tmp/tavrel-start-check-${tag})
+file(REMOVE_RECURSE ${START})
+file(MAKE_DIRECTORY ${START}/config)
+list(GET PROGRAMS 0 tavrel)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen TAVREL_QUIT_AFTER_FIRST_PAINT=1
+                        XDG_CONFIG_HOME=${START}/config LD_DEBUG=files LD_DEBUG_OUTPUT=${START}/loaded ${tavrel}
+                WORKING_DIRECTORY ${DATA} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+file(GLOB logs ${START}/loaded*)
+set(loaded "")
+foreach(log IN LISTS logs)
+  file(READ ${log} text)
+  string(APPEND loaded "${text}")
+endforeach()
+file(REMOVE_RECURSE ${START})
+if(NOT rc EQUAL 0 OR NOT loaded MATCHES "libQt6Widgets")
+  message(FATAL_ERROR "Tavrel did not start and end after its first paint (${rc}):\n${out}${err}")
+endif()
+foreach(lib libQt6PrintSupport libQt6Svg "/imageformats/")
+  if(loaded MATCHES "file=[^ ]*${lib}")
+    string(REGEX MATCHALL "file=[^ ]*(libQt6PrintSupport|libQt6Svg|/imageformats/)[^ ]*" which "${loaded}")
+    message(FATAL_ERROR "Tavrel loads ${lib} before its first paint: ${which}")
+  endif()
 endforeach()
 
 # A renderer without its module (copied out of the build, where no module is beside it) still
