@@ -62,6 +62,8 @@ struct RunResult {
     double exitSeconds{0};       // spawn to the process reaped
     double cpuSeconds{0};        // user and system time of the child
     double peakMiB{0};           // VmHWM when the first frame was shown
+    double endPeakMiB{0};        // the peak resident set to the end (wait4's)
+    bool told{false};            // whether the program told its first frame
 };
 
 // The environment of the parent, less the names given, plus the entries given.
@@ -166,7 +168,9 @@ private:
             m_why = "Xvfb did not start";
             return;
         }
-        m_display = ":" + number.substr(0, number.find('\n'));
+        number.resize(number.find('\n'));
+        m_display.assign(1, ':');
+        m_display.append(number);
     }
 
     bool m_tried{false};
@@ -207,14 +211,17 @@ RunResult RunOnce(const std::string& program, const char* arg, const std::vector
         r.error = "cannot start " + program;
         return r;
     }
-    // The first frame: one byte, answered once the memory has been read.
+    // The first frame: one byte, answered once the memory has been read. A program that ends
+    // without telling it (an earlier build, given in TAVREL_BENCH_EARLIER) counts to its end.
     pollfd p{sv[0], POLLIN, 0};
     char byte = 0;
-    if (poll(&p, 1, kRunTimeoutMs) > 0 && read(sv[0], &byte, 1) == 1) {
+    const ssize_t got = poll(&p, 1, kRunTimeoutMs) > 0 ? read(sv[0], &byte, 1) : -1;
+    if (got == 1) {
         r.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         r.peakMiB = PeakMiB(pid);
+        r.told = true;
         (void)!write(sv[0], &byte, 1);
-    } else {
+    } else if (got != 0) {
         r.error = program + " did not tell its first frame";
     }
     close(sv[0]);
@@ -240,11 +247,12 @@ RunResult RunOnce(const std::string& program, const char* arg, const std::vector
         r.error = program + " failed (status " + std::to_string(status) + ")";
         return r;
     }
-    if (r.peakMiB <= 0) {
+    if (r.told && r.peakMiB <= 0) {
         r.error = "cannot read the peak memory of " + program;
         return r;
     }
     r.ok = true;
+    r.endPeakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     const auto secs = [](const timeval& tv) {
         return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
     };
@@ -267,6 +275,7 @@ struct Runs {
     std::vector<double> exit;
     std::vector<double> cpu;
     std::vector<double> peakMiB;
+    std::vector<double> endPeakMiB;
 };
 std::map<std::string, std::map<std::string, Runs>> g_runs;
 
@@ -306,19 +315,24 @@ void RunInTurn(benchmark::State& state, const char* platform, const std::vector<
                 return;
             }
             Runs& m = runs[p.name];
-            m.firstFrame.push_back(r.firstFrameSeconds);
+            if (r.told) {
+                m.firstFrame.push_back(r.firstFrameSeconds);
+                m.peakMiB.push_back(r.peakMiB);
+            }
             m.exit.push_back(r.exitSeconds);
             m.cpu.push_back(r.cpuSeconds);
-            m.peakMiB.push_back(r.peakMiB);
-            total += r.firstFrameSeconds;
+            m.endPeakMiB.push_back(r.endPeakMiB);
+            total += r.told ? r.firstFrameSeconds : r.exitSeconds;
         }
         state.SetIterationTime(total);
     }
     for (const Program& p : programs) {
         const Runs& m = runs[p.name];
         const std::string n = p.name;
-        state.counters[n + "_ms"] = Median(m.firstFrame) * 1000;
-        state.counters[n + "_MiB"] = Median(m.peakMiB);
+        if (!m.firstFrame.empty()) {
+            state.counters[n + "_ms"] = Median(m.firstFrame) * 1000;
+            state.counters[n + "_MiB"] = Median(m.peakMiB);
+        }
         state.counters[n + "_exit_ms"] = Median(m.exit) * 1000;
         // The child's own processor time to its end: what the machine's load does not stretch.
         state.counters[n + "_cpu_ms"] = Median(m.cpu) * 1000;
@@ -347,12 +361,12 @@ void Compare(const char* platform, const std::map<std::string, Runs>& runs)
 {
     const auto find = [&](const char* name) -> const Runs* {
         const auto it = runs.find(name);
-        return it != runs.end() && !it->second.firstFrame.empty() ? &it->second : nullptr;
+        return it != runs.end() && !it->second.exit.empty() ? &it->second : nullptr;
     };
     const Runs* tavrel = find("tavrel");
     const Runs* bare = find("bare_window");
     const Runs* furnished = find("furnished_window");
-    if (tavrel == nullptr || bare == nullptr || furnished == nullptr)
+    if (tavrel == nullptr || bare == nullptr || furnished == nullptr || tavrel->firstFrame.empty())
         return; // filtered out or failed: nothing to compare
     struct Ratio {
         double time;
@@ -369,8 +383,19 @@ void Compare(const char* platform, const std::map<std::string, Runs>& runs)
                     eo * 1000, e / eo);
         return Ratio{t / to, m / mo};
     };
-    if (const Runs* earlier = find("earlier_tavrel"))
-        compare(*earlier, "earlier program (TAVREL_BENCH_EARLIER)");
+    if (const Runs* earlier = find("earlier_tavrel")) {
+        if (!earlier->firstFrame.empty()) {
+            compare(*earlier, "earlier program (TAVREL_BENCH_EARLIER)");
+        } else {
+            // An earlier program that does not tell its first frame: to the end alone.
+            const double e = Median(tavrel->exit), eo = Median(earlier->exit);
+            const double m = Median(tavrel->endPeakMiB), mo = Median(earlier->endPeakMiB);
+            std::printf("%s, against the earlier program (TAVREL_BENCH_EARLIER, which does not tell its first frame; "
+                        "medians of %zu runs each, in turn): start to end %.1f ms against %.1f ms (%.2f times), peak "
+                        "memory to the end %.1f MiB against %.1f MiB (%.2f times)\n",
+                        platform, tavrel->exit.size(), e * 1000, eo * 1000, e / eo, m, mo, m / mo);
+        }
+    }
     Ratio atSize{0, 0};
     if (const Runs* sized = find("furnished_at_view_size"))
         atSize = compare(*sized, "window furnished by Qt alone, as large as Tavrel's");

@@ -31,9 +31,10 @@ std::string ModulePath()
 const AfxOutputModule* Load()
 {
     const std::string path = ModulePath();
-    // Bound lazily: a program that only writes pictures lacks the printing functions that the
-    // module takes from the programs that print.
-    void* handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // Bound at once: a function of the framework that the program does not give is said in the
+    // box now rather than ending the program at its first call (both programs give every one,
+    // which a test holds them to).
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const char* why = nullptr;
     const AfxOutputModule* module = nullptr;
     if (handle == nullptr) {
