@@ -37,6 +37,15 @@ foreach(program tavrel tavrel-render tavrel-datagen)
   endif()
 endforeach()
 
+# The output module (printing and SVG pictures), loaded by the programs on first use, in the
+# program's private library folder.
+install(TARGETS tavrel_output LIBRARY DESTINATION ${TAVREL_MODULEDIR} COMPONENT Runtime)
+if(CMAKE_OBJCOPY)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVREL_MODULEDIR}/libtavrel-output.so\")"
+          COMPONENT Runtime)
+endif()
+
 # The two shipped data files, so that FFT > load shows the sample sine at first try.
 install(FILES ${PROJECT_SOURCE_DIR}/data/FloatingIn.txt ${PROJECT_SOURCE_DIR}/data/FloatingTri.txt
   DESTINATION ${TAVREL_DATADIR} COMPONENT Runtime)

@@ -1,6 +1,8 @@
 // The yardsticks for Tavrel's start-up: a bare Qt main window, a QMainWindow whose central
 // widget ends the program right after its first paint, as Tavrel does when it is started
-// with TAVREL_QUIT_AFTER_FIRST_PAINT=1.
+// with TAVREL_QUIT_AFTER_FIRST_PAINT=1; before it ends it tells the benchmark that its first
+// frame is on the screen, as Tavrel does (TAVREL_FIRST_FRAME_FD: on an X server after a
+// round trip, then one byte written to the socket and one awaited).
 //
 // With --furnished the same window also carries what Tavrel's start screen shows, built
 // with Qt directly: a menu bar of four Japanese titles, a toolbar of eight buttons, a status
@@ -22,10 +24,41 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#if QT_CONFIG(xcb)
+#include <X11/Xlib.h>
+#endif
+
 namespace {
+
+// The same steps as Tavrel's, with Qt alone.
+void TellFirstFrameShown()
+{
+    const char* fd = std::getenv("TAVREL_FIRST_FRAME_FD");
+    if (fd == nullptr || *fd < '0' || *fd > '9')
+        return;
+    const int sock = std::atoi(fd);
+#if QT_CONFIG(xcb)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (Display* display = x11->display())
+            XSync(display, False);
+#endif
+    char byte = '1';
+    ssize_t done = 0;
+    while ((done = ::write(sock, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    if (done == 1)
+        while (::read(sock, &byte, 1) < 0 && errno == EINTR) {
+        }
+    ::close(sock);
+}
 
 class FirstPaintQuits : public QWidget {
 public:
@@ -49,7 +82,10 @@ protected:
         }
         if (!m_painted) {
             m_painted = true;
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                TellFirstFrameShown();
+                QCoreApplication::exit(0);
+            });
         }
     }
 

@@ -28,6 +28,7 @@
 #include "framework/docview/cmdline.h"
 #include "framework/docview/doctempl.h"
 #include "framework/native/display.h"
+#include "framework/window/classicstyle.h"
 #include "framework/window/shellnative.h"
 #include "framework/core/msgbox.h"
 #include "framework/docview/frame.h"
@@ -64,7 +65,7 @@ BOOL AfxWinInit(int argc, char** argv)
                 QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
         }
         // The classic controls, and the toolkit's own dialogs in the program's language.
-        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        if (QStyle* style = afx::NewClassicStyle()) {
             QApplication::setStyle(style);
             // With the classic controls, their classic colours: on the desktop's lighter face
             // the white highlight of an embossed (disabled) image would hardly show.

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QPainter>
-#include <QPrinter>
 #include <QShortcut>
 #include <QVector>
 
@@ -18,6 +17,7 @@
 #include "framework/docview/app.h"
 #include "framework/docview/preview.h"
 #include "framework/docview/previewpane.h"
+#include "framework/native/outputmodule.h"
 #include "framework/draw/dcnative.h"
 #include "framework/window/wndnative.h"
 #include "framework/docview/printnative.h"
@@ -174,15 +174,13 @@ BOOL CPreviewView::SetPrintView(CFrameWnd* pFrame, CView* pPrintView)
     if (!pPrintView->OnPreparePrinting(m_pPreviewInfo))
         return FALSE;
     QPrinter* printer = afx::PrinterOf(*m_pPreviewInfo);
-    if (printer == nullptr)
+    const AfxOutputModule* module = afx::LoadedOutputModule();
+    if (printer == nullptr || module == nullptr)
         return FALSE;
-    const int dpi = printer->resolution();
-    m_pImpl->printerDpi = dpi > 0 ? dpi : 600;
-    const QPageLayout layout = printer->pageLayout();
-    m_pImpl->paper = layout.fullRectPixels(static_cast<int>(m_pImpl->printerDpi));
     // The view draws in the printable area, as large as a printed page's context.
-    m_pImpl->printable = QRect(layout.paintRectPixels(static_cast<int>(m_pImpl->printerDpi)).topLeft(),
-                               QSize(printer->width(), printer->height()));
+    int dpi = 0;
+    module->PageOf(printer, &dpi, &m_pImpl->paper, &m_pImpl->printable);
+    m_pImpl->printerDpi = dpi;
     if (m_pImpl->paper.isEmpty())
         return FALSE;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "framework/window/classicstyle.h"
 #include "framework/core/lang.h"
 #include "framework/core/resources.h"
 #include "framework/docview/preview.h"
@@ -151,7 +152,7 @@ BOOL CPreviewBar::Create(CFrameWnd* pFrame, UINT nID)
     QPointer<afx::FrameWidget> frameWidget(fw);
     QList<QPushButton*> buttons;
     int width = 0;
-    auto* embossed = new EmbossedTextStyle(QStyleFactory::create(QApplication::style()->name()));
+    auto* embossed = new EmbossedTextStyle(QStyleFactory::create(afx::ApplicationStyleName()));
     embossed->setParent(bar);
     for (const PreviewButton& b : kButtons) {
         auto* button =

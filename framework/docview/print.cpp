@@ -1,137 +1,16 @@
-// Printing and print preview for views, and the application's shared printer settings.
-//
-// Every page is drawn by the view's own OnDraw in the printer's device units: dots on
-// paper, with the origin at the top-left corner of the printable area. The framework calls
-// OnPreparePrinting (whose DoPreparePrinting shows the print dialog), OnBeginPrinting, then
-// OnPrepareDC and OnPrint for each page, and OnEndPrinting. Print preview is preview.cpp's.
-#include <QApplication>
-#include <QDialogButtonBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QPushButton>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <QFileInfo>
-
-#include "framework/core/lang.h"
-#include "framework/core/fileio.h"
-#include "framework/core/resources.h"
-
-#include "framework/core/msgbox.h"
-#include "framework/draw/dcnative.h"
-#include "framework/window/wndnative.h"
+// Printing for views and the application's shared printer settings, as the program calls them:
+// each call goes to the output module (framework/native/outputmodule.h), loaded at the first
+// one, so that a program that never prints never loads the toolkit's printing library. Without
+// the module (it has said why) nothing prints and no printer is there.
+#include "framework/core/cmdtarget.h"
+#include "framework/core/ids.h"
+#include "framework/native/outputmodule.h"
 #include "framework/docview/printing.h"
 #include "framework/docview/printnative.h"
 #include "framework/docview/view.h"
 
-struct CPrintInfoImpl {
-    QPrinter* printer{nullptr}; // the shared printer, once DoPreparePrinting has readied it
-};
-
 CPrintInfo::CPrintInfo() = default;
 CPrintInfo::~CPrintInfo() { delete m_pImpl; }
-
-namespace {
-const char* const kNoPrinter = "プリンタがインストールされていません。\n"
-                               "ファイル メニューの [印刷] から PDF ファイルに印刷できます。";
-const char* const kCannotPrint = "印刷を開始できませんでした。プリンタまたは出力先のファイルを確認してください。";
-const char* const kFileIncomplete = "\n印刷の出力をこのファイルに最後まで書き込めませんでした。";
-const char* const kEarlierFileKept = "以前のファイルは変更されていません。";
-const char* const kNoFileMade = "ファイルは作成されていません。";
-// Whether the last print command printed its pages whole.
-bool g_bLastPrintDone = false;
-
-QPrinter*& PrinterSlot()
-{
-    static QPrinter* printer = nullptr;
-    return printer;
-}
-
-void DeleteSharedPrinter()
-{
-    delete PrinterSlot();
-    PrinterSlot() = nullptr;
-}
-
-bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-// Dialogs belong to the view's top-level window, so that it takes no input while they are up.
-QWidget* DialogParent(const CWnd* pWnd)
-{
-    if (QWidget* w = afx::WidgetOf(pWnd))
-        return w->window();
-    return QApplication::activeWindow();
-}
-
-bool IsRealPrinter(const QPrinter* printer)
-{
-    return printer->outputFormat() == QPrinter::NativeFormat && !printer->printerName().isEmpty();
-}
-
-// A PDF file is printed at an office printer's resolution, so that the picture, drawn in
-// device units, has the size on its page that it has on such a printer (a plot box about
-// 87 mm wide) and can be read in the preview; a real printer keeps its own resolution.
-constexpr int kPdfDpi = 300;
-
-void UsePrinterResolution(QPrinter* printer)
-{
-    if (printer->outputFormat() == QPrinter::PdfFormat) {
-        if (printer->resolution() != kPdfDpi)
-            printer->setResolution(kPdfDpi);
-    } else if (IsRealPrinter(printer)) {
-        const QPrinter own(QPrinterInfo::printerInfo(printer->printerName()), QPrinter::HighResolution);
-        if (own.resolution() > 0 && printer->resolution() != own.resolution())
-            printer->setResolution(own.resolution());
-    }
-}
-
-// Runs the page loop of one print job or preview on printer; false when the printer could
-// not be started.
-bool PrintPages(CView* pView, CPrintInfo& info, QPrinter* printer, bool bHonourRange)
-{
-    UINT first = info.GetMinPage();
-    UINT last = info.GetMaxPage();
-    if (bHonourRange && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
-        first = std::max(first, static_cast<UINT>(printer->fromPage()));
-        last = std::min(last, static_cast<UINT>(printer->toPage()));
-    }
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
-    CDC dc;
-    CDCSurface surface;
-    dc.m_bPrinting = TRUE;
-    afx::AttachPainter(dc, surface, &painter, QSize(printer->width(), printer->height()));
-    pView->OnBeginPrinting(&dc, &info);
-    UINT printed = 0;
-    for (UINT page = first; page <= last; ++page) {
-        info.m_nCurPage = page;
-        info.m_bContinuePrinting = TRUE;
-        pView->OnPrepareDC(&dc, &info);
-        if (!info.m_bContinuePrinting)
-            break;
-        if (printed > 0)
-            printer->newPage();
-        pView->OnPrint(&dc, &info);
-        ++printed;
-        if (page == last)
-            break; // also when last is the largest page number
-    }
-    pView->OnEndPrinting(&dc, &info);
-    afx::DetachPainter(dc);
-    return painter.end();
-}
-} // namespace
 
 QPrinter* afx::PrinterOf(const CPrintInfo& info)
 {
@@ -142,193 +21,45 @@ QPrinter* afx::PrinterOf(const CPrintInfo& info)
 
 QPrinter* afx::SharedPrinter()
 {
-    if (PrinterSlot() == nullptr) {
-        if (QCoreApplication::instance() == nullptr)
-            return nullptr;
-        PrinterSlot() = new QPrinter(QPrinter::HighResolution);
-        UsePrinterResolution(PrinterSlot());
-        qAddPostRoutine(DeleteSharedPrinter);
-    }
-    return PrinterSlot();
+    const AfxOutputModule* module = afx::OutputModule();
+    return module != nullptr ? module->SharedPrinter() : nullptr;
 }
 
-BOOL AfxHasPrinter() { return QPrinterInfo::availablePrinterNames().isEmpty() ? FALSE : TRUE; }
+BOOL AfxHasPrinter()
+{
+    const AfxOutputModule* module = afx::OutputModule();
+    return module != nullptr ? module->HasPrinter() : FALSE;
+}
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    QPrinter* printer = afx::SharedPrinter();
-    if (pInfo == nullptr || printer == nullptr)
-        return FALSE;
-    if (pInfo->m_pImpl == nullptr)
-        pInfo->m_pImpl = new CPrintInfoImpl;
-    pInfo->m_pImpl->printer = printer;
-
-    if (pInfo->m_bPreview)
-        return TRUE; // the preview draws on its own page; no dialog, no printer needed
-    if (pInfo->m_bDirect) {
-        // The printer chosen last, else the system's default printer.
-        if (!IsRealPrinter(printer)) {
-            const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-            if (defaultPrinter.isNull()) {
-                AfxMessageBox(AfxTr(kNoPrinter), MB_ICONWARNING);
-                return FALSE;
-            }
-            printer->setPrinterName(defaultPrinter.printerName());
-            UsePrinterResolution(printer);
-        }
-        return TRUE;
-    }
-    if (!HaveWidgets())
-        return FALSE;
-    // The dialog applies its choices to the printer only when accepted: cancelling it leaves
-    // the settings as they were. With no printer installed it offers printing to a PDF file.
-    QPrintDialog dialog(printer, DialogParent(this));
-    const UINT maxPage = std::min<UINT>(pInfo->GetMaxPage(), 9999);
-    dialog.setMinMax(static_cast<int>(pInfo->GetMinPage()), static_cast<int>(std::max(maxPage, pInfo->GetMinPage())));
-    if (dialog.exec() != QDialog::Accepted)
-        return FALSE;
-    UsePrinterResolution(printer);
-    return TRUE;
+    const AfxOutputModule* module = afx::OutputModule();
+    return module != nullptr ? module->DoPreparePrinting(this, pInfo) : FALSE;
 }
 
-namespace {
-// Whether the PDF file was written to its end: it ends in the end-of-file mark that a
-// complete PDF file ends with (whether the disk has taken all of it, Commit checks).
-bool PdfComplete(const char* lpszPathName)
+BOOL AfxLastPrintDone()
 {
-    const int fd = ::open(lpszPathName, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    char tail[32] = {};
-    ssize_t n = 0;
-    if (::fstat(fd, &st) == 0 && st.st_size >= 16)
-        n = ::pread(fd, tail, sizeof tail - 1, st.st_size > 31 ? st.st_size - 31 : 0);
-    ::close(fd);
-    return n > 0 && std::strstr(tail, "%%EOF") != nullptr;
+    // Nothing printed before the module was first loaded.
+    const AfxOutputModule* module = afx::LoadedOutputModule();
+    return module != nullptr ? module->LastPrintDone() : FALSE;
 }
-
-// Why the printer could not write the file to its end, which the toolkit does not say: the
-// answer of the disk when asked for more room after what the file holds (a full disk, a limit
-// on the size of files). 0 when it has room.
-int RoomError(const char* lpszPathName)
-{
-    const int fd = ::open(lpszPathName, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    struct stat st {};
-    int err = 0;
-    if (::fstat(fd, &st) == 0)
-        err = ::posix_fallocate(fd, st.st_size, 1 << 16);
-    ::close(fd);
-    return err == ENOSPC || err == EDQUOT || err == EFBIG ? err : 0;
-}
-
-// Prints to the PDF file that the printer names as a temporary file beside it, which takes
-// the file's place only when it was written completely: a print that fails half-way (a full
-// disk) leaves an earlier file as it was and says so.
-bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
-{
-    const QString target = printer->outputFileName();
-    const QByteArray targetName = QFile::encodeName(target);
-    CSaveFile file;
-    if (!file.Open(targetName.constData()))
-        return false; // the folder cannot be written: the print cannot start
-    // A job of its own on a printer of the same settings: the toolkit's PDF printer stops
-    // writing for good once a write has failed, which would spoil every later print.
-    QPrinter job(QPrinter::HighResolution);
-    job.setOutputFormat(QPrinter::PdfFormat);
-    job.setOutputFileName(QFile::decodeName(file.GetTempName().GetString()));
-    job.setResolution(kPdfDpi);
-    job.setPageLayout(printer->pageLayout());
-    job.setFullPage(printer->fullPage());
-    job.setColorMode(printer->colorMode());
-    job.setCopyCount(printer->copyCount());
-    job.setCollateCopies(printer->collateCopies());
-    job.setDuplex(printer->duplex());
-    job.setPageOrder(printer->pageOrder());
-    job.setPdfVersion(printer->pdfVersion());
-    job.setDocName(printer->docName());
-    job.setCreator(printer->creator());
-    job.setPrintRange(printer->printRange());
-    job.setFromTo(printer->fromPage(), printer->toPage());
-    const bool started = PrintPages(pView, info, &job, true);
-    struct stat st {};
-    const bool existed = ::lstat(targetName.constData(), &st) == 0;
-    // A device or a pipe written in place cannot be read back: what it took is what it got.
-    const bool complete = started && (file.IsInPlace() || PdfComplete(file.GetTempName()));
-    const int room = started && !complete && !file.IsInPlace() ? RoomError(file.GetTempName()) : 0;
-    if (complete && file.Commit())
-        return true;
-    const int commitError = complete ? file.GetError() : 0;
-    file.Cancel();
-    if (!started)
-        return false;
-    CString text = CString(targetName.constData()) + AfxTr(kFileIncomplete);
-    struct statvfs vfs {};
-    if (commitError != 0)
-        text += AfxFileErrorReason(commitError);
-    else if (room != 0)
-        text += AfxFileErrorReason(room);
-    else if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
-        text += AfxFileErrorReason(ENOSPC);
-    text += CString("\n") + AfxTr(existed ? kEarlierFileKept : kNoFileMade);
-    AfxMessageBox(text, MB_ICONWARNING);
-    g_bLastPrintDone = false;
-    return true;
-}
-} // namespace
-
-BOOL AfxLastPrintDone() { return g_bLastPrintDone ? TRUE : FALSE; }
 
 void CView::OnFilePrint()
 {
-    g_bLastPrintDone = false;
-    CPrintInfo printInfo;
-    printInfo.m_bDirect = GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE;
-    if (!OnPreparePrinting(&printInfo))
-        return;
-    QPrinter* printer = afx::PrinterOf(printInfo);
-    bool started = false;
-    // Done unless the job does not start, or a PDF file is not written whole (which says so).
-    g_bLastPrintDone = true;
-    if (printer != nullptr && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        started = PrintToPdfFile(this, printInfo, printer);
-    else
-        started = printer != nullptr && PrintPages(this, printInfo, printer, true);
-    g_bLastPrintDone = g_bLastPrintDone && started;
-    if (!started)
-        AfxMessageBox(AfxTr(kCannotPrint), MB_ICONWARNING);
+    if (const AfxOutputModule* module = afx::OutputModule())
+        module->FilePrint(this, GetCurrentCommandId() == ID_FILE_PRINT_DIRECT ? TRUE : FALSE);
 }
 
 void AfxPrintSetupDialog()
 {
-    QPrinter* printer = afx::SharedPrinter();
-    if (!HaveWidgets() || printer == nullptr)
-        return;
-    QPrintDialog dialog(printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QString::fromUtf8(AfxTr("プリンタの設定")));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    // A setup keeps the choice and prints nothing: its button says so.
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            ok->setText(QStringLiteral("OK"));
-    }
-    if (dialog.exec() == QDialog::Accepted)
-        UsePrinterResolution(printer);
+    if (const AfxOutputModule* module = afx::OutputModule())
+        module->PrintSetupDialog();
 }
 
 void AfxSelectPrinter(const char* printerName)
 {
     if (printerName == nullptr || *printerName == '\0')
         return;
-    const QString name = QString::fromUtf8(printerName);
-    if (QPrinterInfo::printerInfo(name).isNull()) {
-        AfxMessageBox(AfxFormatText("プリンタ「%1」が見つかりません。", printerName), MB_ICONWARNING);
-        return;
-    }
-    if (QPrinter* printer = afx::SharedPrinter()) {
-        printer->setPrinterName(name);
-        UsePrinterResolution(printer);
-    }
+    if (const AfxOutputModule* module = afx::OutputModule())
+        module->SelectPrinter(printerName);
 }

@@ -5,6 +5,11 @@
 class CPrintInfo;
 class QPrinter;
 
+// What a CPrintInfo keeps of the framework's printing.
+struct CPrintInfoImpl {
+    QPrinter* printer{nullptr}; // the shared printer, once DoPreparePrinting has readied it
+};
+
 namespace afx {
 // The one printer object of the run, made on first use (a QApplication must exist) and
 // deleted when the application object goes.

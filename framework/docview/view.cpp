@@ -12,6 +12,7 @@
 
 #include "framework/docview/doc.h"
 #include "framework/docview/frame.h"
+#include "framework/native/firstframe.h"
 #include "framework/draw/dcnative.h"
 #include "framework/window/wndnative.h"
 #include "framework/window/shellnative.h"
@@ -117,9 +118,10 @@ private:
         return flags;
     }
 
-    // A measurement aid for the start-up benchmark: with TAVREL_QUIT_AFTER_FIRST_PAINT=1 in
-    // the environment the program ends cleanly (event loop, exit processing) right after the
-    // first paint of a view, so that the time to the first picture can be taken from outside.
+    // A measurement aid for the start-up benchmark: once the first paint of a view is on the
+    // screen the program tells so when asked (afx::TellFirstFrameShown), and with
+    // TAVREL_QUIT_AFTER_FIRST_PAINT=1 in the environment it then ends cleanly (event loop, exit
+    // processing), so that the time to the first picture can be taken from outside.
     static void QuitAfterFirstPaintIfAsked()
     {
         static bool done = false;
@@ -127,8 +129,13 @@ private:
             return;
         done = true;
         const char* quit = std::getenv("TAVREL_QUIT_AFTER_FIRST_PAINT");
-        if (quit != nullptr && std::strcmp(quit, "1") == 0)
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        const bool bQuit = quit != nullptr && std::strcmp(quit, "1") == 0;
+        if (bQuit || std::getenv("TAVREL_FIRST_FRAME_FD") != nullptr)
+            QTimer::singleShot(0, QCoreApplication::instance(), [bQuit] {
+                afx::TellFirstFrameShown();
+                if (bQuit)
+                    QCoreApplication::exit(0);
+            });
     }
 
     // The view whose window this is, or null once the view has let go of it (a view object

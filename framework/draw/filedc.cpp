@@ -4,7 +4,6 @@
 #include <QPageSize>
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "framework/core/fileio.h"
 #include "framework/draw/filedc.h"
 #include "framework/draw/dcnative.h"
+#include "framework/native/outputmodule.h"
 
 IMPLEMENT_DYNAMIC(CImageDC, CDC)
 IMPLEMENT_DYNAMIC(CFileDC, CDC)
@@ -99,7 +99,15 @@ struct CFileDC::Impl {
     QByteArray bytes;
     QBuffer buffer{&bytes};
     QImage image;
-    std::optional<QSvgGenerator> svg;
+    // The SVG writer, the output module's (framework/native/outputmodule.h).
+    struct SvgDeleter {
+        void operator()(QPaintDevice* p) const
+        {
+            if (const AfxOutputModule* module = afx::LoadedOutputModule())
+                module->DeleteSvg(p);
+        }
+    };
+    std::unique_ptr<QPaintDevice, SvgDeleter> svg;
     std::optional<QPdfWriter> pdf;
     QPainter painter;
     CDCSurface surface;
@@ -169,13 +177,10 @@ BOOL CFileDC::CreateFitted(const char* lpszPathName, int cx, int cy, int nWidth,
         device = &d.image;
         break;
     case Kind::svg:
-        d.svg.emplace();
-        d.svg->setOutputDevice(&d.buffer);
-        d.svg->setSize(size);
-        d.svg->setViewBox(QRect(QPoint(0, 0), size));
-        d.svg->setResolution(kFileDpi);
-        d.svg->setTitle(QStringLiteral("Tavrel"));
-        device = &*d.svg;
+        if (const AfxOutputModule* module = afx::OutputModule()) {
+            d.svg.reset(module->NewSvg(&d.buffer, size, kFileDpi, QStringLiteral("Tavrel")));
+            device = d.svg.get();
+        }
         break;
     case Kind::pdf: {
         d.pdf.emplace(&d.buffer);

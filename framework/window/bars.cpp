@@ -12,6 +12,7 @@
 
 #include "framework/core/lang.h"
 #include "framework/core/resources.h"
+#include "framework/native/dibimage.h"
 #include "framework/window/shellnative.h"
 #include "framework/window/toolbarwidget.h"
 #include "framework/window/frame.h"
@@ -219,7 +220,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
 
     QImage bitmap;
     if (const AFX_IMAGE_RESOURCE* bmp = AfxFindImage(nIDResource, AfxImageKind::bitmap))
-        bitmap = QImage(QString::fromUtf8(bmp->lpszPath));
+        bitmap = afx::LoadBitmapFile(QString::fromUtf8(bmp->lpszPath));
     const QPalette pal = QApplication::palette(tb);
     const QImage strip = bitmap.isNull() ? bitmap : WithSystemColours(bitmap, pal);
 

@@ -8,6 +8,7 @@
 #include "framework/core/lang.h"
 #include "framework/window/dialog.h"
 #include "framework/core/resources.h"
+#include "framework/native/dibimage.h"
 #include "framework/window/shellnative.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -105,7 +106,7 @@ int CDialog::DoModal()
         case AfxControlKind::staticIcon: {
             auto* label = new QLabel(dlg);
             if (const AFX_IMAGE_RESOURCE* icon = AfxFindImage(item.nIconID, AfxImageKind::icon)) {
-                const QIcon qicon(QString::fromUtf8(icon->lpszPath));
+                const QIcon qicon = afx::LoadIconFile(QString::fromUtf8(icon->lpszPath));
                 if (!qicon.isNull())
                     label->setPixmap(qicon.pixmap(32, 32));
             }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "framework/core/resources.h"
+#include "framework/native/dibimage.h"
 #include "framework/window/frame.h"
 #include "framework/window/shellnative.h"
 
@@ -135,7 +136,7 @@ BOOL CWindowFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* /*pPa
     if (const AFX_ACCEL_RESOURCE* accel = AfxFindAccelerators(nIDResource))
         afx::BuildAccelerators(w, *accel);
     if (const AFX_IMAGE_RESOURCE* icon = AfxFindImage(nIDResource, AfxImageKind::icon)) {
-        const QIcon qicon(QString::fromUtf8(icon->lpszPath));
+        const QIcon qicon = afx::LoadIconFile(QString::fromUtf8(icon->lpszPath));
         if (!qicon.isNull())
             w->setWindowIcon(qicon);
     }

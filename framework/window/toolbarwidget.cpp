@@ -10,6 +10,7 @@
 // bar's style answers with the caption), so a floating bar dragged by its caption docks as
 // one dragged by its gripper does.
 
+#include "framework/window/classicstyle.h"
 #include "framework/window/toolbarwidget.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ public:
 
 ToolBarWidget::ToolBarWidget(QWidget* parent) : QToolBar(parent)
 {
-    auto* style = new CaptionStyle(QStyleFactory::create(QApplication::style()->name()));
+    auto* style = new CaptionStyle(QStyleFactory::create(afx::ApplicationStyleName()));
     style->setParent(this);
     setStyle(style);
     connect(this, &QToolBar::topLevelChanged, this, [this](bool floating) { FloatingChanged(floating); });

@@ -1,6 +1,7 @@
 // The document's New, Open, Save and Save As and the recent files, through the menus and
 // dialogs a person would use.
 #include "documenttest.h"
+#include "framework/window/classicstyle.h"
 
 TEST_F(Document, SaveAsWritesAnEmptyFileAndNamesTheCaption)
 {
@@ -400,6 +401,6 @@ TEST_F(Document, TheStringTableHasTheApplicationsRowsAndQtSpeaksJapanese)
         EXPECT_LT(res.pStrings[i].nID, 61184u) << res.pStrings[i].nID;
     // The toolkit's own dialogs come in Japanese.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+    EXPECT_EQ(afx::ApplicationStyleName().toLower(), QStringLiteral("windows"));
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("1.0.0.1"));
 }

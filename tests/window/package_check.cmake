@@ -28,7 +28,8 @@ foreach(f usr/share/tavrel/FloatingIn.txt usr/share/tavrel/FloatingTri.txt
           usr/share/man/ja/man1/tavrel.1.gz usr/share/man/ja/man1/tavrel-render.1.gz
           usr/share/man/man1/tavrel-datagen.1.gz usr/share/man/ja/man1/tavrel-datagen.1.gz
           usr/share/doc/tavrel/copyright usr/share/doc/tavrel/changelog.gz
-          usr/share/applications/tavrel.desktop usr/bin/tavrel usr/bin/tavrel-render usr/bin/tavrel-datagen)
+          usr/share/applications/tavrel.desktop usr/bin/tavrel usr/bin/tavrel-render usr/bin/tavrel-datagen
+          usr/lib/${ARCH}/tavrel/libtavrel-output.so)
   if(NOT listing MATCHES " \\./${f}\n")
     message(FATAL_ERROR "the package does not hold /${f}:\n${listing}")
   endif()
@@ -47,11 +48,11 @@ if(NOT fields MATCHES "libmpfr6")
 endif()
 
 # Fortified calls, the relocation table read-only and bound at start-up, no compiler's
-# identification.
+# identification, in the programs and the output module.
 file(MAKE_DIRECTORY ${WORK}/root)
 execute_process(COMMAND dpkg-deb -x ${debs} ${WORK}/root)
-foreach(program tavrel tavrel-render tavrel-datagen)
-  set(exe ${WORK}/root/usr/bin/${program})
+foreach(program usr/bin/tavrel usr/bin/tavrel-render usr/bin/tavrel-datagen usr/lib/${ARCH}/tavrel/libtavrel-output.so)
+  set(exe ${WORK}/root/${program})
   execute_process(COMMAND readelf --wide --dynamic --dyn-syms --section-headers --program-headers ${exe} OUTPUT_VARIABLE elf)
   if(NOT elf MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" AND NOT elf MATCHES "\\(FLAGS_1\\)[^\n]*NOW")
     message(FATAL_ERROR "${program} is not bound at start-up (no BIND_NOW)")
@@ -59,7 +60,8 @@ foreach(program tavrel tavrel-render tavrel-datagen)
   if(NOT elf MATCHES "GNU_RELRO")
     message(FATAL_ERROR "${program} has no read-only relocations")
   endif()
-  if(NOT elf MATCHES "__[a-z_]+_chk@")
+  # The output module calls no function that fortification guards.
+  if(NOT program MATCHES "libtavrel-output" AND NOT elf MATCHES "__[a-z_]+_chk@")
     message(FATAL_ERROR "${program} calls no fortified function")
   endif()
   if(elf MATCHES "\\.comment")
