@@ -65,7 +65,7 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
     const CString name = AfxFileNameOf(lpszPathName);
     std::FILE* fp = nullptr;
     if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
-        strError = name + "\n" + AfxTr("このファイルを開けませんでした。") + AfxFileErrorReason(err);
+        strError = name + "\n" + AfxWithFileErrorReason(AfxTr("このファイルを開けませんでした。"), err);
         return FALSE;
     }
     std::string content;
@@ -90,7 +90,7 @@ BOOL CComparePage::ReadSpectrumFile(const char* lpszPathName, fft::SpectrumText&
         return FALSE;
     }
     if (readError != 0) {
-        strError = name + "\n" + AfxTr("このファイルを読み込めませんでした。") + AfxFileErrorReason(readError);
+        strError = name + "\n" + AfxWithFileErrorReason(AfxTr("このファイルを読み込めませんでした。"), readError);
         return FALSE;
     }
     if (static_cast<long>(content.size()) > kMaxFileBytes) {

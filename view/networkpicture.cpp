@@ -330,7 +330,7 @@ bool ReadHandFile(const char* lpszPathName, std::string& text, CString& strError
     const CString name = AfxFileNameOf(lpszPathName);
     std::FILE* fp = nullptr;
     if (const errno_t err = fopen_s(&fp, lpszPathName, "r"); err != 0 || fp == nullptr) {
-        strError = name + "\n" + AfxTr("このファイルを開けませんでした。") + AfxFileErrorReason(err);
+        strError = name + "\n" + AfxWithFileErrorReason(AfxTr("このファイルを開けませんでした。"), err);
         return false;
     }
     std::string content;
@@ -344,7 +344,7 @@ bool ReadHandFile(const char* lpszPathName, std::string& text, CString& strError
     const errno_t readError = AfxStreamError(fp);
     std::fclose(fp);
     if (readError != 0) {
-        strError = name + "\n" + AfxTr("このファイルを読み込めませんでした。") + AfxFileErrorReason(readError);
+        strError = name + "\n" + AfxWithFileErrorReason(AfxTr("このファイルを読み込めませんでした。"), readError);
         return false;
     }
     if (content.size() > kMaxBytes) {

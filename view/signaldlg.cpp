@@ -491,7 +491,7 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
     }
     if (!m_strFolder.IsEmpty()) {
         if (const int err = AfxFolderError(m_strFolder, FALSE)) {
-            *pstrWhy = m_strFolder + "\n" + AfxTr("このフォルダを開けません。") + AfxFileErrorReason(err);
+            *pstrWhy = m_strFolder + "\n" + AfxWithFileErrorReason(AfxTr("このフォルダを開けません。"), err);
             return -1;
         }
     }
@@ -499,7 +499,7 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
     const int folderError = AfxFolderError(m_strFolder.IsEmpty() ? "." : m_strFolder.GetString(), TRUE);
     if (folderError == EACCES || folderError == EPERM || folderError == EROFS) {
         *pstrWhy =
-            folder + "\n" + AfxTr("このフォルダにはファイルを書き込めません。") + AfxFileErrorReason(folderError);
+            folder + "\n" + AfxWithFileErrorReason(AfxTr("このフォルダにはファイルを書き込めません。"), folderError);
         return -1;
     }
 
@@ -553,7 +553,7 @@ int CSignalDesignDlg::WriteFiles(CString* pstrWhy)
     const char* const both[3] = {"%1 と %2 は、どちらも元のままです。", "%1 と %2 は、どちらも作成していません。",
                                  "%1 と %2 は、どちらも新しい内容に置き換わっています。"};
     CString message =
-        folder + "\n" + AfxWords("%1 を書き込めませんでした。", {names[failed]}).c_str() + AfxFileErrorReason(err);
+        folder + "\n" + AfxWithFileErrorReason(AfxWords("%1 を書き込めませんでした。", {names[failed]}).c_str(), err);
     for (int g = 0; g < 3; ++g) {
         if (groups[g].empty())
             continue;
@@ -599,10 +599,11 @@ BOOL CSignalDesignDlg::WriteAndLoad()
         const CString folder = m_strFolder;
         m_strFolder.Empty();
         if (const int err = AfxSetCurrentFolder(folder)) {
-            AfxMessageBox(folder + "\n" +
-                              AfxTr("ファイルは書き込みましたが、このフォルダに移れないため読み込んでいません。") +
-                              AfxFileErrorReason(err),
-                          MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(
+                folder + "\n" +
+                    AfxWithFileErrorReason(
+                        AfxTr("ファイルは書き込みましたが、このフォルダに移れないため読み込んでいません。"), err),
+                MB_OK | MB_ICONEXCLAMATION);
             m_bKeptTableRead = FALSE;
             Recompute();
             return FALSE;

@@ -1,4 +1,5 @@
 #include "framework/core/fileio.h"
+#include "framework/core/lang.h"
 
 #include <atomic>
 #include <cerrno>
@@ -127,6 +128,12 @@ int AfxSetCurrentFolder(const char* lpszFolder)
 
 // ---------------------------------------------------------------------------------------
 // Reasons
+
+CString AfxWithFileErrorReason(const CString& strSentence, int err)
+{
+    return AfxGetLanguage() == AfxLanguage::english ? strSentence + " " + AfxFileErrorReason(err)
+                                                    : strSentence + AfxFileErrorReason(err);
+}
 
 CString AfxFileErrorReason(int err)
 {

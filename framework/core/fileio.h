@@ -35,6 +35,9 @@ int AfxSetCurrentFolder(const char* lpszFolder);
 // sentence of the program's messages (from the framework's string table), such as
 // "アクセスが拒否されました。"; the system's own wording for a number it has no sentence for.
 CString AfxFileErrorReason(int err);
+// strSentence (a whole sentence in the run's language) followed by the reason for err, as one
+// line: in Japanese as they stand, in English with a space between the two sentences.
+CString AfxWithFileErrorReason(const CString& strSentence, int err);
 
 // A file written in one piece. Open makes a new temporary file in the target's folder (the
 // target of a symbolic link, when the name is one); Write adds to it; Commit writes it to the

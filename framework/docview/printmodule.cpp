@@ -264,11 +264,11 @@ bool PrintToPdfFile(CView* pView, CPrintInfo& info, QPrinter* printer)
     CString text = CString(targetName.constData()) + AfxTr(kFileIncomplete);
     struct statvfs vfs {};
     if (commitError != 0)
-        text += AfxFileErrorReason(commitError);
+        text = AfxWithFileErrorReason(text, commitError);
     else if (room != 0)
-        text += AfxFileErrorReason(room);
+        text = AfxWithFileErrorReason(text, room);
     else if (::statvfs(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &vfs) == 0 && vfs.f_bavail == 0)
-        text += AfxFileErrorReason(ENOSPC);
+        text = AfxWithFileErrorReason(text, ENOSPC);
     text += CString("\n") + AfxTr(existed ? kEarlierFileKept : kNoFileMade);
     AfxMessageBox(text, MB_ICONWARNING);
     g_bLastPrintDone = false;
