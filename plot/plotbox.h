@@ -36,6 +36,8 @@ public:
     // The box with its left edge at nLeft and its zero line at nMidY, showing all kWidth
     // points, or (bTenfold) the tenfold view's first kTenfoldPoints.
     PlotBox(int nLeft, int nMidY, bool bTenfold = false);
+    // The box showing nPoints points nStep units apart (a zoomed view of a part of a series).
+    PlotBox(int nLeft, int nMidY, int nPoints, int nStep);
 
     int Left() const { return m_nLeft; }
     int MidY() const { return m_nMidY; }

@@ -12,6 +12,7 @@
 
 #include "framework/core/cstring.h"
 #include "framework/draw/dc.h"
+#include "view/stages.h"
 
 namespace inspect {
 class InspectionModel;
@@ -39,16 +40,18 @@ public:
 
     // The position under point on a step's picture: the nearest point drawn, as the main
     // window's readout finds it (ten units apart in the tenfold view), or -1 outside the plot
-    // box (its frame lines included).
-    static int PositionAt(const inspect::InspectionModel& model, CPoint point);
+    // box (its frame lines included); zoomed, among the positions the zoom shows.
+    static int PositionAt(const inspect::InspectionModel& model, CPoint point, const CStepZoom& zoom = CStepZoom());
     // The readout of that position on the picture of step nShown, as the main window's status
     // bar reads a plot: "ステップs i=position: 実数 …、虚数 …" (at step 10 "k=" with the bin's
     // frequency), 7 significant digits; empty outside the plot box.
-    static CString ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point);
+    static CString ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point,
+                             const CStepZoom& zoom = CStepZoom());
 
     // Draws the marks of the selection on the picture of step nShown, over the plot; nothing
-    // while nothing is selected or loaded.
-    void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const;
+    // while nothing is selected or loaded; zoomed, only those of the positions it shows.
+    void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown,
+                   const CStepZoom& zoom = CStepZoom()) const;
     // Draws the pane: what to do while nothing is selected, else the words and the diagram;
     // with pFixed, the words and, in place of the diagram, the value's integer arithmetic in
     // those fixed-point butterflies (inspect/explanation.h).

@@ -2,6 +2,7 @@
 // picture in a scroll area and a row of label, slider and spin box under it.
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <vector>
@@ -46,6 +48,10 @@ UINT VirtualKey(const QKeyEvent* key)
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_End: return VK_END;
+    // + as the person types it, with or without Shift, and the key it shares with =.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
     default: break;
     }
     if ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9))
@@ -149,10 +155,31 @@ protected:
     {
         CPictureWnd* pWnd = OwnerOf(this);
         const UINT nChar = VirtualKey(event);
-        if (pWnd != nullptr && nChar != 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        // + and - take Shift on some keyboards.
+        Qt::KeyboardModifiers ignored = Qt::KeypadModifier;
+        if (nChar == VK_ADD || nChar == VK_SUBTRACT)
+            ignored |= Qt::ShiftModifier;
+        if (pWnd != nullptr && nChar != 0 && (event->modifiers() & ~ignored) == Qt::NoModifier &&
             pWnd->OnAreaKeyDown(nChar))
             return;
         QWidget::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Notches of 120 eighths of a degree; a fine wheel's part of one counts as one.
+        CPictureWnd* pWnd = OwnerOf(this);
+        const int delta = event->angleDelta().y();
+        if (pWnd != nullptr && event->modifiers() == Qt::NoModifier && delta != 0) {
+            int notches = delta / QWheelEvent::DefaultDeltasPerStep;
+            if (notches == 0)
+                notches = delta > 0 ? 1 : -1;
+            const QPoint at = event->position().toPoint();
+            if (pWnd->OnAreaMouseWheel(m_nArea, CPoint(at.x(), at.y()), notches)) {
+                event->accept();
+                return;
+            }
+        }
+        event->ignore(); // the scroll area scrolls
     }
 
 private:
@@ -175,6 +202,7 @@ public:
     }
 
     // Children of this window, which live as long as it does.
+    QScrollArea* scroll{nullptr};
     PictureArea* picture{nullptr};
     PictureArea* pane{nullptr};
     QLabel* status{nullptr};
@@ -195,6 +223,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize && watched == scroll) {
+            if (CPictureWnd* pWnd = OwnerOf(this)) {
+                const QSize room = scroll->maximumViewportSize();
+                pWnd->OnViewSize(room.width(), room.height());
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int step = key->key() == Qt::Key_PageDown ? 1 : key->key() == Qt::Key_PageUp ? -1 : 0;
@@ -371,6 +405,7 @@ BOOL CPictureWnd::CreatePictureWnd(CWnd* pOwner, const char* lpszCaption, int cx
         w->setWindowIcon(owner->window()->windowIcon());
 
     auto* scroll = new QScrollArea(w);
+    w->scroll = scroll;
     scroll->setObjectName(QStringLiteral("pictureScroll"));
     scroll->setBackgroundRole(QPalette::Base);
     w->picture = new PictureArea(cx, cy);
@@ -442,17 +477,18 @@ BOOL CPictureWnd::CreatePane(int cx, int cy)
     auto* scroll = w != nullptr ? w->findChild<QScrollArea*>(QStringLiteral("pictureScroll")) : nullptr;
     if (scroll == nullptr || w->pane != nullptr || cx <= 0 || cy <= 0)
         return FALSE;
-    // The picture and the pane one under the other, scrolling together.
+    // The picture and the pane one under the other (or side by side: ArrangeAreas), scrolling
+    // together.
     auto* both = new QWidget;
     both->setBackgroundRole(QPalette::Base);
-    auto* column = new QVBoxLayout(both);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* grid = new QGridLayout(both);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     scroll->takeWidget();
-    column->addWidget(w->picture);
+    grid->addWidget(w->picture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     w->pane = new PictureArea(cx, cy, kPaneArea);
-    column->addWidget(w->pane);
+    grid->addWidget(w->pane, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     scroll->setWidget(both);
     w->pane->installEventFilter(w);
 
@@ -469,6 +505,36 @@ void CPictureWnd::InvalidatePane()
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->pane != nullptr)
         w->pane->update();
+}
+
+void CPictureWnd::ArrangeAreas(int cx, int cy, BOOL bPaneBeside)
+{
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr || w->picture == nullptr || cx <= 0 || cy <= 0)
+        return;
+    if (w->picture->size() != QSize(cx, cy))
+        w->picture->setFixedSize(cx, cy);
+    m_cx = cx;
+    m_cy = cy;
+    auto* grid = w->pane != nullptr ? qobject_cast<QGridLayout*>(w->pane->parentWidget()->layout()) : nullptr;
+    if (grid != nullptr) {
+        const int row = bPaneBeside ? 0 : 1;
+        const int column = bPaneBeside ? 1 : 0;
+        if (grid->itemAtPosition(row, column) == nullptr || grid->itemAtPosition(row, column)->widget() != w->pane) {
+            grid->removeWidget(w->pane);
+            grid->addWidget(w->pane, row, column, Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    InvalidatePicture();
+}
+
+CPoint CPictureWnd::GetViewSize() const
+{
+    const PictureWindow* w = WindowOf(this);
+    if (w == nullptr || w->scroll == nullptr)
+        return CPoint(0, 0);
+    const QSize room = w->scroll->maximumViewportSize();
+    return CPoint(room.width(), room.height());
 }
 
 BOOL CPictureWnd::CreateStatusLine()
@@ -682,6 +748,10 @@ void CPictureWnd::OnDrawPane(CDC*) {}
 void CPictureWnd::OnAreaLButtonDown(int, CPoint) {}
 
 BOOL CPictureWnd::OnAreaKeyDown(UINT) { return FALSE; }
+
+BOOL CPictureWnd::OnAreaMouseWheel(int, CPoint, int) { return FALSE; }
+
+void CPictureWnd::OnViewSize(int, int) {}
 
 void CPictureWnd::OnAreaMouseMove(int, CPoint) {}
 
