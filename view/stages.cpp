@@ -237,21 +237,24 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
     const plot::PlotBox box = zoom.Box(tenfold);
     const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(GetScale(stages, s));
     const bool zoomed = zoom.IsZoomed() != FALSE;
+    // The line over the box, and where it ends, for the zoom's line after it.
+    const CString heading(s == fft::kStages
+                              ? AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")
+                              : AfxTr("この時点の配列(赤が実数、緑が虚数)"));
+    pDC->TextOut(100, 60, heading);
     if (s == fft::kStages) {
-        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")));
         if (!zoomed) {
             box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), tenfold));
             box.DrawNyquistMark(pDC);
         }
     } else {
         // Before the last stage the arrays are not yet a spectrum: the axis counts positions.
-        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列(赤が実数、緑が虚数)")));
         if (!zoomed)
             box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), AfxTr("[位置]")));
     }
     const int first = zoomed ? zoom.GetFirst() : 0;
     if (zoomed)
-        DrawZoomedAxes(pDC, model, s, zoom, box, vertical);
+        DrawZoomedAxes(pDC, model, s, zoom, box, vertical, 100 + plot::TextWidth(heading));
     if (zoomed && zoom.GetFactor() >= CStepZoom::kValuesFactor) {
         // Few enough positions to write each one's values in the box, under the traces, which
         // stay whole over them.
@@ -282,7 +285,7 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
 }
 
 void CFftStages::DrawZoomedAxes(CDC* pDC, const inspect::InspectionModel& model, int nStep, const CStepZoom& zoom,
-                                const plot::PlotBox& box, const plot::VerticalAxis& vertical)
+                                const plot::PlotBox& box, const plot::VerticalAxis& vertical, int nHeadingEnd)
 {
     const bool bins = nStep == fft::kStages;
     const double rate = model.GetSamplingRate();
@@ -312,6 +315,11 @@ void CFftStages::DrawZoomedAxes(CDC* pDC, const inspect::InspectionModel& model,
         pen.DeleteObject();
         CentredText(pDC, nyquist, y + 16, CString("fs/2"));
     }
-    const CString line = DescribeZoom(zoom, nStep);
-    pDC->TextOut(box.Left() + plot::PlotBox::kWidth - plot::TextWidth(line), kZoomLineY, line);
+    // At the box's right edge, after the line over the box; only the factor where the whole
+    // line would run into it.
+    CString line = DescribeZoom(zoom, nStep);
+    const int right = box.Left() + plot::PlotBox::kWidth;
+    if (right - plot::TextWidth(line) < nHeadingEnd + 2 * plot::kCharWidth)
+        line = AfxWords("拡大 ×%1", {Int(zoom.GetFactor())}).c_str();
+    pDC->TextOut(right - plot::TextWidth(line), kZoomLineY, line);
 }

@@ -91,7 +91,8 @@ public:
 
 private:
     // A zoomed plot's frame and grid, the positions (or frequencies) under it, the half of the
-    // sampling rate when it is shown, and the line that says how much it is zoomed.
+    // sampling rate when it is shown, and the line that says how much it is zoomed, after the
+    // line over the box that ends at nHeadingEnd.
     static void DrawZoomedAxes(CDC* pDC, const inspect::InspectionModel& model, int nStep, const CStepZoom& zoom,
-                               const plot::PlotBox& box, const plot::VerticalAxis& vertical);
+                               const plot::PlotBox& box, const plot::VerticalAxis& vertical, int nHeadingEnd);
 };
