@@ -1,10 +1,11 @@
 #pragma once
 // CStageSelection: the value that the person has picked in the stages window, one position at
 // one step, and how it is shown: a blue line on the plot of its step, pointed at by a blue
-// triangle on each edge of the box, faint blue ticks on the
-// plots of other steps at the positions it came from or goes to, and a pane under the plot
-// with the words of its computation (view/selection.h) and a small butterfly diagram of its
-// inputs over up to four steps back, whose nodes select their own value when clicked.
+// triangle on each edge of the box, faint blue ticks on the plots of other steps at the
+// positions it came from or goes to (in a zoomed plot, those it shows), and a pane under the
+// plot (or beside it in a wide window) with the words of its computation (view/selection.h)
+// and a small butterfly diagram of its inputs over up to four steps back, whose nodes select
+// their own value when clicked.
 //
 // It holds only the choice; the numbers come from the inspection model each time it draws.
 

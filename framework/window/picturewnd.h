@@ -124,8 +124,9 @@ public:
     // VK_ADD or VK_SUBTRACT for + and - however typed, else 0) without modifiers while an area
     // had the focus; TRUE when it was used.
     virtual BOOL OnAreaKeyDown(UINT nChar);
-    // The mouse wheel turned over nArea with the pointer at point: nNotches away from the
-    // person (a positive count) or towards them; TRUE when it was used, else the window scrolls.
+    // The mouse wheel turned, without modifiers, over nArea with the pointer at point: nNotches
+    // away from the person (a positive count) or towards them; TRUE when it was used, else the
+    // window scrolls.
     virtual BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches);
     // The room for the picture and the pane, cx by cy units, changed (the window was made
     // larger or smaller, or maximised).
