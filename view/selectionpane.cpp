@@ -167,8 +167,10 @@ void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model,
                      CString(AfxTr("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する")));
         pDC->TextOut(10, kLineTop + kLinePitch,
                      CString(AfxTr("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)")));
-        pDC->TextOut(10, kLineTop + 2 * kLinePitch,
-                     CString(AfxTr("(プロットの上でホイールを回すか+と−のキーで拡大と縮小、0のキーで全体に戻す)")));
+        pDC->TextOut(
+            10, kLineTop + 2 * kLinePitch,
+            CString(AfxTr(
+                "(プロットの上でホイールを回すか+と−のキーで拡大と縮小、Shiftとホイールで横に移動、0のキーで全体に戻す)")));
         return;
     }
     const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));

@@ -134,6 +134,18 @@ BOOL CStepZoom::Follow(int nIndex)
     return TRUE;
 }
 
+BOOL CStepZoom::Pan(int nPositions)
+{
+    if (m_nFactor <= 1)
+        return FALSE;
+    const int first =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nFirst) + nPositions, 0, N - GetSpan()));
+    if (first == m_nFirst)
+        return FALSE;
+    m_nFirst = first;
+    return TRUE;
+}
+
 int CFftStages::GetScale(const inspect::Stages& stages, int nStep) { return plot::NiceScale(stages.GetLargest(nStep)); }
 
 CString CFftStages::DescribeStep(int nStep, int nLine)

@@ -44,6 +44,9 @@ public:
     // Moves a zoomed view to show position nIndex, at its middle, when it does not;
     // FALSE when it did not move.
     BOOL Follow(int nIndex);
+    // Moves a zoomed view nPositions on (back when negative), stopping at the ends; FALSE when
+    // it did not move.
+    BOOL Pan(int nPositions);
 
 private:
     int m_nFactor{1};

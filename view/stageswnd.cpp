@@ -104,13 +104,17 @@ void CStagesWnd::OnViewSize(int cx, int cy)
     ArrangeAreas(picture.GetWidth(), picture.GetHeight(), layout == Layout::paneBeside ? TRUE : FALSE);
 }
 
-BOOL CStagesWnd::OnAreaMouseWheel(int nArea, CPoint point, int nNotches)
+BOOL CStagesWnd::OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags)
 {
     // Over the plot box only: elsewhere the wheel scrolls the window.
     const int index = nArea == kPictureArea ? CStageSelection::PositionAt(m_model, point, m_zoom) : -1;
     if (index < 0)
         return FALSE;
-    if (m_zoom.ZoomAbout(nNotches, index, point.x, m_model.IsScaleX10()))
+    // With Shift, a zoomed view moves: away from the person towards the first positions.
+    const BOOL changed = (nFlags & MK_SHIFT) != 0
+                             ? m_zoom.Pan(-nNotches * (m_zoom.GetSpan() / plot::HorizontalAxis::kTicks))
+                             : m_zoom.ZoomAbout(nNotches, index, point.x, m_model.IsScaleX10());
+    if (changed)
         ZoomChanged();
     return TRUE;
 }

@@ -14,7 +14,8 @@
 //
 // The wheel over the plot zooms it in and out about the position under the pointer, + and -
 // about the selected value (or the middle), down to a few positions with their values written;
-// 0 shows all the positions again. The zoom stays as the step changes, and a selected value that
+// 0 shows all the positions again. With Shift the wheel moves a zoomed view along the positions,
+// a column of the grid a notch. The zoom stays as the step changes, and a selected value that
 // moves out of a zoomed view brings the view with it.
 //
 // A window too short for the picture and the pane under it, once wide enough, lays them out
@@ -87,7 +88,7 @@ public:
     // shown: it reads again when the step or the data changes under a pointer that stays.
     void OnAreaMouseMove(int nArea, CPoint point) override;
     void OnAreaMouseLeave(int nArea) override;
-    BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches) override;
+    BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags) override;
     void OnViewSize(int cx, int cy) override;
 
 private:

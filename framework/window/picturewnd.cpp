@@ -168,13 +168,17 @@ protected:
     {
         // Notches of 120 eighths of a degree; a fine wheel's part of one counts as one.
         CPictureWnd* pWnd = OwnerOf(this);
-        const int delta = event->angleDelta().y();
-        if (pWnd != nullptr && event->modifiers() == Qt::NoModifier && delta != 0) {
+        const QPoint angle = event->angleDelta();
+        const bool sideways = angle.y() == 0;
+        const int delta = sideways ? angle.x() : angle.y();
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (pWnd != nullptr && (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && delta != 0) {
             int notches = delta / QWheelEvent::DefaultDeltasPerStep;
             if (notches == 0)
                 notches = delta > 0 ? 1 : -1;
+            const UINT flags = sideways || mods == Qt::ShiftModifier ? MK_SHIFT : 0;
             const QPoint at = event->position().toPoint();
-            if (pWnd->OnAreaMouseWheel(m_nArea, CPoint(at.x(), at.y()), notches)) {
+            if (pWnd->OnAreaMouseWheel(m_nArea, CPoint(at.x(), at.y()), notches, flags)) {
                 event->accept();
                 return;
             }
@@ -749,7 +753,7 @@ void CPictureWnd::OnAreaLButtonDown(int, CPoint) {}
 
 BOOL CPictureWnd::OnAreaKeyDown(UINT) { return FALSE; }
 
-BOOL CPictureWnd::OnAreaMouseWheel(int, CPoint, int) { return FALSE; }
+BOOL CPictureWnd::OnAreaMouseWheel(int, CPoint, int, UINT) { return FALSE; }
 
 void CPictureWnd::OnViewSize(int, int) {}
 

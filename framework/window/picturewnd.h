@@ -124,10 +124,11 @@ public:
     // VK_ADD or VK_SUBTRACT for + and - however typed, else 0) without modifiers while an area
     // had the focus; TRUE when it was used.
     virtual BOOL OnAreaKeyDown(UINT nChar);
-    // The mouse wheel turned, without modifiers, over nArea with the pointer at point: nNotches
-    // away from the person (a positive count) or towards them; TRUE when it was used, else the
-    // window scrolls.
-    virtual BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches);
+    // The mouse wheel turned over nArea with the pointer at point: nNotches away from the person
+    // (a positive count) or towards them, without modifiers or with Shift (MK_SHIFT in nFlags;
+    // a wheel turned sideways counts as one turned with Shift, to the left as away); TRUE when
+    // it was used, else the window scrolls.
+    virtual BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags);
     // The room for the picture and the pane, cx by cy units, changed (the window was made
     // larger or smaller, or maximised).
     virtual void OnViewSize(int cx, int cy);

@@ -569,7 +569,14 @@ TEST(CoreStepZoom, PositionsShownMapToTheBoxAndBackAndZoomsKeepTheirPosition)
     EXPECT_EQ(zoom.GetFirst(), 900 - 64);
     EXPECT_TRUE(zoom.Follow(1023));
     EXPECT_EQ(zoom.GetFirst(), 1024 - 128);
+    // Moved along, it stops at the ends.
+    EXPECT_FALSE(zoom.Pan(16));
+    EXPECT_TRUE(zoom.Pan(-1000));
+    EXPECT_EQ(zoom.GetFirst(), 0);
+    EXPECT_TRUE(zoom.Pan(16));
+    EXPECT_EQ(zoom.GetFirst(), 16);
     EXPECT_TRUE(zoom.Reset());
+    EXPECT_FALSE(zoom.Pan(16));
 }
 
 } // namespace

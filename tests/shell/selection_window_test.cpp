@@ -61,13 +61,12 @@ protected:
     static void Click(QWidget* w, int x, int y) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(x, y)); }
     // Turns the wheel over w at (x, y) by nNotches notches (away from the person when positive),
     // one event a notch, as a wheel sends them; whether the window took them.
-    static bool Wheel(QWidget* w, int x, int y, int nNotches)
+    static bool Wheel(QWidget* w, int x, int y, int nNotches, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         bool taken = true;
         for (int i = 0; i < std::abs(nNotches); ++i) {
             QWheelEvent wheel(QPointF(x, y), w->mapToGlobal(QPointF(x, y)), QPoint(),
-                              QPoint(0, nNotches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
+                              QPoint(0, nNotches > 0 ? 120 : -120), Qt::NoButton, mods, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(w, &wheel);
             taken = taken && wheel.isAccepted();
         }
@@ -318,6 +317,15 @@ TEST_F(SelectingAValue, TheWheelAndKeysZoomThePlotAndAClickSelectsWhatIsUnderIt)
     EXPECT_TRUE(Holds(texts, plot::TickLabel(478).GetString()));
     // 128 is left only under the error plots.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), plot::TickLabel(128).GetString()), 1);
+
+    // Shift and the wheel move the view a grid's column (16 positions) a notch, towards the
+    // person to the later positions, and back; Ctrl and the wheel are the window's.
+    EXPECT_TRUE(Wheel(m_pPicture, 80 + 400, 165, -2, Qt::ShiftModifier));
+    EXPECT_EQ(m_pWnd->GetZoom().GetFirst(), 382);
+    EXPECT_TRUE(Wheel(m_pPicture, 80 + 400, 165, 2, Qt::ShiftModifier));
+    EXPECT_EQ(m_pWnd->GetZoom().GetFirst(), 350);
+    EXPECT_FALSE(Wheel(m_pPicture, 80 + 400, 165, 1, Qt::ControlModifier));
+    EXPECT_EQ(m_pWnd->GetZoom().GetFactor(), 8);
 
     // The click 24 units right of 400 is three positions on, 403 (unzoomed it would be 424).
     Click(m_pPicture, 80 + 424, 165);
