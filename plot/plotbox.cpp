@@ -48,6 +48,11 @@ PlotBox::PlotBox(int nLeft, int nMidY, bool bTenfold, int nMargin)
 {
 }
 
+PlotBox::PlotBox(int nLeft, int nMidY, int nPoints, int nStep)
+    : m_nLeft(nLeft), m_nMidY(nMidY), m_nPoints(std::max(nPoints, 1)), m_nStep(std::max(nStep, 1)), m_nMargin(0)
+{
+}
+
 void PlotBox::DrawAxes(CDC* pDC, const VerticalAxis& vertical, const HorizontalAxis& horizontal) const
 {
     const int m = m_nMargin;

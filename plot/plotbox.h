@@ -39,6 +39,8 @@ public:
     // area's edge (a point at the first or last place, a value at the scale) is drawn inside
     // the box instead of on its frame; the grid, the ticks and the labels stay with the area.
     PlotBox(int nLeft, int nMidY, bool bTenfold = false, int nMargin = 0);
+    // The box showing nPoints points nStep units apart (a zoomed view of a part of a series).
+    PlotBox(int nLeft, int nMidY, int nPoints, int nStep);
 
     int Left() const { return m_nLeft; }
     int MidY() const { return m_nMidY; }

@@ -28,12 +28,6 @@ constexpr int kCellHeight = 16;
 constexpr int kGlyph = 8;
 constexpr int kStepsBack = 4;
 
-// The plot box of a step's picture.
-plot::PlotBox StepBox(const inspect::InspectionModel& model)
-{
-    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, model.IsScaleX10());
-}
-
 std::string NodeText(int q, double re, double im)
 {
     char buf[64];
@@ -64,16 +58,17 @@ void CStageSelection::Move(int nDelta)
         Select(m_nStep, static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nIndex) + nDelta, 0, N - 1)));
 }
 
-int CStageSelection::PositionAt(const inspect::InspectionModel& model, CPoint point)
+int CStageSelection::PositionAt(const inspect::InspectionModel& model, CPoint point, const CStepZoom& zoom)
 {
     if (!model.IsLoaded())
         return -1;
-    return StepBox(model).IndexAt(point);
+    return zoom.IndexAt(model.IsScaleX10(), point);
 }
 
-CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point)
+CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point,
+                                   const CStepZoom& zoom)
 {
-    const int i = PositionAt(model, point);
+    const int i = PositionAt(model, point, zoom);
     if (i < 0)
         return CString();
     const inspect::Stages& stages = model.GetStages();
@@ -89,15 +84,17 @@ CString CStageSelection::ReadoutAt(const inspect::InspectionModel& model, int nS
     return CString(text);
 }
 
-void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const
+void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown,
+                                const CStepZoom& zoom) const
 {
     if (!m_bSelected || !model.IsLoaded())
         return;
-    const plot::PlotBox box = StepBox(model);
+    const bool tenfold = model.IsScaleX10();
+    const plot::PlotBox box = zoom.Box(tenfold);
     const int kBoxTop = box.Top();
     const int kBoxBottom = box.Bottom();
     if (nShown == m_nStep) {
-        const int x = box.XOf(m_nIndex);
+        const int x = zoom.XOf(tenfold, m_nIndex);
         if (x < 0)
             return;
         CPen myPen(PS_SOLID, 1, kSelectedColor);
@@ -121,7 +118,7 @@ void CStageSelection::DrawMarks(CDC* pDC, const inspect::InspectionModel& model,
     CPen myPen(PS_SOLID, 1, kLinkedColor);
     CPen* pOld = pDC->SelectObject(&myPen);
     for (const int q : inspect::LinkedPositions(m_nStep, m_nIndex, nShown)) {
-        const int x = box.XOf(q);
+        const int x = zoom.XOf(tenfold, q);
         if (x < 0)
             continue;
         pDC->MoveTo(x, kBoxTop);
@@ -170,6 +167,10 @@ void CStageSelection::DrawPane(CDC* pDC, const inspect::InspectionModel& model,
                      CString(AfxTr("プロットをクリックすると、その位置の値がどう計算されたかをここに表示する")));
         pDC->TextOut(10, kLineTop + kLinePitch,
                      CString(AfxTr("(←→で1つ隣へ、HomeとEndで最初と最後の位置へ。選んだ値はステップを変えても残る)")));
+        pDC->TextOut(
+            10, kLineTop + 2 * kLinePitch,
+            CString(AfxTr(
+                "(プロットの上でホイールを回すか+と−のキーで拡大と縮小、Shiftとホイールで横に移動、0のキーで全体に戻す)")));
         return;
     }
     const std::vector<std::string> lines = inspect::ExplanationLines(model.Explain(m_nStep, m_nIndex));

@@ -1,10 +1,11 @@
 #pragma once
 // CStageSelection: the value that the person has picked in the stages window, one position at
 // one step, and how it is shown: a blue line on the plot of its step, pointed at by a blue
-// triangle on each edge of the box, faint blue ticks on the
-// plots of other steps at the positions it came from or goes to, and a pane under the plot
-// with the words of its computation (view/selection.h) and a small butterfly diagram of its
-// inputs over up to four steps back, whose nodes select their own value when clicked.
+// triangle on each edge of the box, faint blue ticks on the plots of other steps at the
+// positions it came from or goes to (in a zoomed plot, those it shows), and a pane under the
+// plot (or beside it in a wide window) with the words of its computation (view/selection.h)
+// and a small butterfly diagram of its inputs over up to four steps back, whose nodes select
+// their own value when clicked.
 //
 // It holds only the choice; the numbers come from the inspection model each time it draws.
 
@@ -12,6 +13,7 @@
 
 #include "framework/core/cstring.h"
 #include "framework/draw/dc.h"
+#include "view/stages.h"
 
 namespace inspect {
 class InspectionModel;
@@ -39,16 +41,18 @@ public:
 
     // The position under point on a step's picture: the nearest point drawn, as the main
     // window's readout finds it (ten units apart in the tenfold view), or -1 outside the plot
-    // box (its frame lines included).
-    static int PositionAt(const inspect::InspectionModel& model, CPoint point);
+    // box (its frame lines included); zoomed, among the positions the zoom shows.
+    static int PositionAt(const inspect::InspectionModel& model, CPoint point, const CStepZoom& zoom = CStepZoom());
     // The readout of that position on the picture of step nShown, as the main window's status
     // bar reads a plot: "ステップs i=position: 実数 …、虚数 …" (at step 10 "k=" with the bin's
     // frequency), 7 significant digits; empty outside the plot box.
-    static CString ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point);
+    static CString ReadoutAt(const inspect::InspectionModel& model, int nShown, CPoint point,
+                             const CStepZoom& zoom = CStepZoom());
 
     // Draws the marks of the selection on the picture of step nShown, over the plot; nothing
-    // while nothing is selected or loaded.
-    void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown) const;
+    // while nothing is selected or loaded; zoomed, only those of the positions it shows.
+    void DrawMarks(CDC* pDC, const inspect::InspectionModel& model, int nShown,
+                   const CStepZoom& zoom = CStepZoom()) const;
     // Draws the pane: what to do while nothing is selected, else the words and the diagram;
     // with pFixed, the words and, in place of the diagram, the value's integer arithmetic in
     // those fixed-point butterflies (inspect/explanation.h).

@@ -31,7 +31,120 @@ std::string Positions(int first, int d, int h)
     return Int(first) + ", " + Int(first + d) + ", " + Int(first + 2 * d) + ", …, " + Int(first + d * (h - 1));
 }
 
+// Where the tick labels and the unit stand under a plot box, as the box puts its own.
+constexpr int kTickLabelDx = -30;
+constexpr int kLabelBelow = 88;
+// The rows of a zoomed view's values inside the box: the real parts under its top edge (below
+// the selection's triangle), the imaginary parts over its bottom edge.
+constexpr int kRealRowBelowTop = 12;
+constexpr int kImagRowAboveBottom = 28;
+// The zoom's line ends at the box's right edge.
+constexpr int kZoomLineY = 60;
+
+// v in at most nGlyphs characters: as many significant digits as fit, up to 4.
+CString FitValue(double v, int nGlyphs)
+{
+    if (!std::isfinite(v))
+        return plot::Sci(v);
+    char buf[32];
+    for (int digits = 4; digits >= 1; --digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (static_cast<int>(std::strlen(buf)) <= nGlyphs)
+            return CString(buf);
+    }
+    std::snprintf(buf, sizeof buf, "%.0e", v);
+    return CString(buf);
+}
+
+// The frequency of bin k in whole hertz, as the frequency axis writes it: in the 7 places of a
+// tick label (bPadded), or as it is under a position of its own.
+CString Hertz(int k, double dSamplingRate, bool bPadded)
+{
+    char buf[32];
+    const double hz = std::round(k * dSamplingRate / N);
+    if (bPadded)
+        std::snprintf(buf, sizeof buf, "%7.0f", hz);
+    else
+        std::snprintf(buf, sizeof buf, "%.0f", hz);
+    return CString(buf);
+}
+
+// Text centred on x with its top at y.
+void CentredText(CDC* pDC, int x, int y, const CString& text) { pDC->TextOut(x - plot::TextWidth(text) / 2, y, text); }
 } // namespace
+
+int CStepZoom::GetSpan() const { return m_nFactor > 1 ? N / m_nFactor : N; }
+
+plot::PlotBox CStepZoom::Box(bool bTenfold) const
+{
+    if (m_nFactor <= 1)
+        return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, bTenfold);
+    return plot::PlotBox(CFftStages::kPlotLeft, CFftStages::kPlotMidY, std::min(GetSpan() + 1, N - m_nFirst),
+                         m_nFactor);
+}
+
+int CStepZoom::XOf(bool bTenfold, int nIndex) const
+{
+    const int first = m_nFactor > 1 ? m_nFirst : 0;
+    return nIndex < first ? -1 : Box(bTenfold).XOf(nIndex - first);
+}
+
+int CStepZoom::IndexAt(bool bTenfold, CPoint point) const
+{
+    const int at = Box(bTenfold).IndexAt(point);
+    return at < 0 ? -1 : at + (m_nFactor > 1 ? m_nFirst : 0);
+}
+
+BOOL CStepZoom::ZoomAbout(int nSteps, int nIndex, int x, bool bTenfold)
+{
+    // The tenfold view shows about a tenth already: in from it to x16, out from x16 to it.
+    constexpr int kTenfoldLeast = 16;
+    int factor = m_nFactor;
+    for (; nSteps > 0 && factor < kMaxFactor; --nSteps)
+        factor = factor == 1 && bTenfold ? kTenfoldLeast : factor * 2;
+    for (; nSteps < 0 && factor > 1; ++nSteps)
+        factor = bTenfold && factor <= kTenfoldLeast ? 1 : factor / 2;
+    if (factor == m_nFactor)
+        return FALSE;
+    m_nFactor = factor;
+    if (factor == 1) {
+        m_nFirst = 0;
+        return TRUE;
+    }
+    const int dx = std::clamp(x - CFftStages::kPlotLeft, 0, plot::PlotBox::kWidth);
+    const int index = std::clamp(nIndex, 0, N - 1);
+    m_nFirst = std::clamp(index - (dx + factor / 2) / factor, 0, N - GetSpan());
+    return TRUE;
+}
+
+BOOL CStepZoom::Reset()
+{
+    if (m_nFactor == 1)
+        return FALSE;
+    m_nFactor = 1;
+    m_nFirst = 0;
+    return TRUE;
+}
+
+BOOL CStepZoom::Follow(int nIndex)
+{
+    if (m_nFactor <= 1 || (nIndex >= m_nFirst && nIndex < m_nFirst + GetSpan()))
+        return FALSE;
+    m_nFirst = std::clamp(nIndex - GetSpan() / 2, 0, N - GetSpan());
+    return TRUE;
+}
+
+BOOL CStepZoom::Pan(int nPositions)
+{
+    if (m_nFactor <= 1)
+        return FALSE;
+    const int first =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(m_nFirst) + nPositions, 0, N - GetSpan()));
+    if (first == m_nFirst)
+        return FALSE;
+    m_nFirst = first;
+    return TRUE;
+}
 
 int CFftStages::GetScale(const inspect::Stages& stages, int nStep) { return plot::NiceScale(stages.GetLargest(nStep)); }
 
@@ -106,7 +219,22 @@ CString CFftStages::DescribeFixed(const inspect::FixedFigures& fixed, int nStep)
     return CString(text);
 }
 
-void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep, const inspect::FixedFigures* pFixed)
+CString CFftStages::DescribeZoom(const CStepZoom& zoom, int nStep)
+{
+    if (!zoom.IsZoomed())
+        return CString();
+    const int first = zoom.GetFirst();
+    const int last = std::min(first + zoom.GetSpan(), N - 1);
+    const bool bins = std::clamp(nStep, 0, kSteps - 1) == fft::kStages;
+    const bool values = zoom.GetFactor() >= CStepZoom::kValuesFactor;
+    const char* form =
+        bins ? (values ? "拡大 ×%1: k=%2〜%3。上の数が実数、下が虚数" : "拡大 ×%1: k=%2〜%3(0で全体に戻す)")
+             : (values ? "拡大 ×%1: 位置%2〜%3。上の数が実数、下が虚数" : "拡大 ×%1: 位置%2〜%3(0で全体に戻す)");
+    return AfxWords(form, {Int(zoom.GetFactor()), Int(first), Int(last)}).c_str();
+}
+
+void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep, const inspect::FixedFigures* pFixed,
+                      const CStepZoom& zoom)
 {
     if (!model.IsLoaded()) {
         pDC->TextOut(50, 50, CString(AfxTr("入力波形と三角関数をまだ読み込んでいない")));
@@ -117,19 +245,40 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
     const inspect::Stages& stages = model.GetStages();
     pDC->TextOut(50, 10, DescribeStep(s, 0));
     pDC->TextOut(50, 35, DescribeStep(s, 1));
-    const plot::PlotBox box(kPlotLeft, kPlotMidY, model.IsScaleX10());
+    const bool tenfold = model.IsScaleX10();
+    const plot::PlotBox box = zoom.Box(tenfold);
     const plot::VerticalAxis vertical = plot::VerticalAxis::Linear(GetScale(stages, s));
+    const bool zoomed = zoom.IsZoomed() != FALSE;
+    // The line over the box, and where it ends, for the zoom's line after it.
+    const CString heading(s == fft::kStages
+                              ? AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")
+                              : AfxTr("この時点の配列(赤が実数、緑が虚数)"));
+    pDC->TextOut(100, 60, heading);
     if (s == fft::kStages) {
-        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列=スペクトル(赤が実数、緑が虚数。FFTの実行の結果と同じ)")));
-        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), model.IsScaleX10()));
-        box.DrawNyquistMark(pDC);
+        if (!zoomed) {
+            box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Frequency(model.GetSamplingRate(), tenfold));
+            box.DrawNyquistMark(pDC);
+        }
     } else {
         // Before the last stage the arrays are not yet a spectrum: the axis counts positions.
-        pDC->TextOut(100, 60, CString(AfxTr("この時点の配列(赤が実数、緑が虚数)")));
-        box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), AfxTr("[位置]")));
+        if (!zoomed)
+            box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Positions(box.Points(), AfxTr("[位置]")));
     }
-    box.DrawSeries(pDC, vertical, stages.GetReal(s), 2, plot::kRed);
-    box.DrawSeries(pDC, vertical, stages.GetImag(s), 1, plot::kGreen);
+    const int first = zoomed ? zoom.GetFirst() : 0;
+    if (zoomed)
+        DrawZoomedAxes(pDC, model, s, zoom, box, vertical, 100 + plot::TextWidth(heading));
+    if (zoomed && zoom.GetFactor() >= CStepZoom::kValuesFactor) {
+        // Few enough positions to write each one's values in the box, under the traces, which
+        // stay whole over them.
+        const int glyphs = (zoom.GetFactor() - 8) / plot::kCharWidth;
+        for (int d = 0; d < box.Points(); ++d) {
+            const int x = box.XOf(d);
+            CentredText(pDC, x, box.Top() + kRealRowBelowTop, FitValue(stages.GetReal(s)[first + d], glyphs));
+            CentredText(pDC, x, box.Bottom() - kImagRowAboveBottom, FitValue(stages.GetImag(s)[first + d], glyphs));
+        }
+    }
+    box.DrawSeries(pDC, vertical, stages.GetReal(s) + first, 2, plot::kRed);
+    box.DrawSeries(pDC, vertical, stages.GetImag(s) + first, 1, plot::kGreen);
     if (pFixed != nullptr) {
         // One unit of the step's integers in the transform's units (fft/fixedpoint.h).
         const double unit = std::ldexp(1.0, fft::HalvingsUpTo(pFixed->choice, s)) / fft::InputScale(pFixed->choice);
@@ -139,10 +288,50 @@ void CFftStages::Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep
             re[i] = static_cast<double>(pFixed->fixed.real[at + i]) * unit;
             im[i] = static_cast<double>(pFixed->fixed.imag[at + i]) * unit;
         }
-        box.DrawSeries(pDC, vertical, re.data(), 1, kFixedRealColor);
-        box.DrawSeries(pDC, vertical, im.data(), 1, kFixedImagColor);
+        box.DrawSeries(pDC, vertical, re.data() + first, 1, kFixedRealColor);
+        box.DrawSeries(pDC, vertical, im.data() + first, 1, kFixedImagColor);
         pDC->TextOut(100, 270, DescribeFixed(*pFixed, s));
     }
     for (int line = 0; line < 3; ++line)
         pDC->TextOut(50, 290 + 25 * line, DescribeAccuracy(model.GetAccuracy(), line));
+}
+
+void CFftStages::DrawZoomedAxes(CDC* pDC, const inspect::InspectionModel& model, int nStep, const CStepZoom& zoom,
+                                const plot::PlotBox& box, const plot::VerticalAxis& vertical, int nHeadingEnd)
+{
+    const bool bins = nStep == fft::kStages;
+    const double rate = model.GetSamplingRate();
+    box.DrawAxes(pDC, vertical, plot::HorizontalAxis::Unlabelled(bins ? "[Hz]" : AfxTr("[位置]")));
+    const int first = zoom.GetFirst();
+    const int y = box.MidY() + kLabelBelow;
+    if (zoom.GetFactor() >= CStepZoom::kValuesFactor) {
+        // Each position's own number (at the last step its frequency) under it.
+        for (int d = 0; d < box.Points(); ++d)
+            CentredText(pDC, box.XOf(d), y, bins ? Hertz(first + d, rate, false) : plot::Int(first + d));
+    } else {
+        // The ticks' positions, as the whole view labels its own.
+        for (int i = 0; i <= plot::HorizontalAxis::kTicks; ++i) {
+            const int at = first + zoom.GetSpan() * i / plot::HorizontalAxis::kTicks;
+            pDC->TextOut(box.Left() + plot::PlotBox::kWidth * i / plot::HorizontalAxis::kTicks + kTickLabelDx, y,
+                         bins ? Hertz(at, rate, true) : plot::TickLabel(at));
+        }
+    }
+    // The half of the sampling rate, where the spectrum mirrors itself, when it is in view.
+    const int nyquist = zoom.XOf(model.IsScaleX10(), fft::kHalf);
+    if (bins && nyquist >= 0) {
+        CPen pen(PS_SOLID, 1, plot::kNyquistColor);
+        CPen* pOld = pDC->SelectObject(&pen);
+        pDC->MoveTo(nyquist, box.Top());
+        pDC->LineTo(nyquist, box.Bottom());
+        pDC->SelectObject(pOld);
+        pen.DeleteObject();
+        CentredText(pDC, nyquist, y + 16, CString("fs/2"));
+    }
+    // At the box's right edge, after the line over the box; only the factor where the whole
+    // line would run into it.
+    CString line = DescribeZoom(zoom, nStep);
+    const int right = box.Left() + plot::PlotBox::kWidth;
+    if (right - plot::TextWidth(line) < nHeadingEnd + 2 * plot::kCharWidth)
+        line = AfxWords("拡大 ×%1", {Int(zoom.GetFactor())}).c_str();
+    pDC->TextOut(right - plot::TextWidth(line), kZoomLineY, line);
 }

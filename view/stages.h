@@ -8,11 +8,50 @@
 #include "fft/accuracy.h"
 #include "inspect/fixedfigures.h"
 #include "inspect/stages.h"
+#include "plot/plotbox.h"
 
 class CDC;
 namespace inspect {
 class InspectionModel;
 }
+
+// CStepZoom: which positions the plot of a step shows. Unzoomed, all of them (in the tenfold
+// view its first 102); zoomed in by a power of two, 1024/factor positions from the first one
+// shown, factor units apart, and the next one on the box's right edge while there is one. In
+// the tenfold view the least zoom is x16, the first that shows fewer positions than it does.
+class CStepZoom {
+public:
+    static constexpr int kMaxFactor = 512;
+    // From this factor on, each position shown has its number under it and its values in it.
+    static constexpr int kValuesFactor = 64;
+
+    int GetFactor() const { return m_nFactor; }
+    int GetFirst() const { return m_nFirst; }
+    BOOL IsZoomed() const { return m_nFactor > 1 ? TRUE : FALSE; }
+    // The positions a zoomed view spans, 1024/factor of them; 1024 unzoomed.
+    int GetSpan() const;
+    // The plot box of a step's picture as this zoom shows it, and the x of position nIndex
+    // (-1 when it is not shown) and the position nearest to point (-1 outside the box).
+    plot::PlotBox Box(bool bTenfold) const;
+    int XOf(bool bTenfold, int nIndex) const;
+    int IndexAt(bool bTenfold, CPoint point) const;
+
+    // Zooms in nSteps times (each doubles the factor) or out (nSteps < 0) with position nIndex
+    // kept at x as near as the ends let it; FALSE when the zoom did not change.
+    BOOL ZoomAbout(int nSteps, int nIndex, int x, bool bTenfold);
+    // Back to the whole; FALSE when it was whole.
+    BOOL Reset();
+    // Moves a zoomed view to show position nIndex, at its middle, when it does not;
+    // FALSE when it did not move.
+    BOOL Follow(int nIndex);
+    // Moves a zoomed view nPositions on (back when negative), stopping at the ends; FALSE when
+    // it did not move.
+    BOOL Pan(int nPositions);
+
+private:
+    int m_nFactor{1};
+    int m_nFirst{0};
+};
 
 class CFftStages {
 public:
@@ -42,10 +81,21 @@ public:
     // spectrum's frequency axis; it follows the model's tenfold scale. While nothing has been
     // loaded it says what to do first. With pFixed, the fixed-point values of the step are drawn
     // beside the double ones, in the transform's units (blue the real, magenta the imaginary).
+    // Zoomed (CStepZoom), the plot shows a part of the positions, says how much it is zoomed
+    // and, zoomed far enough, writes each position's number and values.
     static void Draw(CDC* pDC, const inspect::InspectionModel& model, int nStep,
-                     const inspect::FixedFigures* pFixed = nullptr);
+                     const inspect::FixedFigures* pFixed = nullptr, const CStepZoom& zoom = CStepZoom());
+    // The line over the zoomed plot that says how much it is zoomed and what it shows.
+    static CString DescribeZoom(const CStepZoom& zoom, int nStep);
     // The line over the plot that says what the fixed-point values drawn are.
     static CString DescribeFixed(const inspect::FixedFigures& fixed, int nStep);
     static constexpr COLORREF kFixedRealColor = RGB(0, 0, 255);
     static constexpr COLORREF kFixedImagColor = RGB(200, 0, 200);
+
+private:
+    // A zoomed plot's frame and grid, the positions (or frequencies) under it, the half of the
+    // sampling rate when it is shown, and the line that says how much it is zoomed, after the
+    // line over the box that ends at nHeadingEnd.
+    static void DrawZoomedAxes(CDC* pDC, const inspect::InspectionModel& model, int nStep, const CStepZoom& zoom,
+                               const plot::PlotBox& box, const plot::VerticalAxis& vertical, int nHeadingEnd);
 };

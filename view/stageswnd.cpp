@@ -21,6 +21,8 @@ void CStagesWnd::Open(CWnd* pOwner)
     if (GetSafeHwnd() != nullptr && CreatePane(CStageSelection::kPaneWidth, CStageSelection::kPaneHeight)) {
         CreateStatusLine();
         KeepPicture();
+        const CPoint room = GetViewSize();
+        OnViewSize(room.x, room.y);
     }
     CatchUp();
     ShowAndActivate();
@@ -55,19 +57,71 @@ void CStagesWnd::CatchUp()
 void CStagesWnd::UpdateReadout()
 {
     // The line speaks of the value under the pointer on the picture shown now, or of nothing.
-    SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer) : CString());
+    SetStatusText(m_bPointerOnPicture ? CStageSelection::ReadoutAt(m_model, GetPos(), m_ptPointer, m_zoom) : CString());
 }
 
-void CStagesWnd::OnDraw(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).Draw(pDC); }
+CStepPicture CStagesWnd::Picture() const
+{
+    return CStepPicture(m_model, GetPos(), m_selection, GetFixed(), m_zoom, m_layout == Layout::errorsBeside);
+}
 
-void CStagesWnd::OnDrawKept(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawStep(pDC); }
+void CStagesWnd::OnDraw(CDC* pDC) { Picture().Draw(pDC); }
 
-void CStagesWnd::OnDrawOver(CDC* pDC) { CStepPicture(m_model, GetPos(), m_selection, GetFixed()).DrawMarks(pDC); }
+void CStagesWnd::OnDrawKept(CDC* pDC) { Picture().DrawStep(pDC); }
+
+void CStagesWnd::OnDrawOver(CDC* pDC) { Picture().DrawMarks(pDC); }
 
 void CStagesWnd::SelectionChanged()
 {
-    InvalidateOver();
+    // Only the marks are drawn again over the kept step, unless the view has to move.
+    if (m_selection.IsSelected() && m_selection.GetStep() == GetPos() && m_zoom.Follow(m_selection.GetIndex()))
+        ZoomChanged();
+    else
+        InvalidateOver();
     InvalidatePane();
+}
+
+void CStagesWnd::ZoomChanged()
+{
+    InvalidatePicture();
+    UpdateReadout();
+}
+
+CStagesWnd::Layout CStagesWnd::LayoutFor(int cx, int cy)
+{
+    if (cy >= CStepPicture::kHeight + CStageSelection::kPaneHeight || cx < kErrorsBesideWidth)
+        return Layout::stacked;
+    return cx >= kPaneBesideWidth ? Layout::paneBeside : Layout::errorsBeside;
+}
+
+void CStagesWnd::OnViewSize(int cx, int cy)
+{
+    // Fitted, the picture is shown whole with the pane under it, at the scale the room gives
+    // them; in the lecture look each unit takes half as much room again.
+    const CPictureLook look = GetPictureLook();
+    const double scale = look.m_bLecture ? CPictureLook::kLectureMagnify : 1.0;
+    const Layout layout =
+        look.m_bFit ? Layout::stacked : LayoutFor(static_cast<int>(cx / scale), static_cast<int>(cy / scale));
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    const CStepPicture picture = Picture();
+    ArrangeAreas(picture.GetWidth(), picture.GetHeight(), layout == Layout::paneBeside ? TRUE : FALSE);
+}
+
+BOOL CStagesWnd::OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags)
+{
+    // Over the plot box only: elsewhere the wheel scrolls the window.
+    const int index = nArea == kPictureArea ? CStageSelection::PositionAt(m_model, point, m_zoom) : -1;
+    if (index < 0)
+        return FALSE;
+    // With Shift, a zoomed view moves: away from the person towards the first positions.
+    const BOOL changed = (nFlags & MK_SHIFT) != 0
+                             ? m_zoom.Pan(-nNotches * (m_zoom.GetSpan() / plot::HorizontalAxis::kTicks))
+                             : m_zoom.ZoomAbout(nNotches, index, point.x, m_model.IsScaleX10());
+    if (changed)
+        ZoomChanged();
+    return TRUE;
 }
 
 void CStagesWnd::OnPosChanged(int)
@@ -88,7 +142,7 @@ void CStagesWnd::GetSavedPictureSize(int& cx, int& cy) const
     cy = CStepSlidePicture::kHeight;
 }
 
-void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPos(), m_selection).Draw(pDC); }
+void CStagesWnd::OnDrawSavedPicture(CDC* pDC) { CStepSlidePicture(m_model, GetPos(), m_selection, m_zoom).Draw(pDC); }
 
 void CStagesWnd::OnDrawPane(CDC* pDC)
 {
@@ -101,7 +155,7 @@ void CStagesWnd::OnAreaLButtonDown(int nArea, CPoint point)
     if (!m_model.IsLoaded())
         return;
     if (nArea == kPictureArea) {
-        const int index = CStageSelection::PositionAt(m_model, point);
+        const int index = CStageSelection::PositionAt(m_model, point, m_zoom);
         if (index < 0)
             return;
         m_selection.Select(GetPos(), index);
@@ -121,6 +175,7 @@ void CStagesWnd::ShowValue(int nStep, int nIndex)
 {
     m_selection.Select(nStep, nIndex);
     SetPos(m_selection.GetStep());
+    m_zoom.Follow(m_selection.GetIndex());
     InvalidatePicture();
     InvalidatePane();
 }
@@ -163,6 +218,23 @@ BOOL CStagesWnd::OnAreaKeyDown(UINT nChar)
         m_fixedChoice.width = m_fixedChoice.width == fft::FixedWidth::q15 ? fft::FixedWidth::q31 : fft::FixedWidth::q15;
         RecomputeFixed();
         break;
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case '0': {
+        // About the selected value where it is shown, else about the middle of the view.
+        const bool tenfold = m_model.IsScaleX10();
+        const bool shown = m_selection.IsSelected() && m_selection.GetStep() == GetPos() &&
+                           m_zoom.XOf(tenfold, m_selection.GetIndex()) >= 0;
+        const int middle = CFftStages::kPlotLeft + plot::PlotBox::kWidth / 2;
+        const CPoint centre(middle, CFftStages::kPlotMidY);
+        const int index = shown ? m_selection.GetIndex() : CStageSelection::PositionAt(m_model, centre, m_zoom);
+        const int x = shown ? m_zoom.XOf(tenfold, index) : middle;
+        const BOOL changed =
+            nChar == '0' ? m_zoom.Reset() : m_zoom.ZoomAbout(nChar == VK_ADD ? 1 : -1, index, x, tenfold);
+        if (changed)
+            ZoomChanged();
+        return TRUE;
+    }
     default: return FALSE;
     }
     SelectionChanged();

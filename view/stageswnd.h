@@ -12,6 +12,17 @@
 // stage, rounded, saturating; Q then switches between q15 and q31) and the selected value's
 // integer arithmetic in the pane; F again hides them. They are off when the window opens.
 //
+// The wheel over the plot zooms it in and out about the position under the pointer, + and -
+// about the selected value (or the middle), down to a few positions with their values written;
+// 0 shows all the positions again. With Shift the wheel moves a zoomed view along the positions,
+// a column of the grid a notch. The zoom stays as the step changes, and a selected value that
+// moves out of a zoomed view brings the view with it.
+//
+// A window too short for the picture and the pane under it, once wide enough, lays them out
+// anew: with room for the error plots' first part at the right of the arrays, the error plots
+// there and the pane under the arrays; with room for two pictures side by side, the pane at the
+// right of the picture. The picture saved is the one under the other whatever the layout.
+//
 // It reads the inspection model (inspect/model.h), which tells it of every load, run and
 // change of scale; while it is hidden it draws nothing, and shows the model of the moment
 // when it is opened again. It keeps the step's picture: a change of the selection draws only
@@ -42,6 +53,16 @@ public:
     // The whole picture: the step, and the error at every step under it (view/steppicture.h).
     static constexpr int kPictureHeight = CStepPicture::kHeight;
     const CStageSelection& GetSelection() const { return m_selection; }
+    const CStepZoom& GetZoom() const { return m_zoom; }
+    // How the picture and the pane are laid out: one under the other, the error plots at the
+    // right of the arrays with the pane under them, or the pane at the right of the picture.
+    enum class Layout { stacked, errorsBeside, paneBeside };
+    Layout GetLayout() const { return m_layout; }
+    // The layout for a room of cx by cy units: stacked while the whole fits or the room is
+    // narrower than kErrorsBesideWidth; kPaneBesideWidth or wider, the pane beside.
+    static Layout LayoutFor(int cx, int cy);
+    static constexpr int kErrorsBesideWidth = CStepPicture::kWidth + CStepPicture::kWidth / 4;
+    static constexpr int kPaneBesideWidth = CStepPicture::kWidth + CStageSelection::kPaneWidth;
     // Shows step nStep with position nIndex selected, as a click on it does.
     void ShowValue(int nStep, int nIndex);
     // The fixed-point values shown beside the double ones, or nullptr while they are not.
@@ -67,6 +88,8 @@ public:
     // shown: it reads again when the step or the data changes under a pointer that stays.
     void OnAreaMouseMove(int nArea, CPoint point) override;
     void OnAreaMouseLeave(int nArea) override;
+    BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags) override;
+    void OnViewSize(int cx, int cy) override;
 
 private:
     void OnModelChanged(inspect::Change change) override;
@@ -77,8 +100,12 @@ private:
 
     // The fixed-point figures for m_fixedChoice, computed while they are shown.
     void RecomputeFixed();
-    // The selection changed: its marks and the pane are drawn again.
+    // The selection changed: its marks and the pane are drawn again; when it has left a zoomed
+    // view, the view follows it.
     void SelectionChanged();
+    // The zoom changed: the step's picture is drawn again and the readout read again.
+    void ZoomChanged();
+    CStepPicture Picture() const;
 
     const inspect::InspectionModel& m_model;
     CStageSelection m_selection;
@@ -88,4 +115,6 @@ private:
     bool m_bShowFixed{false};
     fft::FixedChoice m_fixedChoice;
     std::optional<inspect::FixedFigures> m_fixed;
+    CStepZoom m_zoom;
+    Layout m_layout{Layout::stacked};
 };

@@ -135,6 +135,42 @@ void BM_OpenStagesWindow(benchmark::State& state)
 }
 BENCHMARK(BM_OpenStagesWindow)->Unit(benchmark::kMillisecond);
 
+// Moving a step in the other layouts of a wide window, and zoomed: 0 the picture and the pane
+// one under the other (as BM_MoveStep), 1 the error plots at the right of the arrays, 2 the pane
+// at the right of the picture, 3 one under the other zoomed to x64 (each position's values
+// written), 4 zoomed to x8.
+void BM_MoveStepLaidOut(benchmark::State& state)
+{
+    CStagesWnd wnd(g_view->GetModel());
+    wnd.Open(g_view->GetParentFrame());
+    QCoreApplication::processEvents(); // shown and exposed
+    QWidget* picture = StagesPicture();
+    if (picture == nullptr) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    const int how = static_cast<int>(state.range(0));
+    static const QSize sizes[] = {{1300, 1500}, {1640, 1000}, {2500, 1000}, {1300, 1500}, {1300, 1500}};
+    picture->window()->resize(sizes[how]);
+    QCoreApplication::processEvents();
+    for (int i = 0; how >= 3 && i < (how == 3 ? 6 : 3); ++i)
+        wnd.OnAreaKeyDown(VK_ADD);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % CFftStages::kSteps;
+        wnd.SetPos(step);
+        wnd.UpdatePicture();
+    }
+    static const char* const names[] = {"stacked", "errors beside", "pane beside", "zoomed x64", "zoomed x8"};
+    state.SetLabel(names[how]);
+    using Layout = CStagesWnd::Layout;
+    static const Layout expected[] = {Layout::stacked, Layout::errorsBeside, Layout::paneBeside, Layout::stacked,
+                                      Layout::stacked};
+    if (wnd.GetLayout() != expected[how])
+        state.SkipWithError("the window is not in the layout measured");
+}
+BENCHMARK(BM_MoveStepLaidOut)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
 double Median(std::vector<double>& v)
 {
     if (v.empty())

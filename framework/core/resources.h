@@ -49,6 +49,9 @@ inline constexpr WORD VK_END = 0x23;
 inline constexpr WORD VK_HOME = 0x24;
 inline constexpr WORD VK_LEFT = 0x25;
 inline constexpr WORD VK_RIGHT = 0x27;
+// The keys of + and - (either the main keyboard's or the keypad's).
+inline constexpr WORD VK_ADD = 0x6B;
+inline constexpr WORD VK_SUBTRACT = 0x6D;
 struct ACCEL {
     BYTE fVirt; // FVIRTKEY and the modifiers
     WORD key;   // 'A' to 'Z', '0' to '9', or a VK_ key

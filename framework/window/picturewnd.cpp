@@ -2,6 +2,7 @@
 // picture in a scroll area and a row of label, slider and spin box under it.
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,10 @@ UINT VirtualKey(const QKeyEvent* key)
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Home: return VK_HOME;
     case Qt::Key_End: return VK_END;
+    // + as the person types it, with or without Shift, and the key it shares with =.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
     default: break;
     }
     if ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9))
@@ -78,6 +84,18 @@ public:
             return;
         m_scale = scale;
         setFixedSize(std::max(1, qRound(m_logical.width() * scale)), std::max(1, qRound(m_logical.height() * scale)));
+        m_bKeptValid = false;
+        Invalidate();
+    }
+
+    // The area takes another size in the picture's units, shown at the scale it has.
+    void SetLogical(QSize logical)
+    {
+        if (logical == m_logical)
+            return;
+        m_logical = logical;
+        setFixedSize(std::max(1, qRound(m_logical.width() * m_scale)),
+                     std::max(1, qRound(m_logical.height() * m_scale)));
         m_bKeptValid = false;
         Invalidate();
     }
@@ -226,10 +244,35 @@ protected:
     {
         CPictureWnd* pWnd = OwnerOf(this);
         const UINT nChar = VirtualKey(event);
-        if (pWnd != nullptr && nChar != 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        // + and - take Shift on some keyboards.
+        Qt::KeyboardModifiers ignored = Qt::KeypadModifier;
+        if (nChar == VK_ADD || nChar == VK_SUBTRACT)
+            ignored |= Qt::ShiftModifier;
+        if (pWnd != nullptr && nChar != 0 && (event->modifiers() & ~ignored) == Qt::NoModifier &&
             pWnd->OnAreaKeyDown(nChar))
             return;
         QWidget::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Notches of 120 eighths of a degree; a fine wheel's part of one counts as one.
+        CPictureWnd* pWnd = OwnerOf(this);
+        const QPoint angle = event->angleDelta();
+        const bool sideways = angle.y() == 0;
+        const int delta = sideways ? angle.x() : angle.y();
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        if (pWnd != nullptr && (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && delta != 0) {
+            int notches = delta / QWheelEvent::DefaultDeltasPerStep;
+            if (notches == 0)
+                notches = delta > 0 ? 1 : -1;
+            const UINT flags = sideways || mods == Qt::ShiftModifier ? MK_SHIFT : 0;
+            const QPoint at = event->position().toPoint();
+            if (pWnd->OnAreaMouseWheel(m_nArea, CPoint(at.x(), at.y()), notches, flags)) {
+                event->accept();
+                return;
+            }
+        }
+        event->ignore(); // the scroll area scrolls
     }
 
 private:
@@ -451,7 +494,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A fitted picture follows the room it has.
+        // The owner learns the room its picture has (its layout may follow it), and a fitted
+        // picture follows that room.
+        if (event->type() == QEvent::Resize && watched == scroll) {
+            if (CPictureWnd* pWnd = OwnerOf(this)) {
+                const QSize room = scroll->maximumViewportSize();
+                pWnd->OnViewSize(room.width(), room.height());
+            }
+        }
         if (event->type() == QEvent::Resize && scroll != nullptr && watched == scroll->viewport()) {
             if (CPictureWnd* pWnd = OwnerOf(this); pWnd != nullptr && pWnd->GetPictureLook().m_bFit)
                 Rescale();
@@ -708,17 +758,18 @@ BOOL CPictureWnd::CreatePane(int cx, int cy)
     auto* scroll = w != nullptr ? w->findChild<QScrollArea*>(QStringLiteral("pictureScroll")) : nullptr;
     if (scroll == nullptr || w->pane != nullptr || cx <= 0 || cy <= 0)
         return FALSE;
-    // The picture and the pane one under the other, scrolling together.
+    // The picture and the pane one under the other (or side by side: ArrangeAreas), scrolling
+    // together.
     auto* both = new QWidget;
     both->setBackgroundRole(QPalette::Base);
-    auto* column = new QVBoxLayout(both);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* grid = new QGridLayout(both);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     scroll->takeWidget();
-    column->addWidget(w->picture);
+    grid->addWidget(w->picture, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     w->pane = new PictureArea(cx, cy, kPaneArea);
-    column->addWidget(w->pane);
+    grid->addWidget(w->pane, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     scroll->setWidget(both);
     w->pane->installEventFilter(w);
 
@@ -738,6 +789,38 @@ void CPictureWnd::InvalidatePane()
     PictureWindow* w = WindowOf(this);
     if (w != nullptr && w->pane != nullptr)
         w->pane->Invalidate();
+}
+
+void CPictureWnd::ArrangeAreas(int cx, int cy, BOOL bPaneBeside)
+{
+    PictureWindow* w = WindowOf(this);
+    if (w == nullptr || w->picture == nullptr || cx <= 0 || cy <= 0)
+        return;
+    w->picture->SetLogical(QSize(cx, cy));
+    m_cx = cx;
+    m_cy = cy;
+    auto* grid = w->pane != nullptr ? qobject_cast<QGridLayout*>(w->pane->parentWidget()->layout()) : nullptr;
+    if (grid != nullptr) {
+        const int row = bPaneBeside ? 0 : 1;
+        const int column = bPaneBeside ? 1 : 0;
+        if (grid->itemAtPosition(row, column) == nullptr || grid->itemAtPosition(row, column)->widget() != w->pane) {
+            grid->removeWidget(w->pane);
+            grid->addWidget(w->pane, row, column, Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    // Fitted or in the lecture look, the new size is shown at the scale the look gives it.
+    if (!m_look.IsPlain())
+        w->Rescale();
+    InvalidatePicture();
+}
+
+CPoint CPictureWnd::GetViewSize() const
+{
+    const PictureWindow* w = WindowOf(this);
+    if (w == nullptr || w->scroll == nullptr)
+        return CPoint(0, 0);
+    const QSize room = w->scroll->maximumViewportSize();
+    return CPoint(room.width(), room.height());
 }
 
 BOOL CPictureWnd::CreateStatusLine()
@@ -845,6 +928,9 @@ void CPictureWnd::SetPictureLook(const CPictureLook& look)
     PictureWindow* w = WindowOf(this);
     if (w == nullptr)
         return;
+    // The layout may follow the look (a window's picture needs more room in the lecture look).
+    const CPoint room = GetViewSize();
+    OnViewSize(room.x, room.y);
     w->Rescale();
     InvalidatePicture();
     InvalidatePane();
@@ -992,6 +1078,10 @@ void CPictureWnd::OnDrawPane(CDC*) {}
 void CPictureWnd::OnAreaLButtonDown(int, CPoint) {}
 
 BOOL CPictureWnd::OnAreaKeyDown(UINT) { return FALSE; }
+
+BOOL CPictureWnd::OnAreaMouseWheel(int, CPoint, int, UINT) { return FALSE; }
+
+void CPictureWnd::OnViewSize(int, int) {}
 
 void CPictureWnd::OnAreaMouseMove(int, CPoint) {}
 

@@ -18,6 +18,11 @@
 // position control, when asked for, shows what the program says of the point under the
 // pointer (OnAreaMouseMove, OnAreaMouseLeave).
 //
+// The picture and the pane can be arranged anew as the window's size changes: OnViewSize tells
+// the room the window has for them, and ArrangeAreas sizes the picture and puts the pane under
+// it or at its right. A turn of the mouse wheel over either goes to OnAreaMouseWheel, and
+// scrolls the window when the program does not use it.
+//
 // A picture that changes often in a small part only can be kept (KeepPicture): it is then
 // drawn in two layers, the kept one (OnDrawKept), drawn again only after InvalidatePicture,
 // and the one over it (OnDrawOver), drawn at every paint over the kept one, which alone
@@ -101,6 +106,11 @@ public:
     BOOL CreatePane(int cx, int cy);
     // Marks the pane for repainting; the paint follows from the event loop.
     void InvalidatePane();
+    // Makes the picture cx by cy units and puts the pane at its right (bPaneBeside) or under
+    // it; the picture is drawn again. Nothing for a picture without an area.
+    void ArrangeAreas(int cx, int cy, BOOL bPaneBeside);
+    // The room the window has for the picture and the pane without scrolling, in units.
+    CPoint GetViewSize() const;
     // Adds the line of text under the position control, empty. FALSE without a window or
     // with a line already.
     BOOL CreateStatusLine();
@@ -126,8 +136,17 @@ public:
     // The left button went down at point (in the area's own units) on nArea.
     virtual void OnAreaLButtonDown(int nArea, CPoint point);
     // A key went down (VK_LEFT, VK_RIGHT, VK_HOME, VK_END, a letter or digit as 'A' or '0',
-    // else 0) without modifiers while an area had the focus; TRUE when it was used.
+    // VK_ADD or VK_SUBTRACT for + and - however typed, else 0) without modifiers while an area
+    // had the focus; TRUE when it was used.
     virtual BOOL OnAreaKeyDown(UINT nChar);
+    // The mouse wheel turned over nArea with the pointer at point: nNotches away from the person
+    // (a positive count) or towards them, without modifiers or with Shift (MK_SHIFT in nFlags;
+    // a wheel turned sideways counts as one turned with Shift, to the left as away); TRUE when
+    // it was used, else the window scrolls.
+    virtual BOOL OnAreaMouseWheel(int nArea, CPoint point, int nNotches, UINT nFlags);
+    // The room for the picture and the pane, cx by cy units, changed (the window was made
+    // larger or smaller, or maximised).
+    virtual void OnViewSize(int cx, int cy);
     // The pointer moved to point over nArea, with no button held or with some; it left nArea.
     virtual void OnAreaMouseMove(int nArea, CPoint point);
     virtual void OnAreaMouseLeave(int nArea);

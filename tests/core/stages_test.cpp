@@ -503,3 +503,80 @@ TEST_F(CoreReadout, SpectrumScreenGivesBinFrequencyAndTheThreeValues)
 }
 
 } // namespace
+
+namespace {
+
+// The zoom of a step's plot: every position it shows maps to an x in the box and back, the
+// ones beyond it to nothing; a zoom about a position keeps it at the x it was asked for as
+// near as the ends let it; the tenfold view zooms in to x16 and back to itself; a view moves
+// to a position only when it does not show it.
+TEST(CoreStepZoom, PositionsShownMapToTheBoxAndBackAndZoomsKeepTheirPosition)
+{
+    for (const bool tenfold : {false, true}) {
+        CStepZoom zoom;
+        EXPECT_FALSE(zoom.IsZoomed());
+        EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(80 + 300, 165)), tenfold ? 30 : 300);
+        // In, one doubling at a time, about position 700 at x = 80 + 600, to the end and past it.
+        int factor = 1;
+        while (zoom.ZoomAbout(1, 700, 80 + 600, tenfold)) {
+            factor = factor == 1 && tenfold ? 16 : factor * 2;
+            SCOPED_TRACE(factor);
+            ASSERT_EQ(zoom.GetFactor(), factor);
+            EXPECT_EQ(zoom.GetSpan(), 1024 / factor);
+            const int x = zoom.XOf(tenfold, 700);
+            EXPECT_NEAR(x, 80 + 600, factor / 2);
+            // Every position shown, and the ones either side of them.
+            const int first = zoom.GetFirst();
+            const int last = std::min(first + zoom.GetSpan(), 1023);
+            for (int i = first; i <= last; ++i) {
+                EXPECT_EQ(zoom.XOf(tenfold, i), 80 + (i - first) * factor);
+                EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(zoom.XOf(tenfold, i), 165)), i);
+                if (i < first + zoom.GetSpan()) { // the one on the right edge has no room beyond it
+                    EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(zoom.XOf(tenfold, i) + (factor - 1) / 2, 100)), i);
+                }
+            }
+            EXPECT_EQ(zoom.XOf(tenfold, first - 1), -1);
+            EXPECT_EQ(zoom.XOf(tenfold, last + 1), -1);
+            EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(79, 165)), -1);
+            EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(80 + 1025, 165)), -1);
+            EXPECT_EQ(zoom.IndexAt(tenfold, CPoint(300, 165 + 81)), -1);
+        }
+        EXPECT_EQ(zoom.GetFactor(), CStepZoom::kMaxFactor);
+        EXPECT_FALSE(zoom.ZoomAbout(1000, 700, 80, tenfold));
+        // Out by as many steps as it went in, all at once: the whole again.
+        EXPECT_TRUE(zoom.ZoomAbout(-1000, 700, 80, tenfold));
+        EXPECT_FALSE(zoom.IsZoomed());
+        EXPECT_EQ(zoom.GetFirst(), 0);
+        EXPECT_FALSE(zoom.Reset());
+    }
+
+    // At the ends the view stops at the first and the last positions.
+    struct End {
+        int index;
+        int x;
+        int first;
+    };
+    for (const End c : {End{3, 80 + 900, 0}, End{1020, 80, 1024 - 128}, End{512, 80 + 512, 512 - 64}}) {
+        CStepZoom zoom;
+        ASSERT_TRUE(zoom.ZoomAbout(3, c.index, c.x, false));
+        EXPECT_EQ(zoom.GetFirst(), c.first) << c.index;
+    }
+    CStepZoom zoom;
+    EXPECT_FALSE(zoom.Follow(900));
+    ASSERT_TRUE(zoom.ZoomAbout(3, 512, 80 + 512, false));
+    EXPECT_FALSE(zoom.Follow(500));
+    EXPECT_TRUE(zoom.Follow(900));
+    EXPECT_EQ(zoom.GetFirst(), 900 - 64);
+    EXPECT_TRUE(zoom.Follow(1023));
+    EXPECT_EQ(zoom.GetFirst(), 1024 - 128);
+    // Moved along, it stops at the ends.
+    EXPECT_FALSE(zoom.Pan(16));
+    EXPECT_TRUE(zoom.Pan(-1000));
+    EXPECT_EQ(zoom.GetFirst(), 0);
+    EXPECT_TRUE(zoom.Pan(16));
+    EXPECT_EQ(zoom.GetFirst(), 16);
+    EXPECT_TRUE(zoom.Reset());
+    EXPECT_FALSE(zoom.Pan(16));
+}
+
+} // namespace

@@ -223,3 +223,198 @@ TEST_F(StagesWindowPlacement, BesideTheMainWindowWithinTheScreenAndAboveIt)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// The stages window maximised, as a teacher puts it on a large screen, under a window manager.
+
+// Where part is on the screen, pixel for pixel, inside within: its top-left corner.
+std::optional<Rect> FindImage(const QImage& screen, const QImage& part, const Rect& within)
+{
+    const QImage p = part.convertToFormat(QImage::Format_RGB32);
+    if (p.isNull())
+        return std::nullopt;
+    // Tried first at the part's first pixel that is not white, which few places match.
+    int ax = 0;
+    while (ax < p.width() && IsWhite(p.pixel(ax, 0)))
+        ++ax;
+    if (ax == p.width())
+        ax = 0;
+    const int x1 = std::min(within.right(), screen.width()) - p.width();
+    const int y1 = std::min(within.bottom(), screen.height()) - p.height();
+    for (int y = std::max(0, within.y); y <= y1; ++y) {
+        for (int x = std::max(0, within.x); x <= x1; ++x) {
+            if (screen.pixel(x + ax, y) != p.pixel(ax, 0))
+                continue;
+            bool same = true;
+            for (int r = 0; same && r < p.height(); ++r)
+                same = std::memcmp(screen.constScanLine(y + r) + 4 * x, p.constScanLine(r),
+                                   static_cast<std::size_t>(4 * p.width())) == 0;
+            if (same)
+                return Rect{x, y, p.width(), p.height()};
+        }
+    }
+    return std::nullopt;
+}
+
+// The part of img in r cut to its dark pixels (text).
+QImage DarkPart(const QImage& img, const Rect& r)
+{
+    const Rect b = Bounds(img, r, IsDark);
+    return b.w == 0 ? QImage() : img.copy(b.x, b.y, b.w, b.h).convertToFormat(QImage::Format_RGB32);
+}
+
+class StagesWindowMaximised : public StagesWindowPlacement {
+protected:
+    // The slide of step nStep with position nIndex selected, as the renderer draws it: the step's
+    // picture whole (790 units high), the pane under it.
+    QImage Slide(int nStep, int nIndex)
+    {
+        const fs::path out = m_dir / ("slide-" + std::to_string(nStep) + "-" + std::to_string(nIndex) + ".png");
+        bool ok = false;
+        const std::string log = Capture({TAVREL_RENDER, "-C", m_dir.string(), "--load", "--stage",
+                                         std::to_string(nStep), "--select", std::to_string(nIndex), "-o", out.string()},
+                                        &ok);
+        EXPECT_TRUE(ok) << log;
+        return QImage(QString::fromStdString(out.string())).convertToFormat(QImage::Format_RGB32);
+    }
+    // The explanation's lines in a slide (the pane's words over its tree) and the tree.
+    static QImage Explanation(const QImage& slide) { return DarkPart(slide, {0, 790, 1200, 145}); }
+    static QImage Tree(const QImage& slide) { return DarkPart(slide, {0, 790 + 150, 1200, 320}); }
+
+    // Maximises wid as a person does, with a double click on its caption (without a window
+    // manager, the window is made as large as the screen), and waits until it holds still.
+    std::optional<Rect> Maximise(const std::string& wid)
+    {
+        std::optional<Rect> g = WindowGeometry(wid);
+        if (!g)
+            return std::nullopt;
+        int top = 0;
+        const std::string extents = Capture({"xprop", "-id", wid, "_NET_FRAME_EXTENTS"});
+        if (const auto eq = extents.find("= "); eq != std::string::npos)
+            std::sscanf(extents.c_str() + eq + 2, "%*d, %*d, %d", &top);
+        const QImage shot = Screenshot();
+        if (m_wm > 0 && top > 4) {
+            PointTo(g->x + g->w / 2, g->y - top / 2);
+            RunTool({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+        } else {
+            RunTool({"xdotool", "windowmove", wid, "0", "0"});
+            RunTool({"xdotool", "windowsize", wid, std::to_string(shot.width()), std::to_string(shot.height())});
+        }
+        std::optional<Rect> before;
+        const auto deadline = Clock::now() + kTimeout;
+        do {
+            before = g;
+            std::this_thread::sleep_for(300ms);
+            g = WindowGeometry(wid);
+        } while (Clock::now() < deadline && !(g && before && g->w > shot.width() - 40 && g->x == before->x &&
+                                              g->y == before->y && g->w == before->w && g->h == before->h));
+        return g;
+    }
+};
+
+// Maximised on a screen of 1600 by 1000 or wider, the window lays its parts out so that a
+// click on the plot brings the clicked value's explanation and its tree into sight, with no
+// scrolling: the very lines the renderer writes for that value, inside the window. Zoomed with
+// the wheel about the pointer, a click selects the position under it in the zoomed view, marked
+// with its blue line there. On a smaller screen the window keeps its parts one under the other.
+TEST_F(StagesWindowMaximised, AClickedValuesExplanationIsInSightAndAZoomedClickSelectsWhatIsUnderIt)
+{
+    ChooseFromFftMenu(kFftLoad);
+    WaitForScreen([&](const QImage& s) { return Count(s, InView(80, 310, 1025, 161), IsBlue) > 500; });
+    ChooseFromFftMenu(kFftStages);
+    const std::string wid = WaitForWindowNamed(m_pid, "途中経過");
+    ASSERT_FALSE(wid.empty()) << "no stages window; its output:\n" << Log();
+    std::optional<Rect> g = WindowGeometry(wid);
+    ASSERT_TRUE(g.has_value());
+
+    // Step 4 at the window's first size, its picture found on the screen by its first line of
+    // words, and position 37 clicked: the window shows, one under the other, what the renderer
+    // writes for that step and value, pixel for pixel, as far as it shows it.
+    ASSERT_TRUE(PressKeys(wid, {"Next", "Next", "Next", "Next"}));
+    const QImage before = Slide(4, 37);
+    ASSERT_FALSE(before.isNull());
+    const QImage heading = DarkPart(before, {0, 0, 1200, 30});
+    const Rect b = Bounds(before, {0, 0, 1200, 30}, IsDark);
+    const auto origin = [&](const QImage& s) -> std::optional<Rect> {
+        const std::optional<Rect> at = FindImage(s, heading, *g);
+        if (!at)
+            return std::nullopt;
+        return Rect{at->x - b.x, at->y - b.y, 0, 0};
+    };
+    std::optional<Rect> o;
+    WaitForScreen([&](const QImage& s) { return (o = origin(s)).has_value(); });
+    ASSERT_TRUE(o.has_value()) << "the window does not show step 4's words";
+    ClickAt(o->x + 80 + 37, o->y + 165);
+    // Short of the scroll bars and the row of controls under the picture.
+    const int shownRows = std::min(790, g->bottom() - o->y - 120);
+    ASSERT_GT(shownRows, 300) << *g;
+    const QImage step = before.copy(0, 0, std::min(1200, g->right() - o->x - 30), shownRows);
+    QImage shot = WaitForScreen([&](const QImage& s) { return FindImage(s, step, *g).has_value(); });
+    const std::optional<Rect> stacked = FindImage(shot, step, *g);
+    ASSERT_TRUE(stacked.has_value()) << "the window does not show what the renderer writes";
+    EXPECT_EQ(stacked->x, o->x);
+    EXPECT_EQ(stacked->y, o->y);
+
+    g = Maximise(wid);
+    ASSERT_TRUE(g.has_value());
+    shot = Screenshot();
+    SCOPED_TRACE((std::ostringstream() << "stages window maximised " << *g << ", screen " << shot.width() << "x"
+                                       << shot.height())
+                     .str());
+    const bool large = shot.width() >= 1600 && shot.height() >= 1000;
+    WaitForScreen([&](const QImage& s) { return (o = origin(s)).has_value(); });
+    ASSERT_TRUE(o.has_value()) << "the maximised window does not show step 4's words";
+    const int x0 = o->x;
+    const int y0 = o->y;
+
+    const QImage words = Explanation(before);
+    std::optional<Rect> said;
+    shot = WaitForScreen([&](const QImage& s) { return (said = FindImage(s, words, *g)).has_value(); });
+    shot.copy(g->x, g->y, g->w, g->h)
+        .save(QStringLiteral("stages-maximised-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    if (large) {
+        ASSERT_TRUE(said.has_value()) << "the explanation of position 37 is out of sight";
+        EXPECT_GE(said->x, g->x);
+        EXPECT_GE(said->y, g->y);
+        EXPECT_LE(said->right(), g->right());
+        EXPECT_LE(said->bottom(), g->bottom());
+        EXPECT_TRUE(FindImage(shot, Tree(before), *g).has_value()) << "the tree of position 37 is out of sight";
+    } else {
+        // One under the other: the pane starts under the whole step's picture, 790 units down.
+        EXPECT_FALSE(said.has_value() && said->y < y0 + 790);
+    }
+
+    // Three notches of the wheel about position 400: x8, and 400 stays under the pointer; the
+    // click 24 pixels to the right is position 403, not 424.
+    ASSERT_TRUE(PointTo(x0 + 80 + 400, y0 + 165));
+    RunTool({"xdotool", "click", "--repeat", "3", "--delay", "60", "4"});
+    const Rect plot{x0 + 80, y0 + 86, 1024, 158};
+    const QImage whole = shot.copy(plot.x, plot.y, plot.w, plot.h);
+    WaitForScreen([&](const QImage& s) { return s.copy(plot.x, plot.y, plot.w, plot.h) != whole; });
+    ClickAt(x0 + 80 + 424, y0 + 165);
+    const QImage zoomed = Slide(4, 403);
+    const QImage zoomedWords = Explanation(zoomed);
+    shot = WaitForScreen([&](const QImage& s) { return FindImage(s, zoomedWords, *g).has_value(); });
+    shot.copy(g->x, g->y, g->w, g->h)
+        .save(QStringLiteral("stages-zoomed-%1x%2.png").arg(shot.width()).arg(shot.height()));
+    if (large) {
+        EXPECT_TRUE(FindImage(shot, zoomedWords, *g).has_value()) << "the click in the zoomed view did not select 403";
+    }
+    // The blue line of the selection at the click, and its triangles on the box's edges.
+    int most = 0;
+    int column = -1;
+    for (int x = plot.x; x < plot.right(); ++x) {
+        const int n = Count(shot, {x, plot.y, 1, plot.h}, IsBlue);
+        if (n > most) {
+            most = n;
+            column = x;
+        }
+    }
+    EXPECT_EQ(column, x0 + 80 + 424);
+    EXPECT_GT(most, 100);
+    EXPECT_GT(Count(shot, {x0 + 80 + 424 - 6, y0 + 86, 13, 6}, IsBlue), 30) << "no triangle over the line";
+}
+
+} // namespace
