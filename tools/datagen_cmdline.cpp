@@ -63,9 +63,9 @@ const char* ParseInt(const std::string& text, std::int64_t low, std::int64_t hig
     const auto [end, ec] = first == last ? std::from_chars_result{first, std::errc::invalid_argument}
                                          : std::from_chars(first, last, value);
     if (end != last || ec == std::errc::invalid_argument)
-        return "%1は %2 の整数ではありません";
+        return "%1 は %2 の整数ではありません";
     if (ec == std::errc::result_out_of_range || value < low || value > high)
-        return "%1は %2 の範囲外です";
+        return "%1 は %2 の範囲外です";
     v = value;
     return nullptr;
 }

@@ -72,7 +72,7 @@ Try 'tavrel-render --help' for more information."
 expect render-fixed.en_US.UTF-8 "tavrel-render: '--fixed' needs a schedule all, none or ten digits 0 and 1 (1 halves at \
 that stage), not 'q15:half'
 Try 'tavrel-render --help' for more information."
-expect datagen-ulps.C "tavrel-datagen: --table perturb:3:16777217: 表の ULPS 16777217は -16777216..16777216 の範囲外です
+expect datagen-ulps.C "tavrel-datagen: --table perturb:3:16777217: 表の ULPS 16777217 は -16777216..16777216 の範囲外です
 (オプションの一覧は tavrel-datagen --help で表示されます)"
 expect datagen-ulps.en_US.UTF-8 "tavrel-datagen: --table perturb:3:16777217: ULPS 16777217 lies outside \
 -16777216..16777216
