@@ -371,7 +371,12 @@ TEST_F(StagesWindowMaximised, AClickedValuesExplanationIsInSightAndAZoomedClickS
 
     const QImage words = Explanation(before);
     std::optional<Rect> said;
-    shot = WaitForScreen([&](const QImage& s) { return (said = FindImage(s, words, *g)).has_value(); });
+    // On a smaller screen the explanation is out of sight, so there is nothing to wait for: the
+    // window already shows step 4's words at its new size.
+    if (large)
+        shot = WaitForScreen([&](const QImage& s) { return (said = FindImage(s, words, *g)).has_value(); });
+    else
+        said = FindImage(shot = Screenshot(), words, *g);
     shot.copy(g->x, g->y, g->w, g->h)
         .save(QStringLiteral("stages-maximised-%1x%2.png").arg(shot.width()).arg(shot.height()));
     if (large) {
@@ -396,7 +401,12 @@ TEST_F(StagesWindowMaximised, AClickedValuesExplanationIsInSightAndAZoomedClickS
     ClickAt(x0 + 80 + 424, y0 + 165);
     const QImage zoomed = Slide(4, 403);
     const QImage zoomedWords = Explanation(zoomed);
-    shot = WaitForScreen([&](const QImage& s) { return FindImage(s, zoomedWords, *g).has_value(); });
+    // The click shown: by the explanation of 403 where it is in sight, else by the blue line
+    // moved to the click.
+    shot = WaitForScreen([&](const QImage& s) {
+        return large ? FindImage(s, zoomedWords, *g).has_value()
+                     : Count(s, {x0 + 80 + 424, plot.y, 1, plot.h}, IsBlue) > 100;
+    });
     shot.copy(g->x, g->y, g->w, g->h)
         .save(QStringLiteral("stages-zoomed-%1x%2.png").arg(shot.width()).arg(shot.height()));
     if (large) {
