@@ -341,14 +341,12 @@ void BM_DrawStep(benchmark::State& state)
 }
 BENCHMARK(BM_DrawStep)->Arg(0)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// A load of new data with the stages and table check windows open: the load command, and both
-// windows painted again, as a person sees it after FFT > load. The data alternate between two
-// folders whose input differs in one sample, so that every load brings new data.
-void BM_LoadWithTheWindowsOpen(benchmark::State& state)
+// A folder of data that differs from the shipped data in the first input sample (0.5), the
+// table the same, so that a load from it and back brings new data each time.
+std::filesystem::path OtherDataFolder(const std::string& prefix)
 {
     namespace fs = std::filesystem;
-    const fs::path start = fs::current_path();
-    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-load-" + std::to_string(getpid()));
+    const fs::path other = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
     std::error_code ec;
     fs::create_directories(other, ec);
     fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
@@ -357,19 +355,42 @@ void BM_LoadWithTheWindowsOpen(benchmark::State& state)
             std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
         std::fclose(f);
     }
+    return other;
+}
+
+// Each iteration loads from the other folder and from start in turn, and paints the windows
+// again, as a person sees them after FFT > load.
+template <std::size_t N>
+void LoadInTurn(benchmark::State& state, const std::filesystem::path& start, const std::filesystem::path& other,
+                CPictureWnd* const (&windows)[N])
+{
     auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
-    frame->OnCommand(ID_FFT_STAGES);
-    frame->OnCommand(ID_FFT_TRIG_CHECK);
-    QCoreApplication::processEvents();
-    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd()};
+    std::error_code ec;
     int i = 0;
     for (auto _ : state) {
-        fs::current_path((++i % 2) != 0 ? other : start, ec);
+        std::filesystem::current_path((++i % 2) != 0 ? other : start, ec);
         frame->OnCommand(ID_FFT_LOAD_INPUTS);
         for (CPictureWnd* w : windows)
             if (w != nullptr)
                 w->UpdatePicture();
     }
+}
+
+// A load of new data with the stages and table check windows open: the load command, and both
+// windows painted again, as a person sees it after FFT > load. The data alternate between two
+// folders whose input differs in one sample, so that every load brings new data.
+void BM_LoadWithTheWindowsOpen(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path start = fs::current_path();
+    const fs::path other = OtherDataFolder("tavrel-bench-load-");
+    std::error_code ec;
+    auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
+    frame->OnCommand(ID_FFT_STAGES);
+    frame->OnCommand(ID_FFT_TRIG_CHECK);
+    QCoreApplication::processEvents();
+    CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd()};
+    LoadInTurn(state, start, other, windows);
     fs::current_path(start, ec);
     frame->OnCommand(ID_FFT_LOAD_INPUTS);
     frame->OnCommand(ID_FFT_EXECUTE);
@@ -423,15 +444,8 @@ void BM_LoadWithEveryWindowOpen(benchmark::State& state)
 {
     namespace fs = std::filesystem;
     const fs::path start = fs::current_path();
-    const fs::path other = fs::temp_directory_path() / ("tavrel-bench-every-" + std::to_string(getpid()));
+    const fs::path other = OtherDataFolder("tavrel-bench-every-");
     std::error_code ec;
-    fs::create_directories(other, ec);
-    fs::copy_file("FloatingTri.txt", other / "FloatingTri.txt", fs::copy_options::overwrite_existing, ec);
-    if (std::FILE* f = std::fopen((other / "FloatingIn.txt").c_str(), "w")) {
-        for (int n = 0; n < FFT_SIZE; ++n)
-            std::fprintf(f, "%.9g\n", n == 0 ? 0.5 : g_view->m_dInput[n]);
-        std::fclose(f);
-    }
     const std::string spectrum = WriteSpectrumFile("tavrel-bench-spectrum-", 0.0);
     auto* frame = static_cast<CMainFrame*>(theApp.m_pMainWnd);
     frame->OnCommand(ID_FFT_STAGES);
@@ -443,14 +457,7 @@ void BM_LoadWithEveryWindowOpen(benchmark::State& state)
     }
     QCoreApplication::processEvents();
     CPictureWnd* windows[] = {g_view->GetStagesWnd(), g_view->GetTrigCheckWnd(), compare.get()};
-    int i = 0;
-    for (auto _ : state) {
-        fs::current_path((++i % 2) != 0 ? other : start, ec);
-        frame->OnCommand(ID_FFT_LOAD_INPUTS);
-        for (CPictureWnd* w : windows)
-            if (w != nullptr)
-                w->UpdatePicture();
-    }
+    LoadInTurn(state, start, other, windows);
     compare.reset();
     fs::current_path(start, ec);
     frame->OnCommand(ID_FFT_LOAD_INPUTS);
