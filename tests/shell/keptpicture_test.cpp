@@ -47,11 +47,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/") + QLatin1String(name),
-                                    TempPath(QLatin1String(name))));
-        ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartWithDataFrom(QStringLiteral(TAVREL_SOURCE_DIR "/data")));
         CTavrelView* view = View();
         ASSERT_NE(view, nullptr);
         Choose(kFft, kLoad);

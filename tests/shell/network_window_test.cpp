@@ -75,11 +75,7 @@ class NetworkWindow : public ShellTest {
 protected:
     void StartAndOpen()
     {
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/") + QLatin1String(name),
-                                    TempPath(QLatin1String(name))));
-        ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartWithDataFrom(QStringLiteral(TAVREL_SOURCE_DIR "/data")));
         m_pView = View();
         ASSERT_NE(m_pView, nullptr);
         Choose(kFft, kLoad);

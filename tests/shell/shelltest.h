@@ -76,6 +76,20 @@ protected:
             Stop();
     }
 
+    // Copies the two data files from the folder dataDir into the test's own folder, makes that
+    // the current folder (where FFT > load reads them) and starts the application there.
+    ::testing::AssertionResult StartWithDataFrom(const QString& dataDir)
+    {
+        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
+            if (!QFile::copy(dataDir + QLatin1Char('/') + QLatin1String(name), TempPath(QLatin1String(name))))
+                return ::testing::AssertionFailure() << "cannot copy " << name << " from " << dataDir.toStdString();
+        if (!QDir::setCurrent(m_tmp.path()))
+            return ::testing::AssertionFailure() << "cannot enter " << m_tmp.path().toStdString();
+        if (!Start())
+            return ::testing::AssertionFailure() << "the application did not start";
+        return ::testing::AssertionSuccess();
+    }
+
     // Starts the application with these arguments after the program's name; the result of
     // InitInstance.
     BOOL Start(const std::vector<std::string>& given = {})

@@ -52,11 +52,7 @@ protected:
     // Starts in a folder of its own that holds copies of the shipped data files.
     void StartWithData()
     {
-        for (const char* name : {"FloatingIn.txt", "FloatingTri.txt"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(TAVREL_SOURCE_DIR "/data/") + QLatin1String(name),
-                                    TempPath(QLatin1String(name))));
-        ASSERT_TRUE(QDir::setCurrent(m_tmp.path()));
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(StartWithDataFrom(QStringLiteral(TAVREL_SOURCE_DIR "/data")));
         m_pView = View();
         ASSERT_NE(m_pView, nullptr);
     }
